@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "screens/Utils.h"
+
+namespace {
+
+struct LevelCase {
+  int level, theme, inTheme, zoneLevel, zone, key;
+};
+
+TEST(Utils, LevelNumbering) {
+  const LevelCase cases[] = {
+      {1, 100, 1, 1, 1, 101},      {15, 100, 15, 15, 1, 115},  {16, 100, 16, 16, 2, 116},
+      {30, 100, 30, 30, 2, 130},   {31, 200, 1, 1, 3, 201},    {60, 200, 30, 30, 4, 230},
+      {61, 300, 1, 1, 5, 301},     {90, 300, 30, 30, 6, 330},  {0, 100, 0, 30, 1, 130},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    EXPECT_EQ(Utils::GetThemeOfLevelNo(c.level), c.theme);
+    EXPECT_EQ(Utils::GetLevelNumberOfTHEMe(c.level), c.inTheme);
+    EXPECT_EQ(Utils::GetZoneLevelNoOFTotalLevel(c.level), c.zoneLevel);
+    EXPECT_EQ(Utils::GetZoneNoOFLevel(c.level), c.zone);
+    EXPECT_EQ(Utils::GetLevelKeyNumber(c.level), c.key);
+  }
+}
+
+TEST(Utils, ZonesOfBoardsAndFirstLevels) {
+  EXPECT_EQ(Utils::GetZoneNoofCurrentThemeatBoard(1, 100), 1);
+  EXPECT_EQ(Utils::GetZoneNoofCurrentThemeatBoard(2, 100), 2);
+  EXPECT_EQ(Utils::GetZoneNoofCurrentThemeatBoard(1, 200), 3);
+  EXPECT_EQ(Utils::GetZoneNoofCurrentThemeatBoard(2, 300), 6);
+  for (int zone = 1; zone <= 6; ++zone) {
+    const int first = Utils::GetFirstLevelNoOFZone(zone);
+    EXPECT_EQ(first, 15 * zone - 14);
+    EXPECT_EQ(Utils::GetZoneNoOFLevel(first), zone);
+    EXPECT_EQ(Utils::GetZoneNoOFLevel(first + 14), zone);
+  }
+}
+
+TEST(Utils, AbsAndTicks) {
+  EXPECT_EQ(Utils::abs(-5), 5);
+  EXPECT_EQ(Utils::abs(7), 7);
+  EXPECT_EQ(Utils::abs(0), 0);
+  EXPECT_EQ(Utils::abs(INT32_MIN), INT32_MIN);  // wraps, never traps
+  const int32_t a = Utils::GetTimeTicks();
+  const int32_t b = Utils::GetTimeTicks();
+  EXPECT_GE(static_cast<int64_t>(static_cast<uint32_t>(b - a)), 0);
+  EXPECT_LT(static_cast<uint32_t>(b - a), 1000u);
+}
+
+TEST(Utils, PointInRectExcludesLeftAndBottomEdges) {
+  struct Case {
+    float x, y;
+    bool inside;
+  } cases[] = {
+      {0, 5, false},  {10, 5, true}, {5, 0, false}, {5, 10, true},
+      {5, 5, true},   {-1, 5, false}, {11, 5, false}, {10, 10, true}, {0, 0, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utils::IsPointInRect(c.x, c.y, 0, 0, 10, 10), c.inside) << c.x << "," << c.y;
+  }
+}
+
+TEST(Utils, Split) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}}, {"", {}}, {",", {""}},
+      {"abc", {"abc"}},         {",a", {"", "a"}},   {"a,,", {"a", ""}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> out{"kept"};
+    Utils::Split(c.text, ',', out);
+    std::vector<std::string> expected{"kept"};
+    expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+    EXPECT_EQ(out, expected) << '"' << c.text << '"';
+  }
+}
+
+}  // namespace
