@@ -16,10 +16,10 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 function(pf_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/pf_test_env.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main pf_options)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL}
-               ENVIRONMENT "PF_DATA_DIR=${CMAKE_BINARY_DIR}/data;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+               ENVIRONMENT "PF_DATA_DIR=${CMAKE_BINARY_DIR}/data"
     DISCOVERY_TIMEOUT 60)
 endfunction()

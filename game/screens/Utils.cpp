@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "engine/scene/Sprite.h"
+
 int Utils::GetThemeOfLevelNo(int level) { return ((level - 1) / 30) * 100 + 100; }
 
 int Utils::GetLevelNumberOfTHEMe(int level) { return ((level - 1) % 30) + 1; }
@@ -35,6 +37,17 @@ int32_t Utils::GetTimeTicks() {
 
 bool Utils::IsPointInRect(float x, float y, float minX, float minY, float maxX, float maxY) {
   return minX < x && x <= maxX && minY < y && y <= maxY;
+}
+
+bool Utils::IsPointInRect(const eng::Vec2& point, const eng::Rect& rect) {
+  return IsPointInRect(point.x, point.y, rect.getMinX(), rect.getMinY(), rect.getMaxX(), rect.getMaxY());
+}
+
+eng::Rect Utils::GetRect(eng::Sprite* sprite) {
+  if (!sprite) return {};
+  const eng::Vec2& p = sprite->getPosition();
+  const eng::Size& s = sprite->getContentSize();
+  return {p.x - s.width / 2.f, p.y - s.height / 2.f, s.width, s.height};
 }
 
 void Utils::Split(const std::string& text, char delimiter, std::vector<std::string>& out) {

@@ -2,6 +2,8 @@
 
 #include "screens/Utils.h"
 
+#include "engine/scene/Sprite.h"
+
 namespace {
 
 struct LevelCase {
@@ -59,6 +61,23 @@ TEST(Utils, PointInRectExcludesLeftAndBottomEdges) {
   for (const auto& c : cases) {
     EXPECT_EQ(Utils::IsPointInRect(c.x, c.y, 0, 0, 10, 10), c.inside) << c.x << "," << c.y;
   }
+}
+
+TEST(Utils, RectOfASpriteIgnoresScaleRotationAndAnchor) {
+  eng::Sprite* s = eng::Sprite::create();
+  s->setTextureRect({0, 0, 40, 20});
+  s->setPosition(100, 50);
+  s->setScale(3.f);
+  s->setRotation(45.f);
+  s->setAnchorPoint({0, 0});
+  EXPECT_EQ(Utils::GetRect(s), eng::Rect(80, 40, 40, 20));
+  EXPECT_EQ(Utils::GetRect(nullptr), eng::Rect());
+  // The point-and-rectangle form keeps the float form's edges.
+  const eng::Rect r = Utils::GetRect(s);
+  EXPECT_FALSE(Utils::IsPointInRect(eng::Vec2{80, 50}, r));
+  EXPECT_TRUE(Utils::IsPointInRect(eng::Vec2{120, 60}, r));
+  EXPECT_TRUE(Utils::IsPointInRect(eng::Vec2{100, 50}, r));
+  EXPECT_FALSE(Utils::IsPointInRect(eng::Vec2{100, 40}, r));
 }
 
 TEST(Utils, Split) {

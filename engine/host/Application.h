@@ -1,0 +1,28 @@
+#pragma once
+
+// The application object a host runs: the game derives from it (one instance per process) and the
+// host calls it when launching has finished and when the app leaves or re-enters the foreground.
+
+namespace eng {
+
+class Application {
+ public:
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Set up the director (design resolution, animation interval) and run the first scene.
+  // Returning false makes the host quit.
+  virtual bool applicationDidFinishLaunching() = 0;
+  // Window minimised or focus lost; and back again.
+  virtual void applicationDidEnterBackground() = 0;
+  virtual void applicationWillEnterForeground() = 0;
+
+  // The live instance, or null.
+  static Application* getInstance();
+
+ protected:
+  Application();
+};
+
+}  // namespace eng

@@ -1,0 +1,408 @@
+#include "engine/host/DesktopHost.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/GLState.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/textures/TextureCache.h"
+
+namespace eng {
+namespace {
+
+enum Phase { kBegan, kMoved, kEnded, kCancelled };
+const char* kPhaseNames[] = {"began", "moved", "ended", "cancelled"};
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+  closeWindow();
+}
+
+void DesktopHost::fitPortraitWindow(int displayWidth, int displayHeight, int& width, int& height) {
+  // 2:3 like the design area, at most the design size, leaving room for panels and title bar.
+  height = std::min(960, static_cast<int>(displayHeight * 0.9f));
+  width = height * 2 / 3;
+  if (width > displayWidth * 0.9f) {
+    width = static_cast<int>(displayWidth * 0.9f);
+    height = width * 3 / 2;
+  }
+  width = std::max(width, 160);
+  height = std::max(height, 240);
+}
+
+bool DesktopHost::configure() {
+  if (m_options.verbose) setLogVerbose(true);
+  if (!m_options.dataDir.empty()) {
+    if (!std::filesystem::is_directory(m_options.dataDir)) {
+      std::fprintf(stderr, "plankfall: data folder %s does not exist\n", m_options.dataDir.c_str());
+      return false;
+    }
+    FileUtils::getInstance()->setDataRoot(m_options.dataDir);
+  }
+  if (!std::filesystem::is_directory(FileUtils::getInstance()->getDataRoot())) {
+    std::fprintf(stderr, "plankfall: no data folder at %s (build it, or pass --data DIR)\n",
+                 FileUtils::getInstance()->getDataRoot().c_str());
+    return false;
+  }
+  if (!m_options.saveDir.empty()) UserDefault::setStoreDirectory(m_options.saveDir);
+  log("host: data %s, settings %s", FileUtils::getInstance()->getDataRoot().c_str(),
+      UserDefault::getStoreFilePath().c_str());
+  return true;
+}
+
+bool DesktopHost::openWindow(const char* title) {
+  if (m_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // A finger must not also arrive as a mouse drag, nor the mouse as a finger.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    logError("host: no video: %s (no display? --headless renders offscreen)", SDL_GetError());
+    return false;
+  }
+  m_sdlVideo = true;
+  // Without a display SDL falls back to drawing offscreen: an endless run nobody can see or stop.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!m_options.headless && m_options.frames == 0 && (!asked || !*asked) &&
+      (driver == "offscreen" || driver == "dummy")) {
+    logError("host: no display to open a window on (--headless renders offscreen)");
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  int w = m_options.width, h = m_options.height;
+  if (w == 0 || h == 0) {
+    if (m_options.headless) {
+      w = 640, h = 960;
+    } else {
+      SDL_Rect usable{0, 0, 640, 960};
+      if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+      fitPortraitWindow(usable.w, usable.h, w, h);
+    }
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!m_window) {
+    logError("host: cannot open a window: %s", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(m_window, 160, 240);
+  m_context = SDL_GL_CreateContext(m_window);
+  if (!m_context) {
+    logError("host: no OpenGL ES 2.0 context: %s", SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+  // Headless frames need no pacing by the display; on screen vsync paces them when available.
+  SDL_GL_SetSwapInterval(m_options.headless ? 0 : 1);
+  gl::setHasContext(true);
+  log("host: %s window %dx%d, %s on %s", SDL_GetCurrentVideoDriver(), w, h,
+      reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  updateFrameSize();
+  return true;
+}
+
+void DesktopHost::closeWindow() {
+  if (m_context) {
+    // Textures and programs die with the context; let them forget their GL names.
+    TextureCache::getInstance()->reloadAllTextures();
+    ShaderCache::getInstance()->reloadDefaultShaders();
+    gl::setHasContext(false);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    m_context = nullptr;
+  }
+  if (m_window) {
+    SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+  }
+  if (m_sdlVideo) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m_sdlVideo = false;
+  }
+}
+
+void DesktopHost::updateFrameSize() {
+  if (!m_window) return;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(m_window, &ww, &wh);
+  SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+  if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0) return;
+  m_pixelRatio = static_cast<float>(dw) / static_cast<float>(ww);
+  Director::getInstance()->setFrameSize(static_cast<float>(dw), static_cast<float>(dh));
+  log("host: frame %dx%d pixels", dw, dh);
+}
+
+void DesktopHost::touch(int phase, int id, float windowX, float windowY) {
+  Director* director = Director::getInstance();
+  std::vector<TouchPoint> points{{id, windowX * m_pixelRatio, windowY * m_pixelRatio}};
+  if (isLogVerbose()) {
+    Vec2 design = director->convertToGL({points[0].x, points[0].y});
+    log("host: touch %s id=%d window=(%.0f,%.0f) design=(%.1f,%.1f)", kPhaseNames[phase], id, windowX,
+        windowY, design.x, design.y);
+  }
+  switch (phase) {
+    case kBegan:
+      director->handleTouchesBegin(points);
+      break;
+    case kMoved:
+      director->handleTouchesMove(points);
+      break;
+    case kEnded:
+      director->handleTouchesEnd(points);
+      break;
+    default:
+      director->handleTouchesCancel(points);
+      break;
+  }
+}
+
+void DesktopHost::handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      log("host: quit");
+      m_quit = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_mouseDown) break;
+      m_mouseDown = true;
+      m_mouseX = static_cast<float>(e.button.x), m_mouseY = static_cast<float>(e.button.y);
+      touch(kBegan, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
+      m_mouseX = static_cast<float>(e.motion.x), m_mouseY = static_cast<float>(e.motion.y);
+      touch(kMoved, 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
+      m_mouseDown = false;
+      touch(kEnded, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are normalised to the window.
+      int ww = 0, wh = 0;
+      if (m_window) {
+        SDL_GetWindowSize(m_window, &ww, &wh);
+      } else {
+        Size frame = Director::getInstance()->getFrameSize();
+        ww = static_cast<int>(frame.width / m_pixelRatio);
+        wh = static_cast<int>(frame.height / m_pixelRatio);
+      }
+      float x = e.tfinger.x * static_cast<float>(ww), y = e.tfinger.y * static_cast<float>(wh);
+      long long key = static_cast<long long>(e.tfinger.fingerId);
+      auto it = m_fingers.find(key);
+      if (e.type == SDL_FINGERDOWN) {
+        if (it != m_fingers.end()) break;  // already down
+        // Like a phone's pointer ids: the smallest free one (the mouse is 0).
+        int id = 1;
+        while (std::any_of(m_fingers.begin(), m_fingers.end(),
+                           [id](const auto& f) { return f.second.id == id; }))
+          ++id;
+        m_fingers[key] = {id, x, y};
+        touch(kBegan, id, x, y);
+      } else {
+        if (it == m_fingers.end()) break;  // never seen going down
+        int id = it->second.id;
+        it->second.x = x, it->second.y = y;
+        if (e.type == SDL_FINGERUP) m_fingers.erase(it);
+        touch(e.type == SDL_FINGERUP ? kEnded : kMoved, id, x, y);
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      SDL_Keycode key = e.key.keysym.sym;
+      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
+        if (!e.key.repeat) toggleFullscreen();
+      } else if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+        if (e.key.repeat) break;
+        log("host: back key");
+        Director::getInstance()->handleKeyBack();
+      } else if (key == SDLK_MENU || key == SDLK_APPLICATION) {
+        if (!e.key.repeat) Director::getInstance()->handleKeyMenu();
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          updateFrameSize();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          m_minimized = true;
+          enterBackground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          enterBackground();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          m_minimized = false;
+          enterForeground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!m_minimized) enterForeground();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      enterBackground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      enterForeground();
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopHost::enterBackground() {
+  if (m_background) return;
+  m_background = true;
+  // A finger cannot stay down while the app is away.
+  if (m_mouseDown) {
+    m_mouseDown = false;
+    touch(kCancelled, 0, m_mouseX, m_mouseY);
+  }
+  std::map<long long, Finger> fingers;
+  fingers.swap(m_fingers);
+  for (const auto& [key, f] : fingers) touch(kCancelled, f.id, f.x, f.y);
+  log("host: enters background");
+  if (m_app) m_app->applicationDidEnterBackground();
+}
+
+void DesktopHost::enterForeground() {
+  if (!m_background) return;
+  m_background = false;
+  log("host: comes to foreground");
+  if (m_app) m_app->applicationWillEnterForeground();
+}
+
+void DesktopHost::toggleFullscreen() {
+  if (!m_window) return;
+  bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+  if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    log("host: fullscreen toggle failed: %s", SDL_GetError());
+    return;
+  }
+  // Not every window manager (or none at all) gives the old size back.
+  if (full && m_windowedWidth > 0) SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+  log("host: %s", full ? "windowed" : "fullscreen");
+  updateFrameSize();
+}
+
+void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
+  Director* director = Director::getInstance();
+  if (gl::hasContext()) {
+    Size frame = director->getFrameSize();
+    Rect vp = director->getViewportRect();
+    // Clear the whole window first: the cropped viewport never leaves stale pixels at the edges.
+    glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glViewport(static_cast<GLint>(std::lround(vp.origin.x)), static_cast<GLint>(std::lround(vp.origin.y)),
+               static_cast<GLsizei>(std::lround(vp.size.width)),
+               static_cast<GLsizei>(std::lround(vp.size.height)));
+  }
+  if (fixedStep) {
+    director->step();
+  } else {
+    director->mainLoop();
+  }
+  if (m_window && !keepFrame) SDL_GL_SwapWindow(m_window);
+}
+
+int DesktopHost::run(Application& app) {
+  m_app = &app;
+  if (!configure()) return 2;
+  if (!openWindow("Plankfall")) return 1;
+  if (!m_options.mute) AudioEngine::getInstance()->setBackend(createSdlMixerBackend());
+  if (!app.applicationDidFinishLaunching()) {
+    logError("host: the application did not start");
+    return 1;
+  }
+  Director* director = Director::getInstance();
+  const bool fixed = m_options.frames > 0;
+  const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+  int drawn = 0;
+  int status = 0;
+  auto next = std::chrono::steady_clock::now();
+  while (!m_quit && !director->isEnded()) {
+    SDL_Event e;
+    if (!director->isAnimating() && !fixed) {
+      // Nothing to draw while in the background: wait for events instead of spinning.
+      if (SDL_WaitEventTimeout(&e, 100)) handleEvent(e);
+    }
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (m_quit) break;
+    if (!director->isAnimating() && !fixed) continue;
+    bool last = fixed && drawn + 1 >= m_options.frames;
+    drawFrame(fixed, last && !m_options.screenshotPath.empty());
+    ++drawn;
+    if (last) {
+      if (!m_options.screenshotPath.empty()) {
+        Size frame = director->getFrameSize();
+        if (gl::saveFramebufferToPng(m_options.screenshotPath, static_cast<int>(frame.width),
+                                     static_cast<int>(frame.height))) {
+          log("host: wrote %s after %d frames", m_options.screenshotPath.c_str(), drawn);
+        } else {
+          status = 1;
+        }
+      }
+      break;
+    }
+    if (!fixed || !m_options.headless) {
+      // Pace to the animation interval when the display does not (no vsync, offscreen).
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
+      auto now = std::chrono::steady_clock::now();
+      if (next > now) {
+        std::this_thread::sleep_until(next);
+      } else if (now - next > std::chrono::milliseconds(100)) {
+        next = now;
+      }
+    }
+  }
+  // Clean quit: the scene exits, the app object goes, then sound and the window.
+  if (!director->isEnded()) {
+    director->end();
+    director->step();
+  }
+  AudioEngine::end();
+  UserDefault::getInstance()->close();
+  closeWindow();
+  m_app = nullptr;
+  return status;
+}
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+
+// Command line of the desktop game:
+//   --data DIR         packaged data folder (default: PF_DATA_DIR, else <exe>/../data)
+//   --save-dir DIR     folder of the settings store (default: $XDG_DATA_HOME/plankfall)
+//   --mute             no sound device; audio stays silent
+//   --verbose          print the info log (touches, keys and lifecycle included)
+//   --headless         no window on screen (SDL's offscreen video driver)
+//   --screenshot FILE  write the frame to FILE (PNG) after --frames frames, then quit
+//   --frames N         frames to run (fixed 1/60 s steps); without --screenshot, quit after them
+//   --size WxH         window size in pixels instead of fitting the display
+
+#include <string>
+
+namespace eng {
+
+struct HostOptions {
+  std::string dataDir;
+  std::string saveDir;
+  std::string screenshotPath;
+  bool mute = false;
+  bool verbose = false;
+  bool headless = false;
+  int frames = 0;
+  int width = 0;
+  int height = 0;
+  bool help = false;
+};
+
+// False, with a message in `error`, for an unknown flag or a bad value.
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+std::string hostUsage(const char* program);
+
+}  // namespace eng

@@ -1,0 +1,222 @@
+#include "engine/platform/FileUtils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string defaultDataRoot() {
+  if (const char* env = std::getenv("PF_DATA_DIR"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "data";
+  return (exe.parent_path() / ".." / "data").string();
+}
+
+std::string normalisedAbsolute(const std::string& dir) {
+  std::error_code ec;
+  fs::path p = fs::absolute(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+  if (ec) p = dir;
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// Appends the segments of `rel` to `out` (a list of segments below the root). False if ".." would
+// climb above the root.
+bool appendSegments(const std::string& rel, std::vector<std::string>& out) {
+  size_t i = 0;
+  while (i <= rel.size()) {
+    size_t j = rel.find('/', i);
+    if (j == std::string::npos) j = rel.size();
+    std::string seg = rel.substr(i, j - i);
+    if (seg == "..") {
+      if (out.empty()) return false;
+      out.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      out.push_back(std::move(seg));
+    }
+    i = j + 1;
+  }
+  return true;
+}
+
+bool statKind(const std::string& path, bool wantDir) {
+  if (path.empty()) return false;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return wantDir ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+  static FileUtils instance;
+  return &instance;
+}
+
+FileUtils::FileUtils() : m_root(normalisedAbsolute(defaultDataRoot())), m_searchPaths{""} {}
+
+void FileUtils::setDataRoot(const std::string& dir) {
+  m_root = normalisedAbsolute(dir);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  m_searchPaths.clear();
+  for (const std::string& p : paths) addSearchPath(p);
+  if (m_searchPaths.empty()) m_searchPaths.push_back("");
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+  std::vector<std::string> segs;
+  if (!appendSegments(path, segs)) {
+    log("FileUtils: search path outside the data root refused: %s", path.c_str());
+    return;
+  }
+  std::string joined;
+  for (const std::string& s : segs) joined += (joined.empty() ? "" : "/") + s;
+  for (const std::string& existing : m_searchPaths) {
+    if (existing == joined) return;
+  }
+  if (front) {
+    m_searchPaths.insert(m_searchPaths.begin(), joined);
+  } else {
+    m_searchPaths.push_back(joined);
+  }
+}
+
+std::string FileUtils::resolveBelowRoot(const std::string& base, const std::string& name) const {
+  std::string rel;
+  if (isBelowRoot(name)) {
+    rel = name.substr(m_root.size());
+  } else {
+    // A leading "/" is just an empty segment: the name is relative to the search folder.
+    rel = base + "/" + name;
+  }
+  std::vector<std::string> segs;
+  if (!appendSegments(rel, segs)) return "";
+  std::string out = m_root;
+  for (const std::string& s : segs) {
+    if (out.size() > 1 || out[0] != '/') out += '/';
+    out += s;
+  }
+  return out;
+}
+
+bool FileUtils::isBelowRoot(const std::string& path) const {
+  if (m_root == "/") return !path.empty() && path[0] == '/';
+  return path.compare(0, m_root.size(), m_root) == 0 &&
+         (path.size() == m_root.size() || path[m_root.size()] == '/');
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty()) return name;
+  bool refused = false;
+  // An absolute name below the root names itself; search folders do not apply to it.
+  if (isBelowRoot(name)) {
+    std::string p = resolveBelowRoot("", name);
+    if (p.empty()) {
+      refused = true;
+    } else if (exists(p)) {
+      return p;
+    }
+  } else {
+    for (const std::string& base : m_searchPaths) {
+      std::string p = resolveBelowRoot(base, name);
+      if (p.empty()) {
+        refused = true;
+        continue;
+      }
+      if (exists(p)) return p;
+    }
+  }
+  if (refused) {
+    log("FileUtils: refused a path that leaves the data root: %s", name.c_str());
+    return "";
+  }
+  return name;
+}
+
+std::string FileUtils::locate(const std::string& path) const {
+  std::string full = fullPathForFilename(path);
+  if (full.empty()) return "";
+  // Only a hit (a path below the root) may be opened; an unchanged name was not found.
+  if (isBelowRoot(full) && exists(full)) {
+    return full;
+  }
+  return "";
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+  return statKind(locate(path), false);
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+  return statKind(locate(path), true);
+}
+
+unsigned char* FileUtils::getFileData(const std::string& path, const char* mode, unsigned long* size) const {
+  if (size) *size = 0;
+  if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) {
+    logError("FileUtils: getFileData needs a read mode, got \"%s\" for %s", mode ? mode : "(null)",
+             path.c_str());
+    return nullptr;
+  }
+  std::string full = locate(path);
+  if (full.empty() || !statKind(full, false)) {
+    log("FileUtils: no such file: %s", path.c_str());
+    return nullptr;
+  }
+  FILE* f = std::fopen(full.c_str(), "rb");
+  if (!f) {
+    log("FileUtils: cannot open %s: %s", full.c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  unsigned char* buffer = nullptr;
+  unsigned long length = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long end = std::ftell(f);
+    if (end > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+      buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(end)));
+      if (buffer) {
+        length = std::fread(buffer, 1, static_cast<size_t>(end), f);
+        if (length != static_cast<unsigned long>(end)) {
+          log("FileUtils: short read of %s (%lu of %ld bytes)", full.c_str(), length, end);
+          std::free(buffer);
+          buffer = nullptr;
+          length = 0;
+        }
+      }
+    }
+  }
+  std::fclose(f);
+  if (size) *size = length;
+  return buffer;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path) const {
+  unsigned long size = 0;
+  unsigned char* data = getFileData(path, "rb", &size);
+  if (!data) return {};
+  std::string s(reinterpret_cast<char*>(data), size);
+  std::free(data);
+  return s;
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+
+// Read-only access to the packaged data folder (the data root). Every name handed in — from code or
+// from a data file — is looked up below the root: a leading "/" counts as relative to the root, and a
+// name whose ".." segments would leave the root is refused with a log line. Nothing outside the root
+// is ever opened through this class.
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+ public:
+  static FileUtils* getInstance();
+
+  // The packaged data folder. Default: env PF_DATA_DIR, else <executable dir>/../data.
+  void setDataRoot(const std::string& dir);
+  const std::string& getDataRoot() const { return m_root; }
+
+  // Folders below the root searched in order by fullPathForFilename; "" is the root itself.
+  // Default: {""}. Entries may not leave the root.
+  void setSearchPaths(const std::vector<std::string>& paths);
+  void addSearchPath(const std::string& path, bool front = false);
+  const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+  // Full path of a file or folder found under a search path. A name that is not found comes back
+  // unchanged; a refused name (one that escapes the root) comes back empty.
+  std::string fullPathForFilename(const std::string& name) const;
+
+  bool isFileExist(const std::string& path) const;
+  bool isDirectoryExist(const std::string& path) const;
+
+  // Whole-file read. `mode` must be a read mode ("rb", "r"). Returns a malloc() buffer the caller
+  // free()s (the byte streams take it over), and its length in *size; nullptr and 0 when the file is
+  // missing, empty, unreadable or outside the root.
+  unsigned char* getFileData(const std::string& path, const char* mode, unsigned long* size) const;
+  std::string getStringFromFile(const std::string& path) const;
+
+ private:
+  FileUtils();
+  // Absolute path inside the root for `name` under search folder `base` ("" for the root), or "" if
+  // the name would leave the root.
+  std::string resolveBelowRoot(const std::string& base, const std::string& name) const;
+  bool isBelowRoot(const std::string& path) const;
+  // The existing path `path` stands for: itself if it is already below the root, else the lookup.
+  std::string locate(const std::string& path) const;
+
+  std::string m_root;
+  std::vector<std::string> m_searchPaths;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+
+// Diagnostic log. Info lines carry the tag "libimageprocessing" and are printed only when verbose
+// (setLogVerbose(true) or env PF_VERBOSE=1); errors are always printed. Both go to stderr, one line
+// each, in the form "I/libimageprocessing: text" / "E/libimageprocessing: text".
+
+#include <functional>
+#include <string>
+
+namespace eng {
+
+enum class LogLevel { Info, Error };
+
+inline constexpr const char* kLogTag = "libimageprocessing";
+
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+void setLogVerbose(bool verbose);
+bool isLogVerbose();
+
+// Sees every line (info lines too, verbose or not), without the tag prefix. Pass {} to remove.
+using LogSink = std::function<void(LogLevel, const std::string&)>;
+void setLogSink(LogSink sink);
+
+}  // namespace eng

@@ -1,0 +1,313 @@
+#include "engine/platform/UserDefault.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/platform/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& dirMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string& dirOverride() {
+  static std::string dir;
+  return dir;
+}
+
+std::string defaultStoreDirectory() {
+  if (const char* env = std::getenv("PF_SAVE_DIR"); env && *env) return env;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    return std::string(xdg) + "/plankfall";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/plankfall";
+  return "plankfall-save";
+}
+
+// Failures that say nothing about the file's contents (permissions, locks, disk): the file is kept.
+bool isEnvironmental(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_AUTH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isDamage(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+const char* orEmpty(const char* s) {
+  return s ? s : "";
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+  static UserDefault instance;
+  return &instance;
+}
+
+UserDefault::~UserDefault() {
+  closeLocked();
+}
+
+void UserDefault::setStoreDirectory(const std::string& dir) {
+  {
+    std::lock_guard lock(dirMutex());
+    dirOverride() = dir;
+  }
+  getInstance()->close();
+}
+
+std::string UserDefault::getStoreDirectory() {
+  std::lock_guard lock(dirMutex());
+  return dirOverride().empty() ? defaultStoreDirectory() : dirOverride();
+}
+
+std::string UserDefault::getStoreFilePath() {
+  return getStoreDirectory() + "/" + kStoreFileName;
+}
+
+void UserDefault::close() {
+  std::lock_guard lock(m_mutex);
+  closeLocked();
+  m_openFailed = false;
+}
+
+void UserDefault::closeLocked() {
+  if (m_select) sqlite3_finalize(m_select);
+  if (m_upsert) sqlite3_finalize(m_upsert);
+  m_select = m_upsert = nullptr;
+  if (m_db) sqlite3_close(m_db);
+  m_db = nullptr;
+}
+
+void UserDefault::moveAside(const std::string& path, const char* why) {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string target = path + ".damaged-" + stamp;
+  for (int n = 2; fileExists(target); ++n) target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  if (ec) {
+    logError("UserDefault: settings store %s is damaged (%s) and cannot be moved aside: %s", path.c_str(),
+             why, ec.message().c_str());
+    return;
+  }
+  // The journal files belong to the damaged file; keep them beside it.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    if (fileExists(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
+  }
+  logError("UserDefault: settings store %s is damaged (%s); moved it to %s and starting from defaults",
+           path.c_str(), why, target.c_str());
+}
+
+// Opens and prepares the store at `path` (":memory:" for the fallback). Returns false with m_db closed
+// on failure; a damaged file is reported through the return of setUp below.
+bool UserDefault::openAt(const std::string& path) {
+  auto setUp = [this, &path]() -> int {
+    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+    const char* steps[] = {
+        "PRAGMA journal_mode=WAL",
+        "PRAGMA synchronous=FULL",
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)",
+    };
+    for (const char* sql : steps) {
+      rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(check);
+    bool ok = rc == SQLITE_ROW &&
+              std::string(orEmpty(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)))) == "ok";
+    sqlite3_finalize(check);
+    if (!ok) return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_CORRUPT : rc;
+    rc = sqlite3_prepare_v2(m_db, "SELECT value FROM settings WHERE key = ?1", -1, &m_select, nullptr);
+    if (rc != SQLITE_OK) return SQLITE_CORRUPT;  // a foreign table of that name
+    rc = sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &m_upsert,
+                            nullptr);
+    if (rc != SQLITE_OK) return SQLITE_CORRUPT;
+    return SQLITE_OK;
+  };
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int rc = setUp();
+    if (rc == SQLITE_OK) return true;
+    std::string why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    closeLocked();
+    // Setting up an existing file failed for a reason in its contents (not a database, corrupt,
+    // unknown format, a foreign schema): keep it aside and start a fresh one.
+    if (attempt == 0 && !isEnvironmental(rc) && path != ":memory:" && fileExists(path)) {
+      moveAside(path, why.c_str());
+      continue;
+    }
+    logError("UserDefault: cannot open the settings store %s: %s", path.c_str(), why.c_str());
+    return false;
+  }
+  return false;
+}
+
+bool UserDefault::ensureOpen() {
+  if (m_db) return true;
+  if (m_openFailed) return false;
+  std::string dir = getStoreDirectory();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec)
+    logError("UserDefault: cannot create the settings folder %s: %s", dir.c_str(), ec.message().c_str());
+  if (!ec && openAt(dir + "/" + kStoreFileName)) return true;
+  // Play on with a store that lasts for this run only.
+  logError("UserDefault: settings will not be saved in this session");
+  if (openAt(":memory:")) return true;
+  m_openFailed = true;
+  return false;
+}
+
+void UserDefault::readFailed(const char* key, int rc) {
+  logError("UserDefault: reading \"%s\" failed: %s", key, sqlite3_errmsg(m_db));
+  if (!isDamage(rc)) return;
+  std::string path = orEmpty(sqlite3_db_filename(m_db, "main"));
+  closeLocked();
+  if (!path.empty()) moveAside(path, "read failed");
+}
+
+bool UserDefault::readInteger(const char* key, long long* out) {
+  std::lock_guard lock(m_mutex);
+  if (!key || !ensureOpen()) return false;
+  sqlite3_bind_text(m_select, 1, key, -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(m_select);
+  bool found = rc == SQLITE_ROW && sqlite3_column_type(m_select, 0) != SQLITE_NULL;
+  if (found) *out = sqlite3_column_int64(m_select, 0);
+  sqlite3_reset(m_select);
+  sqlite3_clear_bindings(m_select);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) readFailed(key, rc);
+  return found;
+}
+
+bool UserDefault::readText(const char* key, std::string* out) {
+  std::lock_guard lock(m_mutex);
+  if (!key || !ensureOpen()) return false;
+  sqlite3_bind_text(m_select, 1, key, -1, SQLITE_TRANSIENT);
+  int rc = sqlite3_step(m_select);
+  bool found = rc == SQLITE_ROW && sqlite3_column_type(m_select, 0) != SQLITE_NULL;
+  if (found) {
+    const unsigned char* text = sqlite3_column_text(m_select, 0);
+    *out = text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(m_select, 0)) : "";
+  }
+  sqlite3_reset(m_select);
+  sqlite3_clear_bindings(m_select);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) readFailed(key, rc);
+  return found;
+}
+
+void UserDefault::write(const char* key, const std::string* text, long long integer) {
+  if (!key) {
+    logError("UserDefault: write with a null key ignored");
+    return;
+  }
+  std::lock_guard lock(m_mutex);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!ensureOpen()) return;
+    sqlite3_bind_text(m_upsert, 1, key, -1, SQLITE_TRANSIENT);
+    if (text) {
+      sqlite3_bind_text(m_upsert, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    } else {
+      sqlite3_bind_int64(m_upsert, 2, integer);
+    }
+    int rc = sqlite3_step(m_upsert);
+    sqlite3_reset(m_upsert);
+    sqlite3_clear_bindings(m_upsert);
+    if (rc == SQLITE_DONE) return;
+    logError("UserDefault: writing \"%s\" failed: %s", key, sqlite3_errmsg(m_db));
+    if (!isDamage(rc)) return;
+    // The file went bad under us: set it aside and write into a fresh store.
+    std::string path = orEmpty(sqlite3_db_filename(m_db, "main"));
+    closeLocked();
+    if (path.empty()) return;
+    moveAside(path, "write failed");
+  }
+}
+
+bool UserDefault::getBoolForKey(const char* key) {
+  return getBoolForKey(key, false);
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
+  long long v = 0;
+  return readInteger(key, &v) ? v != 0 : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const char* key) {
+  return getIntegerForKey(key, 0);
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
+  long long v = 0;
+  return readInteger(key, &v) ? static_cast<int>(v) : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const char* key) {
+  return getStringForKey(key, std::string());
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
+  std::string v;
+  return readText(key, &v) ? v : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+  write(key, nullptr, value ? 1 : 0);
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value) {
+  write(key, nullptr, value);
+}
+
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+  write(key, &value, 0);
+}
+
+void UserDefault::flush() {
+  std::lock_guard lock(m_mutex);
+  if (!ensureOpen()) return;
+  int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+    logError("UserDefault: flush failed: %s", sqlite3_errmsg(m_db));
+  }
+}
+
+}  // namespace eng

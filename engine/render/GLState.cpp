@@ -1,0 +1,137 @@
+#include "engine/render/GLState.h"
+
+#include <GLES2/gl2.h>
+
+namespace eng::gl {
+namespace {
+
+struct Cache {
+  bool hasContext = false;
+  bool valid = false;
+  unsigned blendSrc = 0, blendDst = 0;
+  bool blendEnabled = false;
+  unsigned texture = 0;
+  unsigned attribs = 0;
+  unsigned program = 0;
+  unsigned draws = 0;
+  Mat4 projection;
+  Mat4 mvp;
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+}  // namespace
+
+bool hasContext() {
+  return cache().hasContext;
+}
+
+void setHasContext(bool has) {
+  cache().hasContext = has;
+  invalidateStateCache();
+}
+
+void invalidateStateCache() {
+  Cache& c = cache();
+  c.valid = false;
+  c.texture = 0;
+  c.program = 0;
+  c.attribs = 0;
+  c.blendSrc = c.blendDst = 0;
+  c.blendEnabled = false;
+  if (!c.hasContext) return;
+  // Put GL in the state the cache now claims.
+  for (unsigned i = 0; i < 3; ++i) glDisableVertexAttribArray(i);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  c.valid = true;
+}
+
+void blendFunc(unsigned src, unsigned dst) {
+  Cache& c = cache();
+  if (!c.hasContext) return;
+  if (src == GL_ONE && dst == GL_ZERO) {
+    if (c.blendEnabled || !c.valid) glDisable(GL_BLEND);
+    c.blendEnabled = false;
+  } else {
+    if (!c.blendEnabled || !c.valid) glEnable(GL_BLEND);
+    c.blendEnabled = true;
+    if (src != c.blendSrc || dst != c.blendDst || !c.valid) glBlendFunc(src, dst);
+  }
+  c.blendSrc = src;
+  c.blendDst = dst;
+}
+
+void bindTexture2D(unsigned name) {
+  Cache& c = cache();
+  if (!c.hasContext) return;
+  if (c.texture != name || !c.valid) {
+    c.texture = name;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+  }
+}
+
+void deleteTexture(unsigned name) {
+  Cache& c = cache();
+  if (!c.hasContext || name == 0) return;
+  if (c.texture == name) c.texture = 0;
+  GLuint n = name;
+  glDeleteTextures(1, &n);
+}
+
+void enableVertexAttribs(unsigned flags) {
+  Cache& c = cache();
+  if (!c.hasContext) return;
+  for (unsigned i = 0; i < 3; ++i) {
+    unsigned bit = 1u << i;
+    bool want = (flags & bit) != 0;
+    bool have = (c.attribs & bit) != 0;
+    if (want != have || !c.valid) {
+      if (want) {
+        glEnableVertexAttribArray(i);
+      } else {
+        glDisableVertexAttribArray(i);
+      }
+    }
+  }
+  c.attribs = flags;
+}
+
+void useProgram(unsigned program) {
+  Cache& c = cache();
+  if (!c.hasContext) return;
+  if (c.program != program || !c.valid) {
+    c.program = program;
+    glUseProgram(program);
+  }
+}
+
+void setProjection(const Mat4& projection) {
+  cache().projection = projection;
+}
+const Mat4& projection() {
+  return cache().projection;
+}
+void setCurrentMVP(const Mat4& mvp) {
+  cache().mvp = mvp;
+}
+const Mat4& currentMVP() {
+  return cache().mvp;
+}
+
+void addDrawCalls(unsigned n) {
+  cache().draws += n;
+}
+void beginFrame() {
+  cache().draws = 0;
+}
+unsigned drawCallsLastFrame() {
+  return cache().draws;
+}
+
+}  // namespace eng::gl

@@ -1,0 +1,53 @@
+#pragma once
+
+// A layer of menu items that takes touches as a targeted, swallowing delegate (default priority
+// -128). A touch is ignored when the menu is disabled, or it or any ancestor is hidden. The item
+// under the finger is selected; lifting the finger on it activates it.
+
+#include <initializer_list>
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/MenuItem.h"
+
+namespace eng {
+
+inline constexpr int kMenuHandlerPriority = -128;
+
+class Menu : public Layer {
+ public:
+  static Menu* create();
+  static Menu* create(std::initializer_list<MenuItem*> items);
+  static Menu* createWithArray(const std::vector<MenuItem*>& items);
+  static Menu* createWithItem(MenuItem* item);
+  bool init() override;
+  virtual bool initWithArray(const std::vector<MenuItem*>& items);
+
+  void setEnabled(bool enabled) { m_enabled = enabled; }
+  bool isEnabled() const { return m_enabled; }
+  // Re-prioritises a registered menu at once (deferred while a touch is being dispatched).
+  void setHandlerPriority(int priority);
+  int getHandlerPriority() const { return m_touchPriority; }
+
+  void registerWithTouchDispatcher() override;
+  bool onTouchBegan(Touch* touch) override;
+  void onTouchMoved(Touch* touch) override;
+  void onTouchEnded(Touch* touch) override;
+  void onTouchCancelled(Touch* touch) override;
+  void onExit() override;
+  void removeChild(Node* child, bool cleanup = true) override;
+
+  MenuItem* getSelectedItem() const { return m_selectedItem; }
+  bool isTrackingTouch() const { return m_tracking; }
+
+ protected:
+  Menu() = default;
+  // The topmost visible, enabled item under the touch.
+  virtual MenuItem* itemForTouch(Touch* touch);
+
+  bool m_enabled = true;
+  bool m_tracking = false;
+  MenuItem* m_selectedItem = nullptr;  // a child
+};
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#include "engine/textures/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/GLState.h"
+#include "engine/textures/Image.h"
+
+namespace eng {
+
+Texture2D::~Texture2D() {
+  if (m_name != 0) gl::deleteTexture(m_name);
+}
+
+bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath) {
+  if (image.isEmpty()) return false;
+  m_path = sourcePath;
+  m_width = image.getWidth();
+  m_height = image.getHeight();
+  m_premultiplied = image.hasPremultipliedAlpha();
+  m_pixels = image.getData();
+  return true;
+}
+
+bool Texture2D::initWithRgba(int width, int height, std::vector<uint8_t> pixels, bool premultiplied) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height * 4) {
+    logError("Texture2D: %dx%d pixels do not match %zu bytes", width, height, pixels.size());
+    return false;
+  }
+  if (m_name != 0) {
+    gl::deleteTexture(m_name);
+    m_name = 0;
+  }
+  m_path.clear();
+  m_width = width;
+  m_height = height;
+  m_premultiplied = premultiplied;
+  m_pixels = std::move(pixels);
+  return true;
+}
+
+unsigned Texture2D::getName() {
+  if (m_name == 0 && gl::hasContext() && m_width > 0) upload();
+  return m_name;
+}
+
+bool Texture2D::upload() {
+  if (m_pixels.empty() && !m_path.empty()) {
+    Image image;
+    if (!image.initWithFile(m_path)) {
+      logError("Texture2D: cannot reload %s", m_path.c_str());
+      return false;
+    }
+    m_pixels = image.getData();
+  }
+  if (m_pixels.empty()) return false;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name == 0) return false;
+  m_name = name;
+  gl::bindTexture2D(m_name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+  // Non-power-of-two sizes need clamping and no mipmaps in GL ES 2.0.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  applySampling();
+  // A file texture can be decoded again after a context loss; keep memory for the GL copy only.
+  if (!m_path.empty()) {
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+  }
+  return true;
+}
+
+void Texture2D::applySampling() {
+  if (m_name == 0 || !gl::hasContext()) return;
+  gl::bindTexture2D(m_name);
+  GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+  m_antiAlias = true;
+  applySampling();
+}
+
+void Texture2D::setAliasTexParameters() {
+  m_antiAlias = false;
+  applySampling();
+}
+
+void Texture2D::forgetGLTexture() {
+  m_name = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,215 @@
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "engine/platform/UserDefault.h"
+
+namespace fs = std::filesystem;
+using eng::UserDefault;
+using pftest::LogCapture;
+using pftest::TempDir;
+
+namespace {
+
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override { UserDefault::setStoreDirectory(dir.path()); }
+  void TearDown() override { UserDefault::getInstance()->close(); }
+  UserDefault* store() { return UserDefault::getInstance(); }
+  void reopen() { UserDefault::setStoreDirectory(dir.path()); }
+  std::vector<std::string> setAside() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      std::string name = e.path().filename().string();
+      if (name.rfind("settings.sqlite.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos) {
+        out.push_back(e.path().string());
+      }
+    }
+    return out;
+  }
+  TempDir dir;
+};
+
+TEST_F(SettingsStore, NeverWrittenKeysReadDefaults) {
+  EXPECT_FALSE(store()->getBoolForKey("ISFirstLaunch"));
+  EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 0);
+  EXPECT_EQ(store()->getStringForKey("XML_Version"), "");
+  EXPECT_TRUE(store()->getBoolForKey("music", true));
+  EXPECT_EQ(store()->getIntegerForKey("HintCount", 7), 7);
+  EXPECT_EQ(store()->getStringForKey("XML_Version", "x"), "x");
+  // A written key wins over the default, including a written false / 0.
+  store()->setBoolForKey("music", false);
+  store()->setIntegerForKey("HintCount", 0);
+  EXPECT_FALSE(store()->getBoolForKey("music", true));
+  EXPECT_EQ(store()->getIntegerForKey("HintCount", 7), 0);
+  EXPECT_EQ(fs::path(UserDefault::getStoreFilePath()), fs::path(dir / "settings.sqlite"));
+}
+
+TEST_F(SettingsStore, ValuesRoundTripAndSurviveReopening) {
+  const int ints[] = {INT_MIN, -1, 0, 1, 1000, INT_MAX};
+  const std::string strings[] = {"", "1.0", "it's \"quoted\"; DROP TABLE settings; --",
+                                 "zone \xC3\xA9\xF0\x9F\x8E\x89", std::string("nul\0inside", 10)};
+  for (int i = 0; i < 6; ++i) store()->setIntegerForKey(("Stars" + std::to_string(i)).c_str(), ints[i]);
+  for (int i = 0; i < 5; ++i) store()->setStringForKey(("Text" + std::to_string(i)).c_str(), strings[i]);
+  store()->setBoolForKey("3IsAlwaysOpen", true);
+  store()->setBoolForKey("UnlockZone2", false);
+  store()->setIntegerForKey("HintCount", 1);
+  store()->setIntegerForKey("HintCount", 6);  // overwrite
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "same session" : "after reopening");
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(store()->getIntegerForKey(("Stars" + std::to_string(i)).c_str()), ints[i]);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(store()->getStringForKey(("Text" + std::to_string(i)).c_str()), strings[i]);
+    EXPECT_TRUE(store()->getBoolForKey("3IsAlwaysOpen"));
+    EXPECT_FALSE(store()->getBoolForKey("UnlockZone2", true));
+    EXPECT_EQ(store()->getIntegerForKey("HintCount"), 6);
+    reopen();
+  }
+}
+
+TEST_F(SettingsStore, WriteSurvivesSigkillRightAfterIt) {
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    UserDefault::setStoreDirectory(dir.path());
+    for (int i = 0; i <= 90; ++i)
+      UserDefault::getInstance()->setBoolForKey(("IsUnlockedLevels" + std::to_string(i)).c_str(), true);
+    UserDefault::getInstance()->setIntegerForKey("TotalCoinsEarned", 1234);
+    UserDefault::getInstance()->setStringForKey("XML_Version", "2");
+    raise(SIGKILL);  // no flush, no close, no destructors
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  reopen();
+  EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 1234);
+  EXPECT_EQ(store()->getStringForKey("XML_Version"), "2");
+  EXPECT_TRUE(store()->getBoolForKey("IsUnlockedLevels0"));
+  EXPECT_TRUE(store()->getBoolForKey("IsUnlockedLevels90"));
+}
+
+struct Damage {
+  const char* name;
+  std::string bytes;
+};
+
+class DamagedStore : public SettingsStore, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStore, IsMovedAsideAndDefaultsAreRead) {
+  const std::string garbage = GetParam().bytes;
+  pftest::writeFile(dir / "settings.sqlite", garbage);
+  LogCapture logs;
+
+  EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 0);
+  EXPECT_FALSE(store()->getBoolForKey("ISFirstLaunch"));
+  EXPECT_EQ(logs.count("damaged"), 1u);
+
+  // The damaged file is kept, byte for byte, beside the new store.
+  auto aside = setAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(pftest::readFile(aside[0]), garbage);
+
+  // The fresh store works and lasts.
+  store()->setIntegerForKey("TotalCoinsEarned", 1000);
+  reopen();
+  EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 1000);
+  EXPECT_EQ(setAside().size(), 1u);
+}
+
+std::string sqliteHeaderThenGarbage() {
+  std::string s("SQLite format 3\0", 16);
+  s += std::string("\x10\x00\x01\x01\x00\x40\x20\x20", 8);
+  for (int i = 0; i < 4096; ++i) s += static_cast<char>((i * 131 + 7) & 0xff);
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
+                         ::testing::Values(Damage{"text", "this is not a database\n"},
+                                           Damage{"random_bytes", std::string(3000, '\xA5')},
+                                           Damage{"sqlite_header_then_garbage", sqliteHeaderThenGarbage()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStore, ForeignSqliteTableIsTreatedAsDamage) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "settings.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(other INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  LogCapture logs;
+  store()->setBoolForKey("sound", true);
+  EXPECT_TRUE(store()->getBoolForKey("sound"));
+  EXPECT_EQ(setAside().size(), 1u);
+}
+
+TEST_F(SettingsStore, EmptyFileIsANewStoreNotDamage) {
+  pftest::writeFile(dir / "settings.sqlite", "");
+  LogCapture logs;
+  store()->setIntegerForKey("HintCount", 3);
+  EXPECT_EQ(store()->getIntegerForKey("HintCount"), 3);
+  EXPECT_EQ(logs.count("damaged"), 0u);
+  EXPECT_TRUE(setAside().empty());
+}
+
+TEST_F(SettingsStore, FlushFoldsEverythingIntoTheMainFile) {
+  store()->setIntegerForKey("PowerCutCount", 6);
+  store()->setIntegerForKey("ExtraSliceCount", 5);
+  store()->flush();
+  // The main file alone, without its write-ahead log, must hold the values now.
+  fs::copy_file(dir / "settings.sqlite", dir / "copy.sqlite");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "copy.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'PowerCutCount'", -1, &st, nullptr),
+      SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 6);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(store()->getIntegerForKey("ExtraSliceCount"), 5);
+}
+
+TEST(SettingsStoreFallback, UnusableFolderKeepsTheSessionPlayable) {
+  TempDir dir;
+  pftest::writeFile(dir / "file", "x");
+  UserDefault::setStoreDirectory(dir / "file/below-a-file");
+  LogCapture logs;
+  UserDefault::getInstance()->setIntegerForKey("TotalCoinsEarned", 42);
+  EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("TotalCoinsEarned"), 42);
+  EXPECT_GE(logs.count("will not be saved"), 1u);
+  UserDefault::getInstance()->close();
+}
+
+TEST(SettingsStoreLocation, FollowsEnvironment) {
+  UserDefault::setStoreDirectory("");
+  std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+  std::string oldSave = getenv("PF_SAVE_DIR") ? getenv("PF_SAVE_DIR") : "";
+  unsetenv("PF_SAVE_DIR");
+  setenv("XDG_DATA_HOME", "/tmp/xdg-home", 1);
+  EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/xdg-home/plankfall");
+  setenv("PF_SAVE_DIR", "/tmp/save-here", 1);
+  EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/save-here");
+  UserDefault::setStoreDirectory("/tmp/explicit");
+  EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/explicit");
+  UserDefault::setStoreDirectory("");
+  auto restore = [](const char* name, const std::string& value) {
+    if (value.empty()) {
+      unsetenv(name);
+    } else {
+      setenv(name, value.c_str(), 1);
+    }
+  };
+  restore("XDG_DATA_HOME", oldXdg);
+  restore("PF_SAVE_DIR", oldSave);
+}
+
+}  // namespace
