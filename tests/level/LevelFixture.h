@@ -1,0 +1,85 @@
+#pragma once
+
+// A throw-away data root with level files and clips written by the format writers, and
+// a capture of the log lines made while a test runs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/TextureCache.h"
+#include "level/LevelFile.h"
+#include "tools/formats/BigEndianWriter.h"
+#include "tools/formats/ClipWriter.h"
+#include "tools/formats/LevelWriter.h"
+
+class LevelDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("pf_level_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    previousRoot_ = eng::FileUtils::getInstance()->getDataRoot();
+    eng::FileUtils::getInstance()->setDataRoot(root_.string());
+    eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
+      if (level == eng::LogLevel::Error) errors_.push_back(line);
+    });
+  }
+
+  void TearDown() override {
+    eng::setLogSink({});
+    eng::PoolManager::getInstance()->drain();
+    eng::TextureCache::getInstance()->removeAllTextures();
+    eng::FileUtils::getInstance()->setDataRoot(previousRoot_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::string levels() const { return (root_ / "Test_Levels").string(); }
+
+  void writeLevel(int number, const pf::formats::LevelSource& level) {
+    std::string error;
+    ASSERT_TRUE(pf::formats::WriteLevelFile(LevelFilePath(levels(), number), level, &error)) << error;
+  }
+
+  void writeLevelBytes(int number, const std::vector<uint8_t>& bytes) {
+    std::string error;
+    ASSERT_TRUE(pf::formats::WriteBinaryFile(LevelFilePath(levels(), number), bytes, &error)) << error;
+  }
+
+  // A clip picture of w × h pixels in one colour.
+  void writePicture(int folder, int clip, int w, int h, uint8_t shade = 200) {
+    const std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), shade);
+    const std::string path = ClipPicturePath(levels(), folder, clip);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(eng::Image::savePng(path, w, h, pixels.data()));
+  }
+
+  void writeOutline(int folder, int clip, const pf::formats::ClipOutlineSource& outline) {
+    std::string error;
+    ASSERT_TRUE(pf::formats::WriteClipOutlineFile(ClipOutlinePath(levels(), folder, clip), {outline}, &error))
+        << error;
+  }
+
+  // Lines logged as errors since the test began.
+  const std::vector<std::string>& errors() const { return errors_; }
+  int errorsMentioning(const std::string& part) const {
+    int n = 0;
+    for (const auto& line : errors_) n += line.find(part) != std::string::npos;
+    return n;
+  }
+
+ private:
+  std::filesystem::path root_;
+  std::string previousRoot_;
+  std::vector<std::string> errors_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+// Byte sink for the studio's big-endian data formats: every multi-byte value is
+// written most significant byte first, the way the game's byte streams read it.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pf::formats {
+
+class BigEndianWriter {
+ public:
+  void PutShort(int16_t value);
+  void PutUByte(uint8_t value) { bytes_.push_back(value); }
+  void PutByte(int8_t value) { bytes_.push_back(static_cast<uint8_t>(value)); }
+  void PutInt(int32_t value);
+
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  std::vector<uint8_t> Take() { return std::move(bytes_); }
+  size_t size() const { return bytes_.size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Writes a whole file, creating missing parent folders. False (with `error` set when
+// given) when the file cannot be written completely.
+bool WriteBinaryFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                     std::string* error = nullptr);
+
+}  // namespace pf::formats
