@@ -105,14 +105,20 @@ void Director::setNextScene() {
   bool oldIsTransition = dynamic_cast<TransitionScene*>(old) != nullptr;
   bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
   // A transition takes over the outgoing scene and finishes it itself. getNextScene() still
-  // names the incoming scene while the old one exits.
+  // names the incoming scene while the old one exits. The old scene's exit may ask for yet
+  // another scene, which drops the director's hold on `next`: hold it here until it runs, and
+  // leave the newer request for the next frame.
+  next->retain();
   if (old && !nextIsTransition) {
     if (old->isRunning()) old->onExit();
     old->cleanup();
   }
-  m_nextScene = nullptr;
+  if (m_nextScene == next) {
+    m_nextScene = nullptr;
+    next->release();
+  }
   if (nextIsTransition) static_cast<TransitionScene*>(next)->setOutScene(old);
-  m_runningScene = next;  // keeps the retain taken by replaceScene
+  m_runningScene = next;  // keeps the retain taken above
   if (old) old->release();
   // A finished transition hands over a scene that has already entered.
   bool alreadyEntered = oldIsTransition && next->isRunning();

@@ -19,11 +19,44 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/textures/TextureCache.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PF_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PF_LEAK_CHECKED 1
+#endif
+#ifdef PF_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace eng {
 namespace {
 
 enum Phase { kBegan, kMoved, kEnded, kCancelled };
 const char* kPhaseNames[] = {"began", "moved", "ended", "cancelled"};
+
+// Leak-checked builds only: the GL driver is unloaded when the video subsystem quits, and the
+// leak check at exit would then report everything its globals still point to. Keep every library
+// loaded so far (the driver among them) mapped for good.
+void keepLoadedLibrariesForLeakCheck() {
+#ifdef PF_LEAK_CHECKED
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
 
 }  // namespace
 
@@ -119,6 +152,7 @@ bool DesktopHost::openWindow(const char* title) {
     return false;
   }
   SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+  keepLoadedLibrariesForLeakCheck();
   // Headless frames need no pacing by the display; on screen vsync paces them when available.
   SDL_GL_SetSwapInterval(m_options.headless ? 0 : 1);
   gl::setHasContext(true);

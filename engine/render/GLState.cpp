@@ -2,11 +2,15 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace eng::gl {
 namespace {
 
 struct Cache {
   bool hasContext = false;
+  unsigned generation = 0;
   bool valid = false;
   unsigned blendSrc = 0, blendDst = 0;
   bool blendEnabled = false;
@@ -30,8 +34,14 @@ bool hasContext() {
 }
 
 void setHasContext(bool has) {
-  cache().hasContext = has;
+  Cache& c = cache();
+  if (has && !c.hasContext) ++c.generation;
+  c.hasContext = has;
   invalidateStateCache();
+}
+
+unsigned contextGeneration() {
+  return cache().generation;
 }
 
 void invalidateStateCache() {
@@ -100,6 +110,33 @@ void enableVertexAttribs(unsigned flags) {
     }
   }
   c.attribs = flags;
+}
+
+void vertexPointers(const V2F_C4B_T2F* vertices) {
+  if (!cache().hasContext) return;
+  const auto* base = reinterpret_cast<const unsigned char*>(vertices);
+  constexpr GLsizei kStride = sizeof(V2F_C4B_T2F);
+  glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, kStride,
+                        base + offsetof(V2F_C4B_T2F, vertices));
+  glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                        base + offsetof(V2F_C4B_T2F, colors));
+  glVertexAttribPointer(kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kStride,
+                        base + offsetof(V2F_C4B_T2F, texCoords));
+}
+
+void drawQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count) {
+  if (!cache().hasContext || count == 0) return;
+  // One index list for every quad drawer, grown to the largest count seen.
+  static std::vector<uint16_t> indices;
+  if (indices.size() < count * 6) {
+    for (std::size_t q = indices.size() / 6; q < count; ++q) {
+      auto b = static_cast<uint16_t>(q * 4);
+      for (uint16_t k : {0, 1, 2, 1, 3, 2}) indices.push_back(static_cast<uint16_t>(b + k));
+    }
+  }
+  vertexPointers(&quads->bl);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, indices.data());
+  addDrawCalls(1);
 }
 
 void useProgram(unsigned program) {

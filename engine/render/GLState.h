@@ -4,8 +4,10 @@
 // made by the host; without one (headless runs, tests) hasContext() is false and drawing returns at
 // once, while everything else (textures' pixels, node logic) keeps working.
 
+#include <cstddef>
 #include <cstdint>
 
+#include "engine/base/Types.h"
 #include "engine/math/Mat4.h"
 
 namespace eng::gl {
@@ -13,6 +15,9 @@ namespace eng::gl {
 bool hasContext();
 // The host calls this after making its GL ES 2.0 context current (true) and before destroying it.
 void setHasContext(bool has);
+// Counts the contexts made so far: a GL name from an earlier generation means nothing (or another
+// object) in the current context, so it must be neither used nor deleted.
+unsigned contextGeneration();
 
 // Vertex attribute locations fixed for every program.
 enum VertexAttrib : unsigned { kAttribPosition = 0, kAttribColor = 1, kAttribTexCoords = 2 };
@@ -29,6 +34,10 @@ void bindTexture2D(unsigned name);
 // Forgets a deleted texture so a later texture reusing the name gets bound again.
 void deleteTexture(unsigned name);
 void enableVertexAttribs(unsigned flags);
+// Points the position, colour and texture-coordinate attributes at interleaved vertices.
+void vertexPointers(const V2F_C4B_T2F* vertices);
+// Draws `count` quads as two triangles each, in one counted draw call.
+void drawQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count);
 void useProgram(unsigned program);
 // After anything outside the cache touched GL state, or a new context.
 void invalidateStateCache();

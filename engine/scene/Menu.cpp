@@ -112,4 +112,13 @@ void Menu::removeChild(Node* child, bool cleanup) {
   Layer::removeChild(child, cleanup);
 }
 
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+  // The selected item goes with the others; a touch still down must not reach it.
+  if (m_selectedItem) {
+    m_selectedItem->unselected();
+    m_selectedItem = nullptr;
+  }
+  Layer::removeAllChildrenWithCleanup(cleanup);
+}
+
 }  // namespace eng

@@ -36,6 +36,7 @@ class Menu : public Layer {
   void onTouchCancelled(Touch* touch) override;
   void onExit() override;
   void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
 
   MenuItem* getSelectedItem() const { return m_selectedItem; }
   bool isTrackingTouch() const { return m_tracking; }

@@ -117,14 +117,7 @@ void MotionStreak::draw() {
   gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
   gl::bindTexture2D(m_texture->getName());
   gl::enableVertexAttribs(gl::kFlagPosColorTex);
-  const auto* base = reinterpret_cast<const unsigned char*>(m_vertices.data());
-  constexpr GLsizei kStride = sizeof(V2F_C4B_T2F);
-  glVertexAttribPointer(gl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, kStride,
-                        base + offsetof(V2F_C4B_T2F, vertices));
-  glVertexAttribPointer(gl::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
-                        base + offsetof(V2F_C4B_T2F, colors));
-  glVertexAttribPointer(gl::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kStride,
-                        base + offsetof(V2F_C4B_T2F, texCoords));
+  gl::vertexPointers(m_vertices.data());
   glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_vertices.size()));
   gl::addDrawCalls(1);
 }

@@ -120,7 +120,9 @@ void Node::removeChild(Node* child, bool cleanup) {
 
 void Node::detachChild(std::size_t index, bool cleanup) {
   Node* child = m_children[index];
-  // The child leaves the stage first; its onExit may change our children, so find it again after.
+  // The child leaves the stage first; its onExit may change our children (even remove and
+  // release the child itself), so keep it alive and find it again after.
+  RefPtr<Node> keep(child);
   if (child->m_running) child->onExit();
   if (cleanup) child->cleanup();
   auto it = std::find(m_children.begin(), m_children.end(), child);

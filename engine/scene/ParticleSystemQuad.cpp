@@ -1,7 +1,5 @@
 #include "engine/scene/ParticleSystemQuad.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -199,28 +197,12 @@ void ParticleSystemQuad::draw() {
   if (m_quads.empty() || !m_texture || !gl::hasContext()) return;
   GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor);
   if (!program) return;
-  if (m_indices.size() < m_quads.size() * 6) {
-    m_indices.clear();
-    for (std::size_t q = 0; q < m_totalParticles; ++q) {
-      auto b = static_cast<uint16_t>(q * 4);
-      for (uint16_t k : {0, 1, 2, 1, 3, 2}) m_indices.push_back(static_cast<uint16_t>(b + k));
-    }
-  }
   program->use();
   program->setUniformsForBuiltins();
   gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
   gl::bindTexture2D(m_texture->getName());
   gl::enableVertexAttribs(gl::kFlagPosColorTex);
-  const auto* base = reinterpret_cast<const unsigned char*>(m_quads.data());
-  constexpr GLsizei kStride = sizeof(V2F_C4B_T2F);
-  glVertexAttribPointer(gl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, kStride,
-                        base + offsetof(V2F_C4B_T2F, vertices));
-  glVertexAttribPointer(gl::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
-                        base + offsetof(V2F_C4B_T2F, colors));
-  glVertexAttribPointer(gl::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kStride,
-                        base + offsetof(V2F_C4B_T2F, texCoords));
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, m_indices.data());
-  gl::addDrawCalls(1);
+  gl::drawQuads(m_quads.data(), m_quads.size());
 }
 
 }  // namespace eng

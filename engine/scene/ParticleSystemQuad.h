@@ -123,7 +123,6 @@ class ParticleSystemQuad : public Node {
 
   std::vector<Particle> m_particles;
   std::vector<V2F_C4B_T2F_Quad> m_quads;
-  std::vector<uint16_t> m_indices;
   unsigned m_totalParticles = 0;
   bool m_active = true;
   float m_elapsed = 0.f;

@@ -50,7 +50,6 @@ class SpriteBatchNode : public Node {
   RefPtr<Texture2D> m_texture;
   BlendFunc m_blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
   std::vector<V2F_C4B_T2F_Quad> m_quads;
-  std::vector<uint16_t> m_indices;
 };
 
 }  // namespace eng

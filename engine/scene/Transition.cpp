@@ -45,7 +45,11 @@ void TransitionScene::finish() {
   m_finished = true;
   m_elapsed = m_duration;
   unscheduleUpdate();
-  Director::getInstance()->replaceScene(m_inScene.get());
+  // A newer request (another transition that now shows this one as its outgoing scene, or a
+  // scene asked for this frame) wins; handing over now would undo it.
+  Director* director = Director::getInstance();
+  if (director->getRunningScene() == this && !director->getNextScene())
+    director->replaceScene(m_inScene.get());
 }
 
 void TransitionScene::onExit() {

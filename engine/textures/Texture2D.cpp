@@ -9,7 +9,11 @@
 namespace eng {
 
 Texture2D::~Texture2D() {
-  if (m_name != 0) gl::deleteTexture(m_name);
+  if (hasLiveName()) gl::deleteTexture(m_name);
+}
+
+bool Texture2D::hasLiveName() const {
+  return m_name != 0 && m_nameGeneration == gl::contextGeneration();
 }
 
 bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath) {
@@ -27,10 +31,8 @@ bool Texture2D::initWithRgba(int width, int height, std::vector<uint8_t> pixels,
     logError("Texture2D: %dx%d pixels do not match %zu bytes", width, height, pixels.size());
     return false;
   }
-  if (m_name != 0) {
-    gl::deleteTexture(m_name);
-    m_name = 0;
-  }
+  if (hasLiveName()) gl::deleteTexture(m_name);
+  m_name = 0;
   m_path.clear();
   m_width = width;
   m_height = height;
@@ -40,6 +42,7 @@ bool Texture2D::initWithRgba(int width, int height, std::vector<uint8_t> pixels,
 }
 
 unsigned Texture2D::getName() {
+  if (m_name != 0 && !hasLiveName()) m_name = 0;  // made in a context that is gone
   if (m_name == 0 && gl::hasContext() && m_width > 0) upload();
   return m_name;
 }
@@ -58,6 +61,7 @@ bool Texture2D::upload() {
   glGenTextures(1, &name);
   if (name == 0) return false;
   m_name = name;
+  m_nameGeneration = gl::contextGeneration();
   gl::bindTexture2D(m_name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
@@ -74,7 +78,7 @@ bool Texture2D::upload() {
 }
 
 void Texture2D::applySampling() {
-  if (m_name == 0 || !gl::hasContext()) return;
+  if (!gl::hasContext() || !hasLiveName()) return;
   gl::bindTexture2D(m_name);
   GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -42,10 +42,13 @@ class Texture2D : public Ref {
   const std::vector<uint8_t>& getPixels() const { return m_pixels; }
 
   // The GL context went away: forget the GL name without deleting it; the next getName() uploads
-  // again (from the source file when there is one).
+  // again (from the source file when there is one). A texture the cache does not hold notices a new
+  // context by itself.
   void forgetGLTexture();
 
  private:
+  // The GL name belongs to the current context.
+  bool hasLiveName() const;
   void applySampling();
   bool upload();
 
@@ -55,6 +58,7 @@ class Texture2D : public Ref {
   bool m_premultiplied = false;
   bool m_antiAlias = true;
   unsigned m_name = 0;
+  unsigned m_nameGeneration = 0;  // gl::contextGeneration() at upload
   std::vector<uint8_t> m_pixels;
 };
 

@@ -10,21 +10,23 @@
 // missing bytes and leaves the stream at its end, so that the callers' loops,
 // which test IsEof() between records only, always finish.
 
-class ZVMemoryStream {
+// The buffer, the position and the reads both streams share.
+class BigEndianCursor {
  public:
-  ZVMemoryStream(unsigned char* buffer, uint32_t length);
-  ~ZVMemoryStream();
-  ZVMemoryStream(const ZVMemoryStream&) = delete;
-  ZVMemoryStream& operator=(const ZVMemoryStream&) = delete;
+  BigEndianCursor(const BigEndianCursor&) = delete;
+  BigEndianCursor& operator=(const BigEndianCursor&) = delete;
 
   bool IsEof() const { return position >= size; }
-  int16_t ReadShort();
-  uint8_t ReadByte();
-
   uint32_t GetPosition() const { return position; }
   uint32_t GetSize() const { return size; }
   // Bytes left to read; callers use it to check a count before allocating.
   uint32_t Remaining() const { return position >= size ? 0 : size - position; }
+
+ protected:
+  BigEndianCursor(unsigned char* buffer, uint32_t length);
+  ~BigEndianCursor();
+  // The next n bytes (at most 4) as one big-endian number.
+  uint32_t ReadBigEndian(int n);
 
  private:
   uint32_t position = 0;
@@ -32,25 +34,20 @@ class ZVMemoryStream {
   uint32_t size = 0;
 };
 
-class ZVHMemoryStream {
+class ZVMemoryStream : public BigEndianCursor {
  public:
-  ZVHMemoryStream(unsigned char* buffer, uint32_t length);
-  ~ZVHMemoryStream();
-  ZVHMemoryStream(const ZVHMemoryStream&) = delete;
-  ZVHMemoryStream& operator=(const ZVHMemoryStream&) = delete;
+  ZVMemoryStream(unsigned char* buffer, uint32_t length) : BigEndianCursor(buffer, length) {}
 
-  bool IsEof() const { return position >= size; }
+  int16_t ReadShort();
+  uint8_t ReadByte();
+};
+
+class ZVHMemoryStream : public BigEndianCursor {
+ public:
+  ZVHMemoryStream(unsigned char* buffer, uint32_t length) : BigEndianCursor(buffer, length) {}
+
   int16_t ReadShort();
   uint8_t ReadUByte();
   int8_t ReadByte();
   int32_t ReadInt();
-
-  uint32_t GetPosition() const { return position; }
-  uint32_t GetSize() const { return size; }
-  uint32_t Remaining() const { return position >= size ? 0 : size - position; }
-
- private:
-  uint32_t position = 0;
-  unsigned char* data = nullptr;
-  uint32_t size = 0;
 };

@@ -135,6 +135,35 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectOnTheNextFrame) {
                                            "first.cleanup@3", "second.enter@3", "second.finish@3"}));
 }
 
+TEST_F(DirectorTest, SceneAskedForWhileTheOldOneExitsComesOneFrameLater) {
+  // The outgoing scene asks for another scene from its own exit (a save-and-quit path, say).
+  struct AsksOnExit : Staged {
+    void onExit() override {
+      Staged::onExit();
+      Director::getInstance()->replaceScene(next);
+    }
+  };
+  auto* first = new AsksOnExit;
+  first->init();
+  first->log = &log;
+  first->name = "first";
+  first->autorelease();
+  director()->runWithScene(first);
+  director()->step();  // frame 1
+  first->next = Staged::make(&log, "third");
+  director()->replaceScene(Staged::make(&log, "second"));
+  director()->step();  // frame 2: the second scene takes over, then only the director holds it
+  ASSERT_NE(director()->getRunningScene(), nullptr);
+  EXPECT_EQ(static_cast<Staged*>(director()->getRunningScene())->name, "second");
+  director()->step();  // frame 3: the newer request
+  EXPECT_EQ(static_cast<Staged*>(director()->getRunningScene())->name, "third");
+  EXPECT_EQ(director()->getNextScene(), nullptr);
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"first.enter@1", "first.finish@1", "first.exit@2", "first.cleanup@2",
+                                     "second.enter@2", "second.finish@2", "second.exit@3", "second.cleanup@3",
+                                     "third.enter@3", "third.finish@3"}));
+}
+
 TEST_F(DirectorTest, FadeTransitionRunsBothScenesThenHandsOver) {
   Staged* first = Staged::make(&log, "first");
   RefPtr<Staged> keepFirst(first);
@@ -164,6 +193,28 @@ TEST_F(DirectorTest, FadeTransitionRunsBothScenesThenHandsOver) {
   EXPECT_FALSE(first->isRunning());
   EXPECT_EQ(log, (std::vector<std::string>{"first.enter@1", "first.finish@1", "second.enter@2",
                                            "first.exit@32", "second.finish@32", "first.cleanup@32"}));
+}
+
+TEST_F(DirectorTest, TransitionStartedDuringAnotherOneWins) {
+  // A second fade asked for while the first still runs (a back key pressed twice, say).
+  Staged* first = Staged::make(&log, "first");
+  director()->runWithScene(first);
+  director()->step();
+  Staged* second = Staged::make(&log, "second");
+  RefPtr<Staged> keepSecond(second);
+  director()->replaceScene(TransitionFade::create(0.5f, second));
+  steps(10);
+  Staged* third = Staged::make(&log, "third");
+  director()->replaceScene(TransitionFade::create(0.5f, third));
+  steps(60);
+  EXPECT_EQ(director()->getRunningScene(), third);
+  EXPECT_FALSE(second->isRunning());
+  EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
+  // The first fade never hands over: the second scene never finishes entering, and it leaves
+  // with the first when the newer fade ends.
+  EXPECT_EQ(log, (std::vector<std::string>{"first.enter@1", "first.finish@1", "second.enter@2",
+                                           "third.enter@12", "first.exit@42", "second.exit@42",
+                                           "third.finish@42", "first.cleanup@42", "second.cleanup@42"}));
 }
 
 TEST_F(DirectorTest, StoppedAnimationSkipsFramesUntilStarted) {

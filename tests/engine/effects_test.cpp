@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "CutSparks.h"
 #include "EngineFixture.h"
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -14,31 +15,11 @@ class EffectsTest : public EngineTest {
     EngineTest::SetUp();
     scene = runScene();
   }
-  // The cut sparks: 250 particles, 0.5 s of emission at 200 per second, 0.5 s lives.
-  ParticleSystemQuad* sparks() {
-    ParticleSystemQuad* p = ParticleSystemQuad::create(250);
-    p->setDuration(0.5f);
-    p->setGravity({0, -30});
-    p->setAngle(90);
-    p->setAngleVar(360);
-    p->setSpeed(160);
-    p->setSpeedVar(20);
-    p->setRadialAccel(-120);
-    p->setTangentialAccel(30);
-    p->setLife(0.5f);
-    p->setStartSize(20);
-    p->setStartSizeVar(5);
-    p->setEndSize(0);
-    p->setEmissionRate(200);
-    p->setStartColor({1.f, 0.83f, 0.56f, 1.f});
-    p->setEndColor({1.f, 0.83f, 0.56f, 1.f});
-    return p;
-  }
   Scene* scene = nullptr;
 };
 
 TEST_F(EffectsTest, FiniteEmitterStopsAndItsParticlesDieButItStays) {
-  ParticleSystemQuad* p = sparks();
+  ParticleSystemQuad* p = makeCutSparks();
   scene->addChild(p, 5);
   steps(15);
   EXPECT_NEAR(static_cast<int>(p->getParticleCount()), 50, 1);
@@ -52,7 +33,7 @@ TEST_F(EffectsTest, FiniteEmitterStopsAndItsParticlesDieButItStays) {
   EXPECT_EQ(p->getParticleCount(), 0u);
   EXPECT_EQ(p->getParent(), scene);  // not removed on finish
 
-  RefPtr<ParticleSystemQuad> gone(sparks());
+  RefPtr<ParticleSystemQuad> gone(makeCutSparks());
   gone->setAutoRemoveOnFinish(true);
   scene->addChild(gone.get());
   steps(62);

@@ -263,6 +263,28 @@ TEST_F(MenuTest, CallbackMayRemoveItsMenuAndPriorityCanChange) {
   EXPECT_EQ(above->getTouchPriority(), -200);
 }
 
+TEST_F(MenuTest, ItemsRemovedWhileAFingerIsDownAreNotTouchedAgain) {
+  for (bool removeAll : {false, true}) {
+    log.clear();
+    Menu* menu = Menu::create({item("old", {0, 0})});
+    scene->addChild(menu);
+    down(1, 320, 480);
+    ASSERT_NE(menu->getSelectedItem(), nullptr);
+    // The menu is rebuilt under the finger (a timer refreshing a page, say).
+    if (removeAll)
+      menu->removeAllChildren();
+    else
+      menu->removeChild(menu->getSelectedItem(), true);
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
+    menu->addChild(item("new", {0, 200}));
+    director()->step();  // the old item is gone for good
+    move(1, 320, 500);
+    up(1, 320, 500);
+    EXPECT_EQ(log, std::vector<std::string>{});
+    menu->removeFromParent();
+  }
+}
+
 TEST_F(MenuTest, ToggleCyclesItsItems) {
   MenuItem* on = item("on", {0, 0});
   MenuItem* off = item("off", {0, 0});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,49 @@ TEST_F(SceneGraphTest, RemoveWithCleanupStopsActionsWithoutKeepsThem) {
   cleaned->runAction(eng::MoveBy::create(0.5f, {0, 30}));
   steps(30);
   EXPECT_FLOAT_EQ(cleaned->getPositionY(), 30.f);
+}
+
+// A popup that takes itself off its parent when it leaves the stage.
+struct LeavesOnExit : Node {
+  static LeavesOnExit* make(std::vector<std::string>* log) {
+    auto* n = new LeavesOnExit;
+    n->init();
+    n->log = log;
+    n->autorelease();
+    return n;
+  }
+  ~LeavesOnExit() override { log->push_back("destroyed"); }
+  void onExit() override {
+    Node::onExit();
+    log->push_back("exit");
+    removeFromParent();
+  }
+  void cleanup() override {
+    log->push_back("cleanup");
+    Node::cleanup();
+  }
+  std::vector<std::string>* log = nullptr;
+};
+
+TEST_F(SceneGraphTest, ChildThatRemovesItselfOnExitLivesUntilItsRemovalEnds) {
+  eng::Scene* scene = runScene();
+  std::vector<std::string> log;
+  for (bool viaRemoveAll : {false, true}) {
+    log.clear();
+    LeavesOnExit* popup = LeavesOnExit::make(&log);
+    scene->addChild(popup);
+    director()->step();  // the parent now holds the only reference
+    if (viaRemoveAll)
+      scene->removeAllChildren();
+    else
+      scene->removeChild(popup, true);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "exit");
+    // Every clean-up happens on a live node; it dies last.
+    EXPECT_EQ(log.back(), "destroyed");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "destroyed"), 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+  }
 }
 
 TEST_F(SceneGraphTest, OnEnterOnAnOffStageNodeStartsItsActionsNow) {

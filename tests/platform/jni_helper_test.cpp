@@ -4,6 +4,16 @@
 #ifdef PF_TEST_JVM_LIBRARY
 #include <dlfcn.h>
 #include <jni.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define PF_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(PF_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#define PF_LEAK_CHECKED 1
+#endif
 #endif
 
 using eng::JniHelper;
@@ -34,6 +44,11 @@ TEST(JniHelper, WithoutAJavaVmFindsAndDoesNothing) {
 // One VM per process; created on first use.
 JavaVM* testVm() {
   static JavaVM* vm = [] {
+#ifdef PF_LEAK_CHECKED
+    // The leak check at exit cannot walk the stacks of a Java VM's threads (their guard pages stop
+    // it): check now, before the VM starts, instead.
+    __lsan_do_leak_check();
+#endif
     void* lib = dlopen(PF_TEST_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
     if (!lib) return static_cast<JavaVM*>(nullptr);
     using Create = jint (*)(JavaVM**, void**, void*);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 
 #include "TestSupport.h"
 #include "engine/platform/FileUtils.h"
@@ -98,16 +99,20 @@ TEST_F(TextRasterizerTest, WrapsAndAlignsInsideABox) {
 TEST_F(TextRasterizerTest, MissingFontFallsBackAndEmptyTextGivesNothing) {
   pftest::LogCapture logs;
   TextRasterizer* tr = TextRasterizer::getInstance();
-  EXPECT_EQ(tr->resolveFontPath("Menu_HD/Fonts/NoSuchFont.ttf"), tr->resolveFontPath("Arial"));
+  // A name of its own per run: the lookup (and its log line) is remembered for the process.
+  static int run = 0;
+  const std::string missing = "Menu_HD/Fonts/NoSuchFont" + std::to_string(++run) + ".ttf";
+  EXPECT_EQ(tr->resolveFontPath(missing), tr->resolveFontPath("Arial"));
   EXPECT_EQ(logs.count("NoSuchFont"), 1u);
   eng::Image im;
   EXPECT_TRUE(tr->render(
-      [] {
+      [&] {
         TextDefinition d = def("fallback");
-        d.fontName = "Menu_HD/Fonts/NoSuchFont.ttf";
+        d.fontName = missing;
         return d;
       }(),
       im));
+  EXPECT_EQ(logs.count("NoSuchFont"), 1u);
   EXPECT_FALSE(tr->render(def(""), im));
   EXPECT_TRUE(im.isEmpty());
   EXPECT_EQ(tr->measure(def("")), eng::Size());

@@ -2,6 +2,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/ParticleSystemQuad.h"
+#include "tests/engine/CutSparks.h"
 
 using eng::Color4F;
 using eng::LayerColor;
@@ -24,24 +25,8 @@ RefPtr<Texture2D> whiteSquare() {
 class ParticleRender : public pftest::RenderTest {
  protected:
   ParticleSystemQuad* sparks(uint32_t seed, Texture2D* tex) {
-    // The cut sparks' parameters.
-    ParticleSystemQuad* p = ParticleSystemQuad::create(250);
+    ParticleSystemQuad* p = makeCutSparks();
     p->setTexture(tex);
-    p->setDuration(0.5f);
-    p->setGravity({0, -30});
-    p->setAngle(90);
-    p->setAngleVar(360);
-    p->setSpeed(160);
-    p->setSpeedVar(20);
-    p->setRadialAccel(-120);
-    p->setTangentialAccel(30);
-    p->setLife(0.5f);
-    p->setStartSize(20);
-    p->setStartSizeVar(5);
-    p->setEndSize(0);
-    p->setEmissionRate(200);
-    p->setStartColor({1.f, 0.83f, 0.56f, 1.f});
-    p->setEndColor({1.f, 0.83f, 0.56f, 1.f});
     p->setPosition(320, 480);
     p->setRandomSeed(seed);
     return p;

@@ -171,6 +171,45 @@ TEST_F(SpriteRender, EverythingDrawsAgainAfterTheGlContextIsRecreated) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(SpriteRender, TexturesOutsideTheCacheSurviveANewContext) {
+  // A label and a texture made from pixels belong to no cache; they must notice the new context.
+  Scene* scene = onBlack();
+  auto* label = eng::LabelTTF::create("Plankfall 123", "Arial", 48);
+  ASSERT_NE(label, nullptr);
+  label->setPosition(320, 700);
+  scene->addChild(label);
+  RefPtr<Texture2D> own = quadrants();
+  Sprite* s = Sprite::createWithTexture(own);
+  s->setPosition(320, 300);
+  scene->addChild(s);
+  std::vector<uint8_t> before = render(scene);
+  EXPECT_RGB_NEAR(at(320 - 16, 300 + 16), (Rgb{255, 0, 0}), 2);
+  s_host->closeWindow();
+  ASSERT_TRUE(s_host->openWindow("render test, again"));
+  EXPECT_EQ(renderMore(1), before);
+
+  // Textures of an earlier context that die now must not delete the texture that took over
+  // their GL name in this one (the two above were the only uploads of the second context).
+  RefPtr<Sprite> keepSprite(s);
+  s->removeFromParent();
+  label->retain();
+  label->removeFromParent();
+  s_host->closeWindow();
+  ASSERT_TRUE(s_host->openWindow("render test, third"));
+  RefPtr<Texture2D> fresh = quadrants();
+  Sprite* t = Sprite::createWithTexture(fresh);
+  t->setPosition(320, 480);
+  scene->addChild(t);
+  renderMore(1);
+  EXPECT_RGB_NEAR(at(320 - 16, 480 + 16), (Rgb{255, 0, 0}), 2);
+  label->release();
+  keepSprite = nullptr;
+  own = nullptr;
+  renderMore(1);
+  EXPECT_RGB_NEAR(at(320 - 16, 480 + 16), (Rgb{255, 0, 0}), 2);
+  EXPECT_RGB_NEAR(at(320 + 16, 480 - 16), (Rgb{255, 255, 255}), 2);
+}
+
 TEST_F(SpriteRender, BatchIsOneDrawCallAndLooksLikeSeparateSprites) {
   RefPtr<Texture2D> tex = quadrants();
   auto layout = [&](eng::Node* parent) {
