@@ -1,0 +1,23 @@
+#pragma once
+
+// The mesh of a clip image as drawn, built from its vertex file.
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/ZVHMeshFile.h"
+#include "level/VertexRecord.h"
+
+namespace zvfile {
+
+// Vertex records with white colour and u = x / W, v = 1 - y / H of their block; the indices' low
+// 8 bits; the last block's smooth flag.
+struct Mesh {
+  VertexRecordList vertices;
+  std::vector<uint8_t> indices;
+  bool smooth = false;
+};
+
+Mesh BuildMesh(const MeshFile& file);
+
+}  // namespace zvfile
