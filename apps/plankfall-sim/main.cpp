@@ -1,0 +1,191 @@
+// plankfall-sim: plays one level headless with a list of cuts and prints the result as
+// one JSON object. The level designers' tool and the base of the level verifier.
+//
+//   plankfall-sim --data DIR --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]
+//                 [--max-frames F]
+//   plankfall-sim --data DIR --verify [--levels A-B]      the level verifier (Verifier.h)
+//
+// Cuts are in the coordinates of the level file's hint cuts; each is made once the board
+// has come to rest. Then the level runs until its outcome is decided, the board rests
+// with nothing left to cut, or F frames (default 7200) have passed. Exit status: 0 with a
+// report, 1 when the level cannot be read, 2 for a bad command line or cuts file.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameEngine.h"
+#include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall-sim/Verifier.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "gameplay/HelloWorld.h"
+#include "screens/ZVInApp.h"
+
+namespace {
+
+constexpr int kDefaultMaxFrames = 7200;
+
+struct Options {
+  std::string data;
+  int level = 0;
+  bool hint = false;
+  std::string cutsFile;
+  std::vector<sim::Cut> cuts;
+  int maxFrames = kDefaultMaxFrames;
+};
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: plankfall-sim --data DIR --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...] "
+               "[--max-frames F]\n");
+}
+
+bool parseInt(const char* text, int& value) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < -1000000000L || v > 1000000000L) return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
+  bool commandLineCuts = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (arg == "--data") {
+      const char* v = value("--data");
+      if (!v) return false;
+      o.data = v;
+    } else if (arg == "--level") {
+      const char* v = value("--level");
+      if (!v) return false;
+      if (!parseInt(v, o.level) || o.level < 1) {
+        error = "--level needs a level number";
+        return false;
+      }
+    } else if (arg == "--hint") {
+      o.hint = true;
+    } else if (arg == "--cuts") {
+      const char* v = value("--cuts");
+      if (!v) return false;
+      o.cutsFile = v;
+    } else if (arg == "--cut") {
+      const char* v = value("--cut");
+      if (!v) return false;
+      std::string line = v;
+      for (char& c : line) {
+        if (c == ',') c = ' ';
+      }
+      std::string reason;
+      if (!sim::parseCuts(line, o.cuts, reason) || o.cuts.empty()) {
+        error = "--cut needs X1,Y1,X2,Y2";
+        return false;
+      }
+      commandLineCuts = true;
+    } else if (arg == "--max-frames") {
+      const char* v = value("--max-frames");
+      if (!v) return false;
+      if (!parseInt(v, o.maxFrames) || o.maxFrames < 1) {
+        error = "--max-frames needs a positive number";
+        return false;
+      }
+    } else {
+      error = "unknown argument " + arg;
+      return false;
+    }
+  }
+  if (o.data.empty() || o.level == 0) {
+    error = "--data and --level are required";
+    return false;
+  }
+  if ((o.hint ? 1 : 0) + (o.cutsFile.empty() ? 0 : 1) + (commandLineCuts ? 1 : 0) > 1) {
+    error = "give the cuts one way only: --hint, --cuts or --cut";
+    return false;
+  }
+  return true;
+}
+
+// The settings store of one run: a fresh folder, so the simulator neither reads nor
+// touches the player's progress, and every run starts alike.
+class ScratchStore {
+ public:
+  ScratchStore() {
+    char pattern[] = "/tmp/plankfall-sim-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path = pattern;
+    eng::UserDefault::setStoreDirectory(path.empty() ? "/tmp/plankfall-sim" : path);
+  }
+  ~ScratchStore() {
+    eng::UserDefault::getInstance()->close();
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+
+ private:
+  std::string path;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (sim::wantsVerify(argc, argv)) return sim::verifyMain(argc, argv);
+  Options options;
+  std::string error;
+  if (!parseArgs(argc, argv, options, error)) {
+    std::fprintf(stderr, "plankfall-sim: %s\n", error.c_str());
+    usage();
+    return 2;
+  }
+  if (!options.cutsFile.empty()) {
+    std::ifstream in(options.cutsFile);
+    if (!in) {
+      std::fprintf(stderr, "plankfall-sim: cannot read %s\n", options.cutsFile.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!sim::parseCuts(text.str(), options.cuts, error)) {
+      std::fprintf(stderr, "plankfall-sim: %s: %s\n", options.cutsFile.c_str(), error.c_str());
+      return 2;
+    }
+  }
+
+  eng::FileUtils::getInstance()->setDataRoot(options.data);
+  ScratchStore store;
+  GameEngine::init();
+  ZVInApp::getinstance()->LoadUserDefaults();
+
+  {
+    sim::GameDriver driver;
+    if (!driver.start(options.level)) {
+      std::fprintf(stderr, "plankfall-sim: level %d cannot be read from %s\n", options.level,
+                   options.data.c_str());
+      return 1;
+    }
+    const std::vector<sim::Cut> cuts = options.hint ? sim::hintCutsOf(*driver.game()) : options.cuts;
+    for (const sim::Cut& cut : cuts) {
+      driver.runUntilRest(options.maxFrames);
+      if (driver.decided() || driver.frames() >= options.maxFrames) break;
+      driver.performCut(cut);
+    }
+    driver.runUntilRest(options.maxFrames);
+    // Out of cuts on a resting board is decided by the game itself a frame later.
+    if (!driver.decided() && driver.frames() < options.maxFrames) driver.step(1);
+    std::printf("%s\n", sim::reportJson(*driver.game(), driver.frames()).c_str());
+  }
+  return 0;
+}

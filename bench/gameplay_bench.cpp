@@ -1,0 +1,160 @@
+// Game layer costs: the per-frame update against a bare Box2D step of the same world,
+// and one cut through twenty boxes.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameEngine.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/HelloWorld.h"
+#include "screens/ZVInApp.h"
+#include "tests/gameplay_e2e/LevelFixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A data folder and settings store of the benchmark's own.
+struct BenchData {
+  BenchData() {
+    eng::FileUtils::getInstance()->setDataRoot(data.path().string());
+    eng::UserDefault::setStoreDirectory(save.path().string());
+    GameEngine::init();
+    ZVInApp::getinstance()->LoadUserDefaults();
+  }
+  fixture::TempDir data{"pf_bench_data"};
+  fixture::TempDir save{"pf_bench_save"};
+};
+
+// The level's game layer, started under the director and run for one frame.
+HelloWorld* startLevel(int level) {
+  eng::Director* director = eng::Director::getInstance();
+  director->reset();
+  HelloWorld::setLevel(level);
+  eng::Scene* scene = HelloWorld::scene();
+  if (scene == nullptr) return nullptr;
+  director->runWithScene(scene);
+  director->step(HelloWorld::kFrameStep);
+  return dynamic_cast<HelloWorld*>(scene->getChildren().front());
+}
+
+void swipe(const eng::Vec2& from, const eng::Vec2& to) {
+  eng::Director* director = eng::Director::getInstance();
+  auto at = [director](const eng::Vec2& p) {
+    const eng::Vec2 w = director->convertToUI(p);
+    return std::vector<eng::TouchPoint>{{1, w.x, w.y}};
+  };
+  director->handleTouchesBegin(at(from));
+  for (int i = 1; i <= 4; ++i) director->handleTouchesMove(at(from + (to - from) * (i / 4.0f)));
+  director->handleTouchesEnd(at(to));
+}
+
+// Level 2 with 40 loose boxes: five rows of eight, stacked in pairs on four shelves, so
+// the frames measured have contacts, stacking and sleeping bodies as a level does.
+fixture::LevelBuilder fortyBodies() {
+  fixture::LevelBuilder level;
+  const int shelf = level.rectClip(560, 16, 120, 90, 60);
+  const int box = level.rectClip(48, 40);
+  for (int row = 0; row < 4; ++row) {
+    const int y = 100 + row * 200;
+    level.platform(shelf, -280, y);
+    for (int i = 0; i < 10; ++i) {
+      level.box(box, -270 + i * 55, y + 16 + (i % 2) * 42, i % 3 == 0 ? fixture::kNeutral : fixture::kTarget);
+    }
+  }
+  return level;
+}
+
+// Twenty boxes side by side on one shelf.
+fixture::LevelBuilder twentyInARow() {
+  fixture::LevelBuilder level;
+  const int shelf = level.rectClip(620, 16);
+  const int box = level.rectClip(28, 60);
+  level.platform(shelf, -310, 300);
+  for (int i = 0; i < 20; ++i) level.box(box, -305 + i * 31, 316, fixture::kTarget);
+  return level;
+}
+
+// The game layer's update against world->Step on a second, identical level: each round
+// rebuilds both (untimed) and runs 120 frames of each. Reported time is the game layer's
+// for the 120 frames, "frame_us" per frame; the counter "ratio" is game time / bare
+// step time (goal: at most 1.25).
+void BM_GameFrameVsStep(benchmark::State& state) {
+  BenchData bench;
+  fortyBodies().write(bench.data.path(), 2);
+  HelloWorld* game = startLevel(2);
+  if (game == nullptr) {
+    state.SkipWithError("level did not load");
+    return;
+  }
+  // The bare world: another game layer built from the same file, never updated.
+  eng::RefPtr<HelloWorld> bare(HelloWorld::create());
+  GameEngine::getinstance()->SetGameLayer(game);
+  if (!bare || game->getWorld()->GetBodyCount() < 40) {
+    state.SkipWithError("level incomplete");
+    return;
+  }
+  constexpr int kFrames = 120;
+  double gameSeconds = 0.0;
+  double stepSeconds = 0.0;
+  for (auto _ : state) {
+    game->RestartGame();
+    bare->RestartGame();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) game->update(HelloWorld::kFrameStep);
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) bare->getWorld()->Step(HelloWorld::kFrameStep, 8, 6);
+    const auto t2 = Clock::now();
+    const double g = std::chrono::duration<double>(t1 - t0).count();
+    gameSeconds += g;
+    stepSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(g);
+    eng::PoolManager::getInstance()->drain();
+  }
+  state.counters["bodies"] = game->getWorld()->GetBodyCount();
+  state.counters["frame_us"] =
+      state.iterations() > 0 ? gameSeconds * 1e6 / (state.iterations() * kFrames) : 0.0;
+  state.counters["ratio"] = stepSeconds > 0.0 ? gameSeconds / stepSeconds : 0.0;
+  bare.reset();
+  eng::Director::getInstance()->reset();
+}
+BENCHMARK(BM_GameFrameVsStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One swipe through the director's touch input across twenty target boxes, from touch
+// began to the twenty pairs of pieces.
+void BM_SliceThrough20(benchmark::State& state) {
+  BenchData bench;
+  twentyInARow().write(bench.data.path(), 2);
+  HelloWorld* game = startLevel(2);
+  if (game == nullptr) {
+    state.SkipWithError("level did not load");
+    return;
+  }
+  int pieces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game->RestartGame();
+    game->update(HelloWorld::kFrameStep);
+    const int before = game->getWorld()->GetBodyCount();
+    state.ResumeTiming();
+    swipe({2, 345}, {638, 347});
+    state.PauseTiming();
+    pieces = game->getWorld()->GetBodyCount() - before;
+    // Let the cut's star bursts and blade play out, as the game would.
+    for (int i = 0; i < 70; ++i) eng::Director::getInstance()->step(HelloWorld::kFrameStep);
+    state.ResumeTiming();
+  }
+  state.counters["new_bodies"] = pieces;
+  eng::Director::getInstance()->reset();
+}
+BENCHMARK(BM_SliceThrough20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+// The parts that other subsystems attach to the game layer: the result overlays, the
+// pause overlay, the power-up panel, the instruction layer, the hint replay, the ad
+// bridge's video layer and the rate-us popup, plus the calls out to the Java side.
+//
+// The game layer cannot link against them (they link against it), so each part
+// registers a factory here at start-up. The game layer calls the factories while it is
+// built, in its creation order, adds what they return as hidden children and talks to
+// them through the small interfaces below. Every part is optional: a missing factory,
+// or one that returns null, leaves its place empty and the level plays on without it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/scene/Layer.h"
+
+class Body;
+class FakeCuts;
+class HelloWorld;
+class zvhAsset;
+
+// Level complete (flag always false) and level failed (flag: out of cuts).
+class ResultOverlay : public eng::Layer {
+ public:
+  virtual void Show(bool flag) = 0;
+};
+
+// The power-up panel. Type numbers: 2 Extra Cut, 3 Power Cut, 4 Hint.
+class PowerUpPanel : public eng::Layer {
+ public:
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Hides every bubble, pointer, label and the glow.
+  virtual void setvisibilityfalse() = 0;
+  virtual void CheckForPowerUpEnabled(int type, bool enabled, int level) = 0;
+  virtual void SetPowerUpEnabled(int type, bool enabled) = 0;
+  // The shop popup over the panel.
+  virtual void hintLayerSetVisible(bool visible) = 0;
+  // From the second restart of a level on, the HUD power button glows.
+  virtual void ShowGlow() {}
+  // The game layer is going away.
+  virtual void Detach() {}
+};
+
+// Introduces a special platform on the levels that first use it.
+class InstructionOverlay : public eng::Layer {
+ public:
+  // True when the level has an instruction and it is now shown.
+  virtual bool CreateInstructionFor(int level, zvhAsset* asset) = 0;
+  // Emptied and hidden at the first touch.
+  virtual void Clear() { removeAllChildren(); }
+};
+
+// Replays the level's stored solution on its own board.
+class HintReplay : public eng::Layer {
+ public:
+  virtual void StartHintLayer(int elementCount, Body* bodies, const std::vector<FakeCuts*>& cuts) = 0;
+};
+
+struct GameLayerParts {
+  std::function<eng::Layer*(HelloWorld*)> pauseOverlay;
+  std::function<ResultOverlay*(HelloWorld*)> levelComplete;
+  std::function<ResultOverlay*(HelloWorld*)> levelFailed;
+  std::function<eng::Layer*(HelloWorld*)> videoLayer;
+  std::function<eng::Layer*(HelloWorld*)> rateUsPopup;
+  std::function<PowerUpPanel*(HelloWorld*)> powerUpPanel;
+  std::function<InstructionOverlay*(HelloWorld*)> instructionLayer;
+  std::function<HintReplay*(HelloWorld*)> hintReplay;
+
+  // The Java side learns the highest unlocked level (ad bridge).
+  std::function<void(int)> reportHighestUnlockedLevel;
+  // An analytics event ("<level>Replay").
+  std::function<void(const std::string&)> analyticsEvent;
+};
+
+// The one registry, filled at start-up (and by tests).
+GameLayerParts& gameLayerParts();

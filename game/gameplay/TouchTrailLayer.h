@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+class Blade;
+class HelloWorld;
+
+// Draws a blade along every finger on the board. It gets the same touch sets as the
+// game layer; a touch that is cancelled ends its blade like a lifted finger.
+class TouchTrailLayer : public eng::Layer {
+ public:
+  static TouchTrailLayer* create();
+  bool init() override;
+
+  void setGameLayer(HelloWorld* layer) { gameLayer = layer; }
+
+  void onTouchesBegan(const eng::TouchList& touches) override;
+  void onTouchesMoved(const eng::TouchList& touches) override;
+  void onTouchesEnded(const eng::TouchList& touches) override;
+  void onTouchesCancelled(const eng::TouchList& touches) override;
+
+  size_t activeBladeCount() const { return blades.size(); }
+
+  static constexpr const char* kBladeTexture = "streak.png";
+
+ protected:
+  TouchTrailLayer() = default;
+  void endTouches(const eng::TouchList& touches);
+
+  HelloWorld* gameLayer = nullptr;
+  std::map<const eng::Touch*, eng::RefPtr<Blade>> blades;
+};

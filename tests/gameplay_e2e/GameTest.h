@@ -1,0 +1,100 @@
+#pragma once
+
+// The end-to-end fixture: a temporary data folder with the test's own level, a fresh
+// settings store, and the real director and game layer driven frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameEngine.h"
+#include "apps/plankfall-sim/GameDriver.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "gameplay/GameLayerParts.h"
+#include "gameplay/HelloWorld.h"
+#include "geometry/PolygonSprite.h"
+#include "screens/ZVInApp.h"
+#include "tests/gameplay_e2e/LevelFixture.h"
+
+namespace e2e {
+
+// The level-complete / level-failed overlay as the game layer sees it; records Show().
+class RecordingOverlay : public ResultOverlay {
+ public:
+  static RecordingOverlay* create() {
+    auto* o = new RecordingOverlay();
+    o->init();
+    o->autorelease();
+    return o;
+  }
+  void Show(bool flag) override {
+    shows.push_back(flag);
+    setVisible(true);
+  }
+  std::vector<bool> shows;
+};
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = std::make_unique<fixture::TempDir>("pf_e2e_data");
+    save = std::make_unique<fixture::TempDir>("pf_e2e_save");
+    eng::FileUtils::getInstance()->setDataRoot(data->path().string());
+    eng::UserDefault::setStoreDirectory(save->path().string());
+    GameEngine::init();
+    GameEngine::getinstance()->setCurrentScene(STATE_LEVELSCENE);
+    ZVInApp::getinstance()->LoadUserDefaults();
+    gameLayerParts() = GameLayerParts();
+    driver = std::make_unique<sim::GameDriver>();
+    eng::setLogSink([this](eng::LogLevel, const std::string& line) { logLines.push_back(line); });
+  }
+
+  void TearDown() override {
+    eng::setLogSink({});
+    driver.reset();
+    gameLayerParts() = GameLayerParts();
+    eng::UserDefault::getInstance()->close();
+    save.reset();
+    data.reset();
+  }
+
+  // Writes the level and starts it.
+  void start(const fixture::LevelBuilder& level, int number) {
+    std::string error;
+    ASSERT_TRUE(level.write(data->path(), number, &error)) << error;
+    ASSERT_TRUE(driver->start(number));
+    ASSERT_NE(game(), nullptr);
+  }
+
+  HelloWorld* game() const { return driver->game(); }
+
+  // Dynamic level elements and pieces of a colour on the board (retired originals aside).
+  int countPieces(int colour) const {
+    int n = 0;
+    for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+      auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+      if (s != nullptr && s->getColor() == colour && b->GetType() == b2_dynamicBody) ++n;
+    }
+    return n;
+  }
+  int bodyCount() const { return game()->getWorld()->GetBodyCount(); }
+  int jointCount() const { return game()->getWorld()->GetJointCount(); }
+
+  bool logged(const std::string& fragment) const {
+    for (const std::string& line : logLines) {
+      if (line.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<fixture::TempDir> data;
+  std::unique_ptr<fixture::TempDir> save;
+  std::unique_ptr<sim::GameDriver> driver;
+  std::vector<std::string> logLines;
+};
+
+}  // namespace e2e

@@ -1,0 +1,309 @@
+// Swipes through the director's touch input on small fixture levels: what a cut splits,
+// what it costs, and what it leaves alone.
+
+#include "tests/gameplay_e2e/GameTest.h"
+
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/TouchTrailLayer.h"
+
+namespace e2e {
+namespace {
+
+using fixture::kPlatform;
+using fixture::kSolid;
+using fixture::kTarget;
+using fixture::kTrigger;
+
+// Level 2: target 70 %, 4 cuts. A 100 × 100 target box rests on a platform; in layer
+// points the box spans x 270..370, y 120..220 and the platform x 120..520, y 100..120.
+fixture::LevelBuilder boxOnPlatform(int boxColour = kTarget) {
+  fixture::LevelBuilder level;
+  const int plank = level.rectClip(400, 20, 120, 90, 60);
+  const int box = level.rectClip(100, 100);
+  level.platform(plank, -200, 100);
+  level.box(box, -50, 120, boxColour);
+  return level;
+}
+
+TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
+  start(boxOnPlatform(), 2);
+  driver->runUntilRest(600);
+  ASSERT_EQ(countPieces(kTarget), 1);
+  const double area = game()->getTotalArea();
+  EXPECT_DOUBLE_EQ(area, 10000.0);
+
+  driver->swipe({318, 300}, {322, 60});
+  EXPECT_EQ(game()->getRemainingCuts(), 3);
+  EXPECT_EQ(game()->getCutsUsed(), 1);
+  EXPECT_EQ(HelloWorld::remainSlice, 3);
+  EXPECT_TRUE(logged("remainednumberofCut3"));
+  // The cut original waits, static and off screen, for the next frame's clean-up.
+  EXPECT_EQ(countPieces(kTarget), 2);
+  EXPECT_EQ(game()->pendingRemovals(), 1u);
+
+  driver->step(1);
+  EXPECT_EQ(game()->pendingRemovals(), 0u);
+  EXPECT_EQ(countPieces(kTarget), 2);
+  double pieces = 0;
+  for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    if (s != nullptr && s->getColor() == kTarget) {
+      EXPECT_FALSE(s->getoriginal());
+      EXPECT_EQ(b->GetType(), b2_dynamicBody);
+      pieces += s->getArea();
+    }
+  }
+  EXPECT_NEAR(pieces, area, 1.0);
+  // The platform was crossed as well, but platforms are not cut.
+  EXPECT_EQ(countPieces(kPlatform), 0);
+}
+
+TEST_F(GameTest, OneSwipeAcrossTwoBoxesSpendsOneCut) {
+  fixture::LevelBuilder level;
+  const int plank = level.rectClip(500, 20);
+  const int box = level.rectClip(100, 100);
+  level.platform(plank, -250, 100);
+  level.box(box, -180, 120, kTarget);
+  level.box(box, 60, 120, kTarget);
+  start(level, 2);
+  driver->runUntilRest(600);
+
+  driver->swipe({60, 170}, {600, 175});
+  EXPECT_EQ(countPieces(kTarget), 4);
+  EXPECT_EQ(game()->getRemainingCuts(), 3);
+  EXPECT_EQ(game()->getCutsUsed(), 1);
+}
+
+TEST_F(GameTest, GrazeTapAndSolidBoxesSplitNothing) {
+  // A target box with one corner cut off: the short edge lies wholly in one quadrant
+  // around the centre.
+  fixture::LevelBuilder level;
+  const int plank = level.rectClip(400, 20);
+  fixture::Clip chamfered;
+  chamfered.w = 100;
+  chamfered.h = 100;
+  chamfered.outline = {{0, 0}, {100, 0}, {100, 90}, {90, 100}, {0, 100}};
+  const int box = level.addClip(chamfered);
+  const int solid = level.rectClip(60, 60, 90, 90, 90);
+  level.platform(plank, -200, 100);
+  level.box(box, -50, 120, kTarget);
+  level.box(solid, -180, 120, kSolid);
+  start(level, 2);
+  driver->runUntilRest(600);
+  const int bodies = bodyCount();
+
+  // Along the cut-off corner's edge, wherever the box came to rest.
+  b2Body* target = nullptr;
+  for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    if (s != nullptr && s->getColor() == kTarget) target = b;
+  }
+  ASSERT_NE(target, nullptr);
+  const b2Vec2 p = 32.0f * target->GetWorldPoint(b2Vec2(100.0f / 32, 90.0f / 32));
+  const b2Vec2 q = 32.0f * target->GetWorldPoint(b2Vec2(90.0f / 32, 100.0f / 32));
+  const b2Vec2 d = q - p;
+  driver->swipe({p.x - d.x, p.y - d.y}, {q.x + d.x, q.y + d.y});
+  // A tap casts nothing.
+  driver->tap({320, 170});
+  // A swipe that ends straight above its start casts nothing either.
+  driver->swipe({320, 300}, {320, 40});
+  // Colour 4 resists an ordinary cut.
+  driver->swipe({178, 300}, {182, 40});
+  driver->step(1);
+  EXPECT_EQ(bodyCount(), bodies);
+  EXPECT_EQ(game()->getRemainingCuts(), 4);
+  EXPECT_EQ(game()->getCutsUsed(), 0);
+
+  // The same box cut for real.
+  driver->swipe({318, 300}, {322, 60});
+  EXPECT_EQ(countPieces(kTarget), 2);
+  driver->step(1);
+
+  // An armed power cut that misses everything stays armed; the next one that cuts
+  // splits the solid box and is used up.
+  game()->setPowerCutArmed(true);
+  driver->swipe({560, 300}, {562, 40});
+  EXPECT_TRUE(game()->isPowerCutArmed());
+  driver->swipe({178, 300}, {182, 40});
+  EXPECT_EQ(countPieces(kSolid), 2);
+  EXPECT_FALSE(game()->isPowerCutArmed());
+  EXPECT_EQ(game()->getRemainingCuts(), 2);
+}
+
+TEST_F(GameTest, TheLastCutStillSplitsAndCutsNeverGoBelowZero) {
+  start(boxOnPlatform(), 2);
+  driver->runUntilRest(600);
+  game()->setRemainingCuts(1);
+
+  driver->swipe({300, 300}, {302, 60});
+  EXPECT_EQ(countPieces(kTarget), 2);
+  EXPECT_EQ(game()->getRemainingCuts(), 0);
+  driver->step(1);
+
+  // Out of cuts: the swipe is cast but splits nothing.
+  driver->swipe({340, 300}, {342, 60});
+  driver->step(1);
+  EXPECT_EQ(countPieces(kTarget), 2);
+  EXPECT_EQ(game()->getRemainingCuts(), 0);
+  EXPECT_EQ(game()->getCutsUsed(), 1);
+}
+
+TEST_F(GameTest, ACancelledTouchCutsLikeALiftedFinger) {
+  start(boxOnPlatform(), 2);
+  driver->runUntilRest(600);
+  eng::Director* director = eng::Director::getInstance();
+  auto at = [&](float x, float y) {
+    const eng::Vec2 w = director->convertToUI({x, y});
+    return std::vector<eng::TouchPoint>{{77, w.x, w.y}};
+  };
+  director->handleTouchesBegin(at(318, 300));
+  director->handleTouchesMove(at(320, 180));
+  ASSERT_EQ(game()->getTrailLayer()->activeBladeCount(), 1u);
+  director->handleTouchesCancel(at(322, 60));
+  EXPECT_EQ(countPieces(kTarget), 2);
+  EXPECT_EQ(game()->getRemainingCuts(), 3);
+  EXPECT_EQ(game()->getTrailLayer()->activeBladeCount(), 0u);
+  // The blade drains and removes itself.
+  driver->step(120);
+  EXPECT_TRUE(game()->getTrailLayer()->getChildren().empty());
+}
+
+TEST_F(GameTest, ATriggerAddsOneCutOnce) {
+  // A box falls through two trigger sensors, one above the other.
+  fixture::LevelBuilder level;
+  const int box = level.rectClip(60, 60);
+  const int sensor = level.rectClip(200, 20, 80, 200, 80);
+  const int plank = level.rectClip(400, 20);
+  level.box(box, -30, 700, kTarget);
+  level.element(sensor, -100, 500, fixture::kObstacle, kTrigger);
+  level.element(sensor, -100, 300, fixture::kObstacle, kTrigger);
+  level.platform(plank, -200, 100);
+  start(level, 2);
+  const int bodies = bodyCount();
+  driver->runUntilRest(900);
+
+  EXPECT_TRUE(game()->isBonusCutTaken());
+  EXPECT_EQ(game()->getRemainingCuts(), 5);
+  // The first trigger touched is gone; the second stays.
+  EXPECT_EQ(bodyCount(), bodies - 1);
+  int triggers = 0;
+  for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    if (s != nullptr && s->getColor() == kTrigger) {
+      ++triggers;
+      EXPECT_GT(b->GetPosition().y * 32.0f, 250.0f);
+      EXPECT_LT(b->GetPosition().y * 32.0f, 350.0f);
+    }
+  }
+  EXPECT_EQ(triggers, 1);
+}
+
+TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
+  fixture::LevelBuilder level;
+  const int plank = level.rectClip(400, 20);
+  const int box = level.rectClip(80, 80);
+  const int bar = level.rectClip(200, 30);
+  level.platform(plank, -200, 100, /*sticky*/ 2);
+  level.box(box, -40, 120, kTarget);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  std::string error;
+  ASSERT_TRUE(level.write(data->path(), 2, &error)) << error;
+
+  HelloWorld::setLevel(2);
+  eng::Scene* scene = HelloWorld::scene();
+  ASSERT_NE(scene, nullptr);
+  eng::Director::getInstance()->runWithScene(scene);
+  auto* layer = dynamic_cast<HelloWorld*>(scene->getChildren().front());
+  ASSERT_NE(layer, nullptr);
+  // Built, not yet stepped: only the bolted bar's two bolt joints exist (the bar and
+  // its bolts are joined, so they never report a contact).
+  EXPECT_EQ(layer->getWorld()->GetJointCount(), 2);
+
+  driver->step(1);
+  // The box touched the sticky platform during the step; the weld was made after it,
+  // never inside the contact callback.
+  EXPECT_EQ(layer->pendingWelds(), 0u);
+  EXPECT_EQ(layer->pendingPins(), 0u);
+  int welds = 0, revolutes = 0;
+  for (b2Joint* j = layer->getWorld()->GetJointList(); j != nullptr; j = j->GetNext()) {
+    if (j->GetType() == e_weldJoint) ++welds;
+    if (j->GetType() == e_revoluteJoint) ++revolutes;
+  }
+  EXPECT_GE(welds, 1);
+  EXPECT_EQ(revolutes, 2);
+  // The bolted bar is drawn neutral whatever the file said.
+  EXPECT_EQ(countPieces(fixture::kNeutral), 1);
+}
+
+TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
+  fixture::LevelBuilder level;
+  const int bar = level.rectClip(200, 30);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  start(level, 2);
+  driver->runUntilRest(300);
+  driver->swipe({318, 600}, {322, 420});
+  EXPECT_EQ(countPieces(fixture::kNeutral), 2);
+  EXPECT_EQ(game()->getRemainingCuts(), 3);
+  driver->step(1);
+  EXPECT_EQ(game()->pendingPins(), 0u);
+  driver->step(119);
+  // The original's bolt joints went with it; each piece touched one bolt and was pinned
+  // to it in the frame after.
+  for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    if (s == nullptr || s->getColor() != fixture::kNeutral) continue;
+    int joints = 0;
+    for (b2JointEdge* e = b->GetJointList(); e != nullptr; e = e->next) ++joints;
+    EXPECT_EQ(joints, 1);
+    EXPECT_GT(b->GetPosition().y * 32.0f, 380.0f);
+  }
+}
+
+TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
+  fixture::LevelBuilder level = boxOnPlatform();
+  const int bar = level.rectClip(200, 30);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  start(level, 2);
+  const int bodies = bodyCount();
+  const int joints = jointCount();  // bolt joints and the pins made in the first frame
+  driver->runUntilRest(600);
+  driver->swipe({318, 300}, {322, 60});
+  driver->swipe({300, 600}, {302, 420});
+  driver->step(30);
+  ASSERT_GT(bodyCount(), bodies);
+
+  game()->RestartGame();
+  ASSERT_NE(game()->getWorld(), nullptr);
+  EXPECT_EQ(bodyCount(), bodies);
+  EXPECT_EQ(game()->getRemainingCuts(), 4);
+  EXPECT_EQ(game()->getCutsUsed(), 0);
+  EXPECT_EQ(game()->getRestartCount(), 1);
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_GAMESCENE);
+  // Every sprite on the board belongs to a body of the new world.
+  int sprites = 0;
+  for (eng::Node* child : game()->getBoard()->getChildren()) {
+    auto* s = dynamic_cast<PolygonSprite*>(child);
+    if (s == nullptr) continue;
+    ++sprites;
+    bool found = false;
+    for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext())
+      found |= b == s->getBody();
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(s->getoriginal());
+  }
+  int withSprite = 0;
+  for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+    if (b->GetUserData().pointer != 0) ++withSprite;
+  }
+  EXPECT_EQ(sprites, withSprite);
+  driver->step(1);
+  EXPECT_EQ(jointCount(), joints);
+  // And the level plays again.
+  driver->runUntilRest(600);
+  driver->swipe({318, 300}, {322, 60});
+  EXPECT_EQ(game()->getRemainingCuts(), 3);
+}
+
+}  // namespace
+}  // namespace e2e
