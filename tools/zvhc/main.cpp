@@ -1,7 +1,8 @@
 // zvhc — the studio file compiler.
 //
-//   zvhc compile KIND SOURCE OUTPUT     KIND: font, asset, text, mesh
+//   zvhc compile KIND SOURCE OUTPUT     KIND: font, asset, text, mesh, menu, spritetool
 //   zvhc compile SOURCE OUTPUT          KIND from the extension: .zvfont .zvhasset .zvhtext .zvhmesh
+//                                       .zvhmenu .zvspritetool
 //   zvhc dump KIND BINARY               prints the binary as source
 //   zvhc bake-font FOLDER --chars TEXT [--font FILE.ttf | --family NAME] [--size PX] [--regular]
 //        [--fill RRGGBB[,RRGGBB]] [--outline RRGGBB --outline-width PX]
@@ -23,11 +24,15 @@
 
 #include "framework/ZVFontFile.h"
 #include "framework/ZVHMeshFile.h"
+#include "framework/ZVSpriteToolFile.h"
 #include "framework/zvhAssetFile.h"
+#include "framework/zvhMenuFile.h"
 #include "framework/zvhTextFile.h"
 #include "tools/formats/BigEndianWriter.h"
 #include "tools/formats/FontWriter.h"
+#include "tools/formats/MenuWriter.h"
 #include "tools/formats/MeshWriter.h"
+#include "tools/formats/SpriteToolWriter.h"
 #include "tools/formats/ZvhAssetWriter.h"
 #include "tools/formats/ZvhTextWriter.h"
 #include "tools/zvhc/FontBaker.h"
@@ -144,7 +149,8 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 std::string KindFromExtension(const std::string& path) {
   const std::pair<const char*, const char*> table[] = {
-      {".zvfont", "font"}, {".zvhasset", "asset"}, {".zvhtext", "text"}, {".zvhmesh", "mesh"}};
+      {".zvfont", "font"}, {".zvhasset", "asset"}, {".zvhtext", "text"}, {".zvhmesh", "mesh"},
+      {".zvhmenu", "menu"}, {".zvspritetool", "spritetool"}};
   for (const auto& [ext, kind] : table) {
     const std::string e = ext;
     if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) return kind;
@@ -188,7 +194,22 @@ bool Compile(const std::string& kind, const std::string& text, std::vector<uint8
     zvfile::AssetFile check;
     return zvfile::DecodeAssetBytes(bytes.data(), bytes.size(), check, error);
   }
-  error = "unknown kind '" + kind + "' (font, asset, text, mesh)";
+  if (kind == "menu") {
+    zvfile::MenuFile menu;
+    if (!pf::formats::ParseZvhMenuText(text, menu, error) || !zvfile::ValidateMenu(menu, error)) return false;
+    return pf::formats::EncodeZvhMenu(menu, bytes, error);
+  }
+  if (kind == "spritetool") {
+    zvfile::SpriteToolFile file;
+    if (!pf::formats::ParseSpriteToolText(text, file, error) ||
+        !pf::formats::EncodeSpriteTool(file, bytes, error)) {
+      return false;
+    }
+    // Read back the way the game does, so that counts that hand out more than they hold fail here.
+    zvfile::SpriteToolFile check;
+    return zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), check, error);
+  }
+  error = "unknown kind '" + kind + "' (font, asset, text, mesh, menu, spritetool)";
   return false;
 }
 
@@ -210,8 +231,16 @@ bool Dump(const std::string& kind, const std::string& data, std::string& text, s
     zvfile::AssetFile asset;
     if (!zvfile::DecodeAssetBytes(bytes, data.size(), asset, error)) return false;
     text = pf::formats::FormatZvhAssetText(asset);
+  } else if (kind == "menu") {
+    zvfile::MenuFile menu;
+    if (!zvfile::DecodeMenuBytes(bytes, data.size(), menu, error)) return false;
+    text = pf::formats::FormatZvhMenuText(menu);
+  } else if (kind == "spritetool") {
+    zvfile::SpriteToolFile file;
+    if (!zvfile::DecodeSpriteToolBytes(bytes, data.size(), file, error)) return false;
+    text = pf::formats::FormatSpriteToolText(file);
   } else {
-    error = "unknown kind '" + kind + "' (font, asset, text, mesh)";
+    error = "unknown kind '" + kind + "' (font, asset, text, mesh, menu, spritetool)";
     return false;
   }
   return true;
