@@ -13,6 +13,8 @@
 #include "apps/plankfall-sim/GameDriver.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelProgress.h"
 #include "geometry/PolygonSprite.h"
@@ -161,6 +163,38 @@ class ScratchStore {
 
  private:
   std::string path;
+};
+
+// Every game the verifier starts loads its pictures and drops them again when it ends;
+// holding them here spares thousands of reloads of the same files. (The packaged art
+// under ClipArt/ is the source of the clips and is never loaded by the game.)
+class KeptTextures {
+ public:
+  explicit KeptTextures(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dataDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      const fs::path relative = it->path().lexically_relative(dataDir);
+      if (it->is_directory() && relative == "ClipArt") {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+      if (eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(relative.string())) {
+        t->retain();
+        kept.push_back(t);
+      }
+    }
+  }
+  ~KeptTextures() {
+    for (eng::Texture2D* t : kept) t->release();
+  }
+  KeptTextures(const KeptTextures&) = delete;
+  KeptTextures& operator=(const KeptTextures&) = delete;
+
+ private:
+  std::vector<eng::Texture2D*> kept;
 };
 
 }  // namespace
@@ -341,6 +375,7 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   ScratchStore store;
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
+  const KeptTextures textures(dataDir);
 
   int passed = 0, failed = 0;
   for (int level : levels) {

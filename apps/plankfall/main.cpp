@@ -1,22 +1,37 @@
-// The desktop game. Until the game's screens exist it opens the engine demonstration.
+// The desktop game. Until the menu screens exist it opens a level (1, or --level N) and plays
+// the levels back to back (apps/plankfall/PlayFlow.h).
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
-#include "DemoScene.h"
+#include "app/PlankfallApp.h"
+#include "apps/plankfall/PlayFlow.h"
 #include "engine/host/DesktopHost.h"
 
 int main(int argc, char** argv) {
-  eng::HostOptions options;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  play::PlayOptions play;
   std::string error;
-  if (!eng::parseHostOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "plankfall: %s\n%s", error.c_str(), eng::hostUsage(argv[0]).c_str());
+  if (!play::takePlayArguments(args, play, error)) {
+    std::fprintf(stderr, "plankfall: %s\n", error.c_str());
+    return 2;
+  }
+  std::vector<const char*> hostArgs = {argv[0]};
+  for (const std::string& a : args) hostArgs.push_back(a.c_str());
+  eng::HostOptions options;
+  if (!eng::parseHostOptions(static_cast<int>(hostArgs.size()), hostArgs.data(), options, error)) {
+    std::fprintf(stderr, "plankfall: %s\n%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]]\n",
+                 error.c_str(), eng::hostUsage(argv[0]).c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s", eng::hostUsage(argv[0]).c_str());
+    std::printf("%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]]\n",
+                eng::hostUsage(argv[0]).c_str());
     return 0;
   }
-  demo::DemoApplication app;
+  PlankfallApp app;
+  play::install(play);
   eng::DesktopHost host(options);
   return host.run(app);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop game in a real X window (Xvfb): a drag made with xdotool must arrive as touch
-# began/moved/ended at the right design points, and Escape as the back key (the demonstration quits
-# on it, cleanly).
+# began/moved/ended at the right design points, Escape as the back key, and closing the window must
+# quit cleanly.
 #   xvfb_window_test.sh PLANKFALL DATA_DIR
 set -uo pipefail
 APP=$1
@@ -20,8 +20,9 @@ APP=$1; DATA=$2; WORK=$3
 PID=$!
 WIN=""
 for _ in $(seq 1 100); do
-  WIN=$(xdotool search --name '^Plankfall$' 2>/dev/null | head -1)
-  [[ -n "$WIN" ]] && grep -q "host: frame" "$WORK/log" && break
+  WIN=$(xdotool search --onlyvisible --name '^Plankfall$' 2>/dev/null | head -1)
+  # Drag only once the first level is on screen: its loading keeps the host from events.
+  [[ -n "$WIN" ]] && grep -q "host: frame" "$WORK/log" && grep -q "onEnter()" "$WORK/log" && break
   sleep 0.1
 done
 [[ -n "$WIN" ]] || { echo "no window appeared"; kill $PID; exit 1; }
@@ -42,8 +43,11 @@ xdotool key alt+Return
 for _ in $(seq 1 50); do grep -q "host: windowed" "$WORK/log" && break; sleep 0.1; done
 sleep 0.3
 xdotool key Escape
+for _ in $(seq 1 50); do grep -q "host: back key" "$WORK/log" && break; sleep 0.1; done
+# The game keeps the back key for itself; closing the window (SDL's quit on SIGTERM) ends it.
+kill -TERM $PID
 for _ in $(seq 1 100); do kill -0 $PID 2>/dev/null || break; sleep 0.1; done
-if kill -0 $PID 2>/dev/null; then echo "the game did not quit on Escape"; kill $PID; exit 1; fi
+if kill -0 $PID 2>/dev/null; then echo "the game did not quit when closed"; kill $PID; exit 1; fi
 wait $PID
 echo "exit $?" >> "$WORK/log"
 DRIVE
@@ -77,7 +81,7 @@ check "host: windowed"
 # Back to the window's own size after fullscreen.
 [[ $(grep "host: frame" "$WORK/log" | tail -1) == *"frame ${W}x${H} pixels"* ]] || { echo "FAIL: window size not restored"; fail=1; }
 check "host: back key"
-check "demo: back key"
+check "keyBackClicked()"
 check "^exit 0$"
 # Portrait, never wider than 2:3.
 awk -v w="$W" -v h="$H" 'BEGIN { exit !(h > w && w * 3 <= h * 2 + 3) }' || { echo "FAIL: window $W x $H is not portrait 2:3"; fail=1; }

@@ -1,0 +1,212 @@
+#include "apps/plankfall/PlayFlow.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/GameEngine.h"
+#include "app/PlankfallApp.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/GameLayerParts.h"
+#include "gameplay/HelloWorld.h"
+#include "screens/ZVInApp.h"
+
+namespace play {
+
+namespace {
+
+// Stands in for the level-complete and level-failed screens: when the game hands over, it
+// goes on with the next level or plays this one again, at the next frame (not inside the
+// game's own hand-over callback, which the level change unschedules).
+class StandInResult : public ResultOverlay {
+ public:
+  static StandInResult* create(HelloWorld* game, bool won) {
+    auto* result = new StandInResult();
+    if (!result->init()) {
+      result->release();
+      return nullptr;
+    }
+    result->game = game;
+    result->won = won;
+    result->autorelease();
+    return result;
+  }
+
+  void Show(bool) override { scheduleOnce(&StandInResult::goOn, 0.0f); }
+
+ private:
+  void goOn(float) {
+    setTouchEnabled(false);
+    if (game == nullptr) return;
+    if (!won) {
+      game->RestartGame();
+      return;
+    }
+    const int finished = HelloWorld::getLevel();
+    HelloWorld::setLevel(finished + 1);
+    if (!game->GoToNextLevel()) {
+      eng::log("PlayFlow: level %d was the last one; back to level 1%d", finished, 0);
+      HelloWorld::setLevel(1);
+      if (!game->GoToNextLevel()) {
+        game->RestartGame();
+        return;
+      }
+    }
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+  }
+
+  HelloWorld* game = nullptr;
+  bool won = false;
+};
+
+// Feeds the scripted swipes to the director, counting frames from the first one.
+class SwipeScript : public eng::Ref {
+ public:
+  explicit SwipeScript(std::vector<ScriptedSwipe> list) : swipes(std::move(list)) {}
+
+  void start() {
+    eng::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float) { tick(); });
+  }
+
+ private:
+  static constexpr int kTouchId = 90;
+
+  enum Phase { kBegan, kMoved, kEnded };
+
+  void touch(Phase phase, const eng::Vec2& point, int id) {
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Vec2 window = director->convertToUI(point);
+    const std::vector<eng::TouchPoint> points = {{id, window.x, window.y}};
+    if (phase == kBegan) director->handleTouchesBegin(points);
+    if (phase == kMoved) director->handleTouchesMove(points);
+    if (phase == kEnded) director->handleTouchesEnd(points);
+  }
+
+  void tick() {
+    ++frame;
+    for (size_t i = 0; i < swipes.size(); ++i) {
+      const ScriptedSwipe& s = swipes[i];
+      const int id = kTouchId + static_cast<int>(i);
+      const int along = frame - s.frame;
+      if (along < 0 || along > s.frames) continue;
+      const float t = static_cast<float>(along) / static_cast<float>(s.frames);
+      const eng::Vec2 at = s.from + (s.to - s.from) * t;
+      if (along == 0) {
+        touch(kBegan, at, id);
+      } else if (along < s.frames) {
+        touch(kMoved, at, id);
+      } else {
+        touch(kMoved, at, id);
+        touch(kEnded, at, id);
+      }
+    }
+  }
+
+  std::vector<ScriptedSwipe> swipes;
+  int frame = 0;
+};
+
+bool parseInt(const std::string& text, int& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < 0 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool parseFloats(const std::string& text, std::vector<float>& out) {
+  out.clear();
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    const std::string part =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    char* end = nullptr;
+    const float v = std::strtof(part.c_str(), &end);
+    if (part.empty() || *end != '\0') return false;
+    out.push_back(v);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+bool parseSwipe(const std::string& text, ScriptedSwipe& swipe) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  const size_t second = text.find(':', colon + 1);
+  ScriptedSwipe s;
+  if (!parseInt(text.substr(0, colon), s.frame) || s.frame < 1) return false;
+  std::vector<float> v;
+  const std::string points =
+      text.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+  if (!parseFloats(points, v) || v.size() != 4) return false;
+  s.from = {v[0], v[1]};
+  s.to = {v[2], v[3]};
+  if (second != std::string::npos && (!parseInt(text.substr(second + 1), s.frames) || s.frames < 1))
+    return false;
+  swipe = s;
+  return true;
+}
+
+bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std::string& error) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg != "--level" && arg != "--swipe") {
+      rest.push_back(arg);
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      error = arg + " needs a value";
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (arg == "--level") {
+      if (!parseInt(value, options.level) || options.level < 1) {
+        error = "--level needs a level number, got " + value;
+        return false;
+      }
+    } else {
+      ScriptedSwipe swipe;
+      if (!parseSwipe(value, swipe)) {
+        error = "--swipe needs FRAME:X1,Y1,X2,Y2[:FRAMES], got " + value;
+        return false;
+      }
+      options.swipes.push_back(swipe);
+    }
+  }
+  args = std::move(rest);
+  return true;
+}
+
+void install(const PlayOptions& options) {
+  GameLayerParts& parts = gameLayerParts();
+  parts.levelComplete = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, true); };
+  parts.levelFailed = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, false); };
+
+  const int first = options.level;
+  const std::vector<ScriptedSwipe> swipes = options.swipes;
+  PlankfallApp::setFirstSceneFactory([first, swipes]() -> eng::Scene* {
+    ZVInApp::getinstance()->LoadUserDefaults();
+    HelloWorld::setLevel(first);
+    eng::Scene* scene = HelloWorld::scene();
+    if (scene == nullptr && first != 1) {
+      eng::logError("PlayFlow: level %d cannot be opened; opening level 1", first);
+      HelloWorld::setLevel(1);
+      scene = HelloWorld::scene();
+    }
+    if (!swipes.empty()) {
+      // Lives as long as the process: the scheduler keeps calling it.
+      auto* script = new SwipeScript(swipes);
+      script->start();
+    }
+    return scene;
+  });
+}
+
+}  // namespace play

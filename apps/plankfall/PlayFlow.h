@@ -1,0 +1,40 @@
+#pragma once
+
+// Until the menu and result screens exist, the desktop game plays the levels back to back: it
+// opens one level, and the stand-in result screens take over after the game's one-second
+// hand-over: a win moves on to the next level (after the last one, back to level 1), a loss
+// plays the level again.
+//
+// Scripted swipes (--swipe) drive the game for screenshots and demonstrations: a finger goes
+// down at the given frame, moves to the end point over the following frames and lifts.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace play {
+
+struct ScriptedSwipe {
+  int frame = 0;       // frame at which the finger goes down (the first frame is 1)
+  eng::Vec2 from, to;  // board points, origin at the lower-left corner
+  int frames = 12;     // frames until it lifts
+};
+
+// "FRAME:X1,Y1,X2,Y2" or "FRAME:X1,Y1,X2,Y2:FRAMES"; false for anything else.
+bool parseSwipe(const std::string& text, ScriptedSwipe& swipe);
+
+struct PlayOptions {
+  int level = 1;
+  std::vector<ScriptedSwipe> swipes;
+};
+
+// Takes the play flow's own arguments (--level N, --swipe S) out of argv; the rest is left for
+// the host. False with a message for a bad value.
+bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std::string& error);
+
+// Registers the first screen (the level) and the stand-in result screens with the
+// application, and schedules the scripted swipes. Call before the host runs the app.
+void install(const PlayOptions& options);
+
+}  // namespace play

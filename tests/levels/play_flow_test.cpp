@@ -1,0 +1,150 @@
+// The desktop play flow standing in for the result screens: a won level hands over to
+// the next one, a lost level is played again, after the game's one-second hand-over.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameEngine.h"
+#include "app/PlankfallApp.h"
+#include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall/PlayFlow.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "gameplay/GameLayerParts.h"
+#include "gameplay/HelloWorld.h"
+#include "screens/ZVInApp.h"
+#include "tests/gameplay_e2e/LevelFixture.h"
+
+namespace {
+
+using fixture::kRisky;
+using fixture::kTarget;
+
+class PlayFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::FileUtils::getInstance()->setDataRoot(data.path().string());
+    eng::UserDefault::setStoreDirectory(save.path().string());
+    gameLayerParts() = GameLayerParts();
+    // Levels 1 to 3: a box on a peg that a cut down its middle tips off. Level 3 also
+    // has a risky box on a peg of its own at the right.
+    for (int n : {1, 2, 3}) {
+      fixture::LevelBuilder level;
+      const int peg = level.rectClip(30, 20);
+      const int box = level.rectClip(120, 60);
+      level.platform(peg, -15, 300);
+      level.box(box, -60, 320, kTarget);
+      if (n == 3) {
+        level.platform(level.rectClip(20, 20), 210, 300);
+        level.box(level.rectClip(100, 40, 200, 40, 40), 170, 320, kRisky);
+      }
+      std::string error;
+      ASSERT_TRUE(level.write(data.path(), n, &error)) << error;
+    }
+  }
+  void TearDown() override {
+    driver.reset();
+    gameLayerParts() = GameLayerParts();
+    PlankfallApp::setFirstSceneFactory({});
+    eng::UserDefault::getInstance()->close();
+  }
+
+  void launch(int level) {
+    driver = std::make_unique<sim::GameDriver>();
+    app = std::make_unique<PlankfallApp>();
+    play::PlayOptions options;
+    options.level = level;
+    play::install(options);
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    driver->step(1);
+    ASSERT_NE(driver->game(), nullptr);
+  }
+
+  void cutMiddle() { driver->swipe({318, 420}, {322, 250}); }
+
+  fixture::TempDir data{"pf_play_data"};
+  fixture::TempDir save{"pf_play_save"};
+  std::unique_ptr<sim::GameDriver> driver;
+  std::unique_ptr<PlankfallApp> app;
+};
+
+TEST_F(PlayFlow, AWinMovesOnAfterTheHandOverAndTheLastLevelLeadsBackToTheFirst) {
+  launch(2);
+  HelloWorld* game = driver->game();
+  EXPECT_EQ(HelloWorld::getLevel(), 2);
+  driver->runUntilRest(600);
+  cutMiddle();
+  driver->runUntilRest(900);
+  ASSERT_TRUE(game->isLevelWon());
+  // The game's own hand-over comes a second after the win; the next level a frame later.
+  driver->step(30);
+  EXPECT_EQ(HelloWorld::getLevel(), 2);
+  driver->step(40);
+  EXPECT_EQ(HelloWorld::getLevel(), 3);
+  EXPECT_EQ(driver->game(), game) << "built in place";
+  EXPECT_FALSE(game->isLevelWon());
+  EXPECT_EQ(game->getCutsUsed(), 0);
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_GAMESCENE);
+
+  // Touches reach the game again: level 3 is won the same way, and there is no level 4.
+  driver->runUntilRest(600);
+  cutMiddle();
+  driver->runUntilRest(900);
+  ASSERT_TRUE(game->isLevelWon());
+  driver->step(70);
+  EXPECT_EQ(HelloWorld::getLevel(), 1);
+  EXPECT_FALSE(game->isLevelWon());
+}
+
+TEST_F(PlayFlow, ALossPlaysTheLevelAgain) {
+  launch(3);
+  HelloWorld* game = driver->game();
+  driver->runUntilRest(600);
+  driver->swipe({538, 420}, {542, 250});  // down the risky box's middle
+  driver->runUntilRest(900);
+  ASSERT_TRUE(game->isLevelFailed());
+  driver->step(70);
+  EXPECT_EQ(HelloWorld::getLevel(), 3);
+  EXPECT_FALSE(game->isLevelFailed());
+  EXPECT_EQ(game->getRestartCount(), 1);
+  EXPECT_EQ(game->getRemainingCuts(), game->getCutBudget());
+}
+
+TEST_F(PlayFlow, AMissingFirstLevelOpensLevelOne) {
+  launch(40);
+  EXPECT_EQ(HelloWorld::getLevel(), 1);
+}
+
+TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
+  std::vector<std::string> args = {"--mute",   "--level", "6",       "--swipe",        "30:100,700,540,200",
+                                   "--frames", "90",      "--swipe", "50:1.5,2,3,4:20"};
+  play::PlayOptions options;
+  std::string error;
+  ASSERT_TRUE(play::takePlayArguments(args, options, error)) << error;
+  EXPECT_EQ(args, (std::vector<std::string>{"--mute", "--frames", "90"}));
+  EXPECT_EQ(options.level, 6);
+  ASSERT_EQ(options.swipes.size(), 2u);
+  EXPECT_EQ(options.swipes[0].frame, 30);
+  EXPECT_FLOAT_EQ(options.swipes[0].to.x, 540);
+  EXPECT_EQ(options.swipes[0].frames, 12);
+  EXPECT_FLOAT_EQ(options.swipes[1].from.x, 1.5f);
+  EXPECT_EQ(options.swipes[1].frames, 20);
+
+  for (const char* bad : {"--level", "--level 0", "--level x", "--swipe 0:1,2,3,4", "--swipe 5:1,2,3",
+                          "--swipe 5:1,2,3,4:0", "--swipe 5", "--swipe 5:1,2,3,4,5"}) {
+    std::vector<std::string> words;
+    std::string w = bad;
+    for (size_t start = 0, space; start <= w.size(); start = space + 1) {
+      space = w.find(' ', start);
+      if (space == std::string::npos) space = w.size();
+      words.push_back(w.substr(start, space - start));
+    }
+    play::PlayOptions o;
+    EXPECT_FALSE(play::takePlayArguments(words, o, error)) << bad;
+  }
+}
+
+}  // namespace
