@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
@@ -18,6 +20,19 @@ RGBAProtocol* rgba(Node* target) {
 
 uint8_t toByte(float v) {
   return static_cast<uint8_t>(std::clamp(v, 0.f, 255.f));
+}
+
+// What `make` (copy or reverse) gives for each action in [first, last); none when one of them
+// gives null, so a combinator is never built from part of its actions.
+template <class It, class Make>
+std::optional<std::vector<FiniteTimeAction*>> eachOrNone(It first, It last, Make make) {
+  std::vector<FiniteTimeAction*> made;
+  for (; first != last; ++first) {
+    FiniteTimeAction* a = std::invoke(make, *first);
+    if (!a) return std::nullopt;
+    made.push_back(a);
+  }
+  return made;
 }
 }  // namespace
 
@@ -375,23 +390,13 @@ void Sequence::stop() {
 }
 
 Sequence* Sequence::copy() const {
-  std::vector<FiniteTimeAction*> copies;
-  for (FiniteTimeAction* a : m_actions) {
-    FiniteTimeAction* c = a->copy();
-    if (!c) return nullptr;
-    copies.push_back(c);
-  }
-  return createWithArray(copies);
+  auto copies = eachOrNone(m_actions.begin(), m_actions.end(), &FiniteTimeAction::copy);
+  return copies ? createWithArray(*copies) : nullptr;
 }
 
 Sequence* Sequence::reverse() const {
-  std::vector<FiniteTimeAction*> reversed;
-  for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
-    FiniteTimeAction* r = (*it)->reverse();
-    if (!r) return nullptr;
-    reversed.push_back(r);
-  }
-  return createWithArray(reversed);
+  auto reversed = eachOrNone(m_actions.rbegin(), m_actions.rend(), &FiniteTimeAction::reverse);
+  return reversed ? createWithArray(*reversed) : nullptr;
 }
 
 // --- Spawn -----------------------------------------------------------------------------------
@@ -462,23 +467,13 @@ void Spawn::stop() {
 }
 
 Spawn* Spawn::copy() const {
-  std::vector<FiniteTimeAction*> copies;
-  for (FiniteTimeAction* a : m_actions) {
-    FiniteTimeAction* c = a->copy();
-    if (!c) return nullptr;
-    copies.push_back(c);
-  }
-  return createWithArray(copies);
+  auto copies = eachOrNone(m_actions.begin(), m_actions.end(), &FiniteTimeAction::copy);
+  return copies ? createWithArray(*copies) : nullptr;
 }
 
 Spawn* Spawn::reverse() const {
-  std::vector<FiniteTimeAction*> reversed;
-  for (FiniteTimeAction* a : m_actions) {
-    FiniteTimeAction* r = a->reverse();
-    if (!r) return nullptr;
-    reversed.push_back(r);
-  }
-  return createWithArray(reversed);
+  auto reversed = eachOrNone(m_actions.begin(), m_actions.end(), &FiniteTimeAction::reverse);
+  return reversed ? createWithArray(*reversed) : nullptr;
 }
 
 // --- Repeat ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "engine/render/ShaderCache.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/GLState.h"
 
 namespace eng {
 namespace {
@@ -129,6 +130,21 @@ void ShaderCache::addProgram(GLProgram* program, const std::string& name) {
 
 void ShaderCache::reloadDefaultShaders() {
   for (auto& [name, program] : m_programs) program->forgetGLObjects();
+}
+
+bool useTextureColorProgram(const BlendFunc& blend, unsigned textureName) {
+  return useTextureColorProgram(blend, textureName, gl::currentMVP());
+}
+
+bool useTextureColorProgram(const BlendFunc& blend, unsigned textureName, const Mat4& mvp) {
+  GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor);
+  if (!program) return false;
+  program->use();
+  program->setUniformsForBuiltins(mvp);
+  gl::blendFunc(blend.src, blend.dst);
+  gl::bindTexture2D(textureName);
+  gl::enableVertexAttribs(gl::kFlagPosColorTex);
+  return true;
 }
 
 }  // namespace eng

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/math/Mat4.h"
 #include "engine/render/GLProgram.h"
 
 namespace eng {
@@ -38,5 +40,11 @@ class ShaderCache {
   ShaderCache();
   std::map<std::string, RefPtr<GLProgram>> m_programs;
 };
+
+// Makes "ShaderPositionTextureColor" current for one textured, coloured draw: the MVP uniform (the
+// current one unless given), `blend`, the texture on unit 0 and all three attributes enabled.
+// False, with nothing changed, when the program is missing.
+bool useTextureColorProgram(const BlendFunc& blend, unsigned textureName);
+bool useTextureColorProgram(const BlendFunc& blend, unsigned textureName, const Mat4& mvp);
 
 }  // namespace eng

@@ -34,11 +34,7 @@ class MenuItem : public NodeRGBA {
 
   template <class T>
   void setTarget(T* target, void (T::*selector)(Ref*)) {
-    static_assert(std::is_base_of_v<Ref, T>, "menu call-back target must be a Ref");
-    if (target && selector)
-      m_callback = [target, selector](Ref* sender) { (target->*selector)(sender); };
-    else
-      m_callback = nullptr;
+    m_callback = bindHandler(target, selector);
   }
   void setCallback(std::function<void(Ref*)> callback) { m_callback = std::move(callback); }
 
@@ -47,6 +43,13 @@ class MenuItem : public NodeRGBA {
 
  protected:
   MenuItem() = default;
+  // The selector called on the (not retained) target; empty when either is missing.
+  template <class T>
+  static std::function<void(Ref*)> bindHandler(T* target, void (T::*selector)(Ref*)) {
+    static_assert(std::is_base_of_v<Ref, T>, "menu call-back target must be a Ref");
+    if (!target || !selector) return nullptr;
+    return [target, selector](Ref* sender) { (target->*selector)(sender); };
+  }
   std::function<void(Ref*)> m_callback;
   bool m_selected = false;
   bool m_enabled = true;

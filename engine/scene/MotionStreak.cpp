@@ -109,14 +109,9 @@ void MotionStreak::rebuildVertices() {
 
 void MotionStreak::draw() {
   if (m_vertices.size() < 4 || !m_texture || !gl::hasContext()) return;
-  GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor);
-  if (!program) return;
   // The vertices are in the parent's space: undo this node's own transform.
-  program->use();
-  program->setUniformsForBuiltins(gl::currentMVP() * Mat4::fromAffine(nodeToParentTransform().invert()));
-  gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
-  gl::bindTexture2D(m_texture->getName());
-  gl::enableVertexAttribs(gl::kFlagPosColorTex);
+  const Mat4 mvp = gl::currentMVP() * Mat4::fromAffine(nodeToParentTransform().invert());
+  if (!useTextureColorProgram(m_blendFunc, m_texture->getName(), mvp)) return;
   gl::vertexPointers(m_vertices.data());
   glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(m_vertices.size()));
   gl::addDrawCalls(1);

@@ -195,13 +195,7 @@ void ParticleSystemQuad::update(float dt) {
 
 void ParticleSystemQuad::draw() {
   if (m_quads.empty() || !m_texture || !gl::hasContext()) return;
-  GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor);
-  if (!program) return;
-  program->use();
-  program->setUniformsForBuiltins();
-  gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
-  gl::bindTexture2D(m_texture->getName());
-  gl::enableVertexAttribs(gl::kFlagPosColorTex);
+  if (!useTextureColorProgram(m_blendFunc, m_texture->getName())) return;
   gl::drawQuads(m_quads.data(), m_quads.size());
 }
 

@@ -163,13 +163,7 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 
 void Sprite::draw() {
   if (m_batchNode || !m_texture || !gl::hasContext()) return;
-  GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor);
-  if (!program) return;
-  program->use();
-  program->setUniformsForBuiltins();
-  gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
-  gl::bindTexture2D(m_texture->getName());
-  gl::enableVertexAttribs(gl::kFlagPosColorTex);
+  if (!useTextureColorProgram(m_blendFunc, m_texture->getName())) return;
   gl::vertexPointers(&m_quad.bl);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl::addDrawCalls(1);

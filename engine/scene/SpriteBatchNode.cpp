@@ -103,13 +103,7 @@ void SpriteBatchNode::updateQuads() {
 void SpriteBatchNode::draw() {
   updateQuads();
   if (m_quads.empty() || !m_texture || !gl::hasContext()) return;
-  GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor);
-  if (!program) return;
-  program->use();
-  program->setUniformsForBuiltins();
-  gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
-  gl::bindTexture2D(m_texture->getName());
-  gl::enableVertexAttribs(gl::kFlagPosColorTex);
+  if (!useTextureColorProgram(m_blendFunc, m_texture->getName())) return;
   gl::drawQuads(m_quads.data(), m_quads.size());
 }
 

@@ -4,7 +4,10 @@
 // the studio's loaders need to know that it happened, and need to refuse a count that promises more
 // records than the data can hold before they allocate for it.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace zvfile {
@@ -52,5 +55,12 @@ class FileCursor {
   Stream& stream_;
   bool overrun_ = false;
 };
+
+// The streams own and free a malloc'd buffer, so decoding caller-held bytes starts from a copy.
+inline unsigned char* StreamCopy(const uint8_t* data, size_t size) {
+  auto* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
+  if (size) std::memcpy(copy, data, size);
+  return copy;
+}
 
 }  // namespace zvfile

@@ -1,8 +1,5 @@
 #include "framework/ZVFontFile.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "framework/ZVFileCursor.h"
 #include "level/ZVMemoryStream.h"
 
@@ -42,9 +39,7 @@ bool DecodeFontGlyphFile(unsigned char* buffer, uint32_t size, FontGlyphFile& ou
 }
 
 bool DecodeFontGlyphBytes(const uint8_t* data, size_t size, FontGlyphFile& out, std::string& error) {
-  auto* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
-  if (size) std::memcpy(copy, data, size);
-  return DecodeFontGlyphFile(copy, static_cast<uint32_t>(size), out, error);
+  return DecodeFontGlyphFile(StreamCopy(data, size), static_cast<uint32_t>(size), out, error);
 }
 
 }  // namespace zvfile

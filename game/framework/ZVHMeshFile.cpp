@@ -1,8 +1,5 @@
 #include "framework/ZVHMeshFile.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "framework/ZVFileCursor.h"
 #include "level/ZVMemoryStream.h"
 
@@ -59,9 +56,7 @@ bool DecodeMeshFile(unsigned char* buffer, uint32_t size, MeshFile& out, std::st
 }
 
 bool DecodeMeshBytes(const uint8_t* data, size_t size, MeshFile& out, std::string& error) {
-  auto* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
-  if (size) std::memcpy(copy, data, size);
-  return DecodeMeshFile(copy, static_cast<uint32_t>(size), out, error);
+  return DecodeMeshFile(StreamCopy(data, size), static_cast<uint32_t>(size), out, error);
 }
 
 }  // namespace zvfile

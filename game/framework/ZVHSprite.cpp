@@ -8,7 +8,6 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/DrawPrimitives.h"
-#include "engine/render/GLProgram.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/textures/TextureCache.h"
@@ -152,13 +151,8 @@ void ZVHSprite::updateColor() {
 void ZVHSprite::draw() {
   // Only whole triangles are drawn; the reader guarantees every index names a vertex.
   const size_t indexCount = m_meshIndices.size() - m_meshIndices.size() % 3;
-  if (eng::gl::hasContext() && !m_meshVertices.empty() && indexCount > 0 && m_texture) {
-    eng::GLProgram* program = eng::ShaderCache::getInstance()->getProgram(eng::kShaderPositionTextureColor);
-    program->use();
-    program->setUniformsForBuiltins();
-    eng::gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
-    eng::gl::bindTexture2D(m_texture->getName());
-    eng::gl::enableVertexAttribs(eng::gl::kFlagPosColorTex);
+  if (eng::gl::hasContext() && !m_meshVertices.empty() && indexCount > 0 && m_texture &&
+      eng::useTextureColorProgram(m_blendFunc, m_texture->getName())) {
     const auto* base = reinterpret_cast<const uint8_t*>(m_meshVertices.data());
     glVertexAttribPointer(eng::gl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, kVertexRecordStride, base);
     glVertexAttribPointer(eng::gl::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kVertexRecordStride,

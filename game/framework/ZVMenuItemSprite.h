@@ -6,7 +6,6 @@
 // ZVMenu hit-tests the item's whole subtree, so the images need not fill the item's content size.
 
 #include <functional>
-#include <type_traits>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
@@ -58,17 +57,17 @@ class ZVMenuItemSprite : public eng::MenuItem {
 
   template <class T>
   void setSelectedCallback(T* target, void (T::*selector)(eng::Ref*)) {
-    m_selectedCallback = bind(target, selector);
+    m_selectedCallback = bindHandler(target, selector);
   }
   template <class T>
   void setUnSelectedCallback(T* target, void (T::*selector)(eng::Ref*)) {
-    m_unselectedCallback = bind(target, selector);
+    m_unselectedCallback = bindHandler(target, selector);
   }
   // The item's own activation call-back (ActivateCallBack); activate() itself calls the target
   // given at creation or by setTarget.
   template <class T>
   void setCallback(T* target, void (T::*selector)(eng::Ref*)) {
-    m_activationCallback = bind(target, selector);
+    m_activationCallback = bindHandler(target, selector);
   }
   void setSelectedCallback(Callback callback) { m_selectedCallback = std::move(callback); }
   void setUnSelectedCallback(Callback callback) { m_unselectedCallback = std::move(callback); }
@@ -90,12 +89,6 @@ class ZVMenuItemSprite : public eng::MenuItem {
   eng::ActionInterval* getInitialState() const { return m_initialState.get(); }
 
  private:
-  template <class T>
-  static Callback bind(T* target, void (T::*selector)(eng::Ref*)) {
-    static_assert(std::is_base_of_v<eng::Ref, T>, "call-back target must be a Ref");
-    if (!target || !selector) return nullptr;
-    return [target, selector](eng::Ref* sender) { (target->*selector)(sender); };
-  }
   // Calls a call-back while keeping this item alive (the call-back may rebuild the menu).
   void invoke(const Callback& callback);
   // Takes the image out of the slot; the old one leaves (with clean-up) when it still is a child.

@@ -6,7 +6,6 @@
 // toggle does not move but still reports.
 
 #include <functional>
-#include <type_traits>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -56,14 +55,14 @@ class ZVMenuItemToggle : public eng::MenuItem {
   // Called on every activation, before the menu is told.
   template <class T>
   void setCallback(T* target, void (T::*selector)(eng::Ref*)) {
-    m_activationCallback = bind(target, selector);
+    m_activationCallback = bindHandler(target, selector);
   }
   void setCallback(Callback callback) { m_activationCallback = std::move(callback); }
   void ActivateCallBack();
   // Kept for the menu group; activation does not call it.
   template <class T>
   void setTarget(T* target, void (T::*selector)(eng::Ref*)) {
-    m_releaseTarget = bind(target, selector);
+    m_releaseTarget = bindHandler(target, selector);
   }
   const Callback& getTarget() const { return m_releaseTarget; }
 
@@ -72,13 +71,6 @@ class ZVMenuItemToggle : public eng::MenuItem {
   int initialIndex = 0;
 
  private:
-  template <class T>
-  static Callback bind(T* target, void (T::*selector)(eng::Ref*)) {
-    static_assert(std::is_base_of_v<eng::Ref, T>, "call-back target must be a Ref");
-    if (!target || !selector) return nullptr;
-    return [target, selector](eng::Ref* sender) { (target->*selector)(sender); };
-  }
-
   uint8_t m_opacity = 255;
   eng::Color3B m_colour = eng::Color3B::WHITE;
   unsigned m_selectedIndex = kNoSelection;

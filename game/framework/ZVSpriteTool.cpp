@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/TextureCache.h"
+#include "framework/OwnedSlots.h"
 #include "framework/ZVAnimate.h"
 #include "framework/ZVSpriteToolFile.h"
 
@@ -161,13 +162,11 @@ ZVSpriteTool::~ZVSpriteTool() {
 // --- nodes ---------------------------------------------------------------------------------------
 
 ZVModule* ZVSpriteTool::GetModuleAt(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_modules.size()) return nullptr;
-  return m_modules[static_cast<size_t>(index)].get();
+  return zvhslots::At(m_modules, index);
 }
 
 ZVFModule* ZVSpriteTool::GetFModuleAt(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_frameModules.size()) return nullptr;
-  return m_frameModules[static_cast<size_t>(index)].get();
+  return zvhslots::At(m_frameModules, index);
 }
 
 ZVAnimGroup* ZVSpriteTool::GetAnimGroupAt(int index) const {
@@ -358,8 +357,7 @@ int ZVSpriteTool::GetAnimDuration(int group) const {
 // --- ZVAnimation ---------------------------------------------------------------------------------
 
 ZVAFrame* ZVAnimation::GetAFrameAt(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_frames.size()) return nullptr;
-  return m_frames[static_cast<size_t>(index)].get();
+  return zvhslots::At(m_frames, index);
 }
 
 eng::Node* ZVAnimation::GetNodeAt(int index) const {

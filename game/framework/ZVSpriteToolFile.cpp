@@ -1,7 +1,5 @@
 #include "framework/ZVSpriteToolFile.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 #include "framework/ZVFileCursor.h"
@@ -253,9 +251,7 @@ bool DecodeSpriteToolFile(unsigned char* buffer, uint32_t size, SpriteToolFile& 
 }
 
 bool DecodeSpriteToolBytes(const uint8_t* data, size_t size, SpriteToolFile& out, std::string& error) {
-  auto* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
-  if (size) std::memcpy(copy, data, size);
-  return DecodeSpriteToolFile(copy, static_cast<uint32_t>(size), out, error);
+  return DecodeSpriteToolFile(StreamCopy(data, size), static_cast<uint32_t>(size), out, error);
 }
 
 }  // namespace zvfile

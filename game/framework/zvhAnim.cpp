@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "framework/NodeAttach.h"
 #include "framework/NodeRelativeActions.h"
+#include "framework/OwnedSlots.h"
 #include "framework/zvhAction.h"
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
@@ -12,6 +13,26 @@
 using eng::ActionInterval;
 using eng::FiniteTimeAction;
 using eng::Node;
+
+namespace {
+
+// Hands `use` the frame each track shows once it has finished (its first or its last), prepared
+// and with its node up to date. One at a time: preparing a frame pulls the nodes of a nested
+// animation under it, so the next frame's preparation may take them away again.
+template <class Use>
+void ForEachEndFrame(const std::vector<std::unique_ptr<zvhAction>>& tracks, bool first, zvhAsset* asset,
+                     Use use) {
+  for (const auto& track : tracks) {
+    if (!track) continue;
+    zvhFrame* frame = track->getAFrame(first ? 0 : track->getFrameCount() - 1);
+    if (frame == nullptr) continue;
+    frame->Prepare(asset);
+    frame->UpdateNode(true);
+    use(frame);
+  }
+}
+
+}  // namespace
 
 zvhAnim::zvhAnim() {
   m_runningNode = Node::create();
@@ -30,19 +51,15 @@ zvhAnim::~zvhAnim() {
 }
 
 void zvhAnim::CreateActions() {
-  m_actions.clear();
-  if (m_actionCount >= 1) m_actions.resize(static_cast<size_t>(m_actionCount));
+  zvhslots::Reset(m_actions, m_actionCount);
 }
 
 zvhAction* zvhAnim::getAction(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_actions.size()) return nullptr;
-  return m_actions[static_cast<size_t>(index)].get();
+  return zvhslots::At(m_actions, index);
 }
 
 void zvhAnim::setAction(int index, zvhAction* action) {
-  std::unique_ptr<zvhAction> owned(action);
-  if (index < 0 || static_cast<size_t>(index) >= m_actions.size()) return;
-  m_actions[static_cast<size_t>(index)] = std::move(owned);
+  zvhslots::Put(m_actions, index, action);
 }
 
 float zvhAnim::secondsFor(int ticks) const {
@@ -172,14 +189,8 @@ void zvhAnim::anim_finish_callback() {
   if (!m_frameHolder) m_frameHolder = Node::create();
   m_frameHolder->removeAllChildrenWithCleanup(false);
   if (m_endMode != kShowFirst && m_endMode != kShowLast) return;
-  for (const auto& track : m_actions) {
-    if (!track) continue;
-    zvhFrame* frame = track->getAFrame(m_endMode == kShowFirst ? 0 : track->getFrameCount() - 1);
-    if (frame == nullptr) continue;
-    frame->Prepare(m_asset);
-    frame->UpdateNode(true);
-    zvhnodes::Attach(m_frameHolder.get(), frame->getNode());
-  }
+  ForEachEndFrame(m_actions, m_endMode == kShowFirst, m_asset,
+                  [this](zvhFrame* frame) { zvhnodes::Attach(m_frameHolder.get(), frame->getNode()); });
   if (m_frameHolder->getParent() != m_runningNode.get())
     zvhnodes::Attach(m_runningNode.get(), m_frameHolder.get());
 }
@@ -263,12 +274,6 @@ void zvhAnim::runCloneAnim(Node* node, bool loop) {
 void zvhAnim::cloneanim_finish_callback(Node* node) {
   // A copy that outlived its asset has no screen left to finish on.
   if (node == nullptr || m_asset == nullptr || (m_endMode != kShowFirst && m_endMode != kShowLast)) return;
-  for (const auto& track : m_actions) {
-    if (!track) continue;
-    zvhFrame* frame = track->getAFrame(m_endMode == kShowFirst ? 0 : track->getFrameCount() - 1);
-    if (frame == nullptr) continue;
-    frame->Prepare(m_asset);
-    frame->UpdateNode(true);
-    node->addChild(frame->getClonedNode(true));
-  }
+  ForEachEndFrame(m_actions, m_endMode == kShowFirst, m_asset,
+                  [node](zvhFrame* frame) { node->addChild(frame->getClonedNode(true)); });
 }

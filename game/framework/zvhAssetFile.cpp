@@ -1,8 +1,5 @@
 #include "framework/zvhAssetFile.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "framework/ZVFileCursor.h"
 #include "level/ZVMemoryStream.h"
 
@@ -235,9 +232,7 @@ bool DecodeAssetFile(unsigned char* buffer, uint32_t size, AssetFile& out, std::
 }
 
 bool DecodeAssetBytes(const uint8_t* data, size_t size, AssetFile& out, std::string& error) {
-  auto* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
-  if (size) std::memcpy(copy, data, size);
-  return DecodeAssetFile(copy, static_cast<uint32_t>(size), out, error);
+  return DecodeAssetFile(StreamCopy(data, size), static_cast<uint32_t>(size), out, error);
 }
 
 bool ValidateAsset(const AssetFile& asset, std::string& error) {

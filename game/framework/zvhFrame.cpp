@@ -1,6 +1,7 @@
 #include "framework/zvhFrame.h"
 
 #include "framework/NodeAttach.h"
+#include "framework/OwnedSlots.h"
 #include "framework/zvhAction.h"
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
@@ -21,19 +22,15 @@ zvhFrame::~zvhFrame() {
 }
 
 void zvhFrame::CreateModules() {
-  m_modules.clear();
-  if (m_moduleCount >= 1) m_modules.resize(static_cast<size_t>(m_moduleCount));
+  zvhslots::Reset(m_modules, m_moduleCount);
 }
 
 zvhModule* zvhFrame::getZVHModule(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_modules.size()) return nullptr;
-  return m_modules[static_cast<size_t>(index)].get();
+  return zvhslots::At(m_modules, index);
 }
 
 void zvhFrame::setZVHModule(int index, zvhModule* module) {
-  std::unique_ptr<zvhModule> owned(module);
-  if (index < 0 || static_cast<size_t>(index) >= m_modules.size()) return;
-  m_modules[static_cast<size_t>(index)] = std::move(owned);
+  zvhslots::Put(m_modules, index, module);
 }
 
 void zvhFrame::place(eng::Node* node, bool animationFrame) const {

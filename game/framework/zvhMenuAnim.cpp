@@ -1,5 +1,6 @@
 #include "framework/zvhMenuAnim.h"
 
+#include "framework/OwnedSlots.h"
 #include "framework/ZVMenuItemSprite.h"
 #include "framework/ZVMenuItemToggle.h"
 #include "framework/zvhMenuFrame.h"
@@ -30,17 +31,13 @@ zvhMenuAnim::~zvhMenuAnim() {
 }
 
 void zvhMenuAnim::CreateAFrames() {
-  m_states.clear();
-  if (m_stateCount >= 1) m_states.resize(static_cast<size_t>(m_stateCount));
+  zvhslots::Reset(m_states, m_stateCount);
 }
 
 zvhMenuFrame* zvhMenuAnim::getMenuFrame(int state) const {
-  if (state < 0 || static_cast<size_t>(state) >= m_states.size()) return nullptr;
-  return m_states[static_cast<size_t>(state)].get();
+  return zvhslots::At(m_states, state);
 }
 
 void zvhMenuAnim::setMenuFrame(int state, zvhMenuFrame* frame) {
-  std::unique_ptr<zvhMenuFrame> owned(frame);
-  if (state < 0 || static_cast<size_t>(state) >= m_states.size()) return;
-  m_states[static_cast<size_t>(state)] = std::move(owned);
+  zvhslots::Put(m_states, state, frame);
 }

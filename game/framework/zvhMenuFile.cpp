@@ -1,8 +1,5 @@
 #include "framework/zvhMenuFile.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "framework/ZVFileCursor.h"
 #include "level/ZVMemoryStream.h"
 
@@ -135,9 +132,7 @@ bool DecodeMenuFile(unsigned char* buffer, uint32_t size, MenuFile& out, std::st
 }
 
 bool DecodeMenuBytes(const uint8_t* data, size_t size, MenuFile& out, std::string& error) {
-  auto* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
-  if (size) std::memcpy(copy, data, size);
-  return DecodeMenuFile(copy, static_cast<uint32_t>(size), out, error);
+  return DecodeMenuFile(StreamCopy(data, size), static_cast<uint32_t>(size), out, error);
 }
 
 }  // namespace zvfile

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "framework/NodeAttach.h"
+#include "framework/OwnedSlots.h"
 #include "framework/ZVMenu.h"
 #include "framework/ZVMenuItemSprite.h"
 #include "framework/ZVMenuItemToggle.h"
@@ -37,14 +38,11 @@ void zvhMenuGroup::CreateMenuAnim() {
 }
 
 zvhMenuAnim* zvhMenuGroup::getMenuAnim(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_items.size()) return nullptr;
-  return m_items[static_cast<size_t>(index)].get();
+  return zvhslots::At(m_items, index);
 }
 
 void zvhMenuGroup::setMenuAnim(int index, zvhMenuAnim* item) {
-  std::unique_ptr<zvhMenuAnim> owned(item);
-  if (index < 0 || static_cast<size_t>(index) >= m_items.size()) return;
-  m_items[static_cast<size_t>(index)] = std::move(owned);
+  zvhslots::Put(m_items, index, item);
 }
 
 void zvhMenuGroup::adoptAsset(zvhAsset* asset) {

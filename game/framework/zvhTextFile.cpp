@@ -1,8 +1,5 @@
 #include "framework/zvhTextFile.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "framework/ZVFileCursor.h"
 #include "level/ZVMemoryStream.h"
 
@@ -38,9 +35,7 @@ bool DecodeTextFile(unsigned char* buffer, uint32_t size, TextFile& out, std::st
 }
 
 bool DecodeTextBytes(const uint8_t* data, size_t size, TextFile& out, std::string& error) {
-  auto* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
-  if (size) std::memcpy(copy, data, size);
-  return DecodeTextFile(copy, static_cast<uint32_t>(size), out, error);
+  return DecodeTextFile(StreamCopy(data, size), static_cast<uint32_t>(size), out, error);
 }
 
 }  // namespace zvfile
