@@ -193,6 +193,8 @@ void install(const PlayOptions& options) {
   const std::vector<ScriptedSwipe> swipes = options.swipes;
   PlankfallApp::setFirstSceneFactory([first, swipes]() -> eng::Scene* {
     ZVInApp::getinstance()->LoadUserDefaults();
+    // The logo screen's start-up work: the fonts (which also take the coin total).
+    GameEngine::getinstance()->LoadFont();
     HelloWorld::setLevel(first);
     eng::Scene* scene = HelloWorld::scene();
     if (scene == nullptr && first != 1) {
