@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/director/Director.h"
@@ -69,17 +70,23 @@ void Blade::setTexture(eng::Texture2D* value) {
 void Blade::push(const eng::Vec2& point) {
   const float scale = eng::Director::getInstance()->getContentScaleFactor();
   const eng::Vec2 p = scale != 1.0f ? point * scale : point;
+  // A touch mapped from absurd coordinates can come out infinite or not a number: skip it.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   if (points.empty()) {
     points.push_back(p);
   } else {
     const eng::Vec2 head = points.front();
-    const float e = p.distance(head);
+    const eng::Vec2 d = p - head;
+    // In double, and only the newest pointLimit of the n points (the rest would be cut
+    // off below): a far-off touch must neither overflow the count nor take long.
+    const double e = std::hypot(static_cast<double>(d.x), static_cast<double>(d.y));
     if (e < kPointSpacing) {
       points.insert(points.begin(), p);
     } else {
-      const int n = static_cast<int>(e / kPointSpacing) + 1;
-      for (int i = 1; i <= n; ++i) {
-        points.insert(points.begin(), head + (p - head) * (static_cast<float>(i) / static_cast<float>(n)));
+      const double n = std::floor(e / kPointSpacing) + 1.0;
+      const int count = static_cast<int>(std::min(n, static_cast<double>(pointLimit)));
+      for (int k = count - 1; k >= 0; --k) {
+        points.insert(points.begin(), head + d * static_cast<float>((n - k) / n));
       }
     }
   }

@@ -891,6 +891,12 @@ void HelloWorld::forgetQueuedBody(b2Body* body) {
 }
 
 void HelloWorld::destroySpriteBody(PolygonSprite* sprite) {
+  // A sprite can wait on both removal lists at once (an introduced trigger dismissed in
+  // the frame it is taken) and be the introduced body: it goes once, and nothing keeps
+  // pointing at it.
+  std::erase(removalList, sprite);
+  std::erase(deferredRemovalList, sprite);
+  if (sprite == introducedBody) introducedBody = nullptr;
   b2Body* body = sprite->getBody();
   if (body != nullptr && world != nullptr) {
     forgetQueuedBody(body);
@@ -905,10 +911,7 @@ void HelloWorld::clearSlices() {
   // Destroying may release the sprites; work on a copy of the list.
   std::vector<PolygonSprite*> doomed;
   doomed.swap(removalList);
-  for (PolygonSprite* sprite : doomed) {
-    if (sprite == introducedBody) introducedBody = nullptr;
-    destroySpriteBody(sprite);
-  }
+  for (PolygonSprite* sprite : doomed) destroySpriteBody(sprite);
 }
 
 void HelloWorld::ResetAllCutPoints() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
@@ -35,6 +36,34 @@ TEST_F(BladeTest, AFastMoveIsFilledWithPointsTenApart) {
   EXPECT_FLOAT_EQ(pts[3].x, 113.75f);
   EXPECT_FLOAT_EQ(pts[4].x, 105.0f);
   EXPECT_FLOAT_EQ(pts[5].x, 100.0f);
+}
+
+TEST_F(BladeTest, AFarOffTouchKeepsTheNewestPointsTenApartEndingAtIt) {
+  struct Case {
+    eng::Vec2 to;
+    float spacing;  // expected distance between the two newest points
+  };
+  // A million points away (100001 steps), and so far that the distance overflows a float.
+  const Case cases[] = {{{1.0e6f + 100.0f, 100.0f}, 10.0f}, {{3.0e38f, -3.0e38f}, 0.0f}};
+  for (const Case& c : cases) {
+    Blade* blade = Blade::create("streak.png", 10.0f, 50);
+    ASSERT_NE(blade, nullptr);
+    blade->push({100, 100});
+    blade->push(c.to);
+    const auto& pts = blade->getPoints();
+    ASSERT_EQ(pts.size(), 50u) << c.to.x;
+    EXPECT_EQ(pts[0], c.to);
+    for (const eng::Vec2& p : pts) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.to.x;
+    if (c.spacing > 0.0f) {
+      EXPECT_NEAR(pts[0].distance(pts[1]), c.spacing, 0.1f);
+    }
+    EXPECT_EQ(blade->getStripVertexCount(), 98);
+    // A point that is not a number at all leaves the path as it was.
+    blade->push({std::numeric_limits<float>::infinity(), 0.0f});
+    blade->push({std::nanf(""), 100.0f});
+    EXPECT_EQ(pts.size(), 50u);
+    EXPECT_EQ(pts[0], c.to);
+  }
 }
 
 TEST_F(BladeTest, StripTapersFromHeadToTail) {

@@ -10,6 +10,8 @@ for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
 done
 WORK=$(mktemp -d)
+# Leak-checked builds: system-library leaks are not the game's (see lsan_system.supp).
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 trap 'rm -rf "$WORK"' EXIT
 
 cat > "$WORK/drive.sh" <<'DRIVE'
