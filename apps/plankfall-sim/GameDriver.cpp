@@ -1,10 +1,14 @@
 #include "apps/plankfall-sim/GameDriver.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/director/Director.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelProgress.h"
@@ -193,6 +197,18 @@ std::string reportJson(const HelloWorld& game, int frames) {
   }
   json += "]}";
   return json;
+}
+
+ScratchStore::ScratchStore(const std::string& tag) {
+  std::string pattern = "/tmp/plankfall-" + tag + "-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  eng::UserDefault::setStoreDirectory(path.empty() ? "/tmp/plankfall-" + tag : path);
+}
+
+ScratchStore::~ScratchStore() {
+  eng::UserDefault::getInstance()->close();
+  std::error_code ignored;
+  if (!path.empty()) std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace sim

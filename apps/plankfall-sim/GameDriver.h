@@ -63,6 +63,19 @@ bool parseCuts(const std::string& text, std::vector<Cut>& cuts, std::string& err
 // The level's own hint cuts, in replay order (by cut number, then file order).
 std::vector<Cut> hintCutsOf(const HelloWorld& game);
 
+// The settings store of one run: a fresh folder under /tmp named after `tag`, removed at the
+// end, so the tools neither read nor touch the player's progress and every run starts alike.
+class ScratchStore {
+ public:
+  explicit ScratchStore(const std::string& tag);
+  ~ScratchStore();
+  ScratchStore(const ScratchStore&) = delete;
+  ScratchStore& operator=(const ScratchStore&) = delete;
+
+ private:
+  std::string path;
+};
+
 // The simulator's one-line JSON report of the game's current state.
 std::string reportJson(const HelloWorld& game, int frames);
 

@@ -148,22 +148,6 @@ Cut randomSwipe(std::mt19937& rng, float width, float height) {
   return cut;
 }
 
-class ScratchStore {
- public:
-  ScratchStore() {
-    char pattern[] = "/tmp/plankfall-verify-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path = pattern;
-    eng::UserDefault::setStoreDirectory(path.empty() ? "/tmp/plankfall-verify" : path);
-  }
-  ~ScratchStore() {
-    eng::UserDefault::getInstance()->close();
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-
- private:
-  std::string path;
-};
 
 // Every game the verifier starts loads its pictures and drops them again when it ends;
 // holding them here spares thousands of reloads of the same files. (The packaged art
@@ -372,7 +356,7 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
     return 1;
   }
   eng::FileUtils::getInstance()->setDataRoot(dataDir);
-  ScratchStore store;
+  ScratchStore store("verify");
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
   const KeptTextures textures(dataDir);

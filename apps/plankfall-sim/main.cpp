@@ -120,24 +120,6 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
-// The settings store of one run: a fresh folder, so the simulator neither reads nor
-// touches the player's progress, and every run starts alike.
-class ScratchStore {
- public:
-  ScratchStore() {
-    char pattern[] = "/tmp/plankfall-sim-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path = pattern;
-    eng::UserDefault::setStoreDirectory(path.empty() ? "/tmp/plankfall-sim" : path);
-  }
-  ~ScratchStore() {
-    eng::UserDefault::getInstance()->close();
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-
- private:
-  std::string path;
-};
 
 }  // namespace
 
@@ -165,7 +147,7 @@ int main(int argc, char** argv) {
   }
 
   eng::FileUtils::getInstance()->setDataRoot(options.data);
-  ScratchStore store;
+  sim::ScratchStore store("sim");
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
 
