@@ -76,7 +76,7 @@ class GameTest : public ::testing::Test {
   int countPieces(int colour) const {
     int n = 0;
     for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-      auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+      auto* s = spriteOf(b);
       if (s != nullptr && s->getColor() == colour && b->GetType() == b2_dynamicBody) ++n;
     }
     return n;

@@ -31,7 +31,7 @@ fixture::LevelBuilder introducedTrigger(int boxY) {
 int triggersOnBoard(HelloWorld* game) {
   int n = 0;
   for (b2Body* b = game->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTrigger) ++n;
   }
   return n;

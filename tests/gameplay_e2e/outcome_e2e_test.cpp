@@ -60,7 +60,7 @@ TEST_F(GameTest, ATargetPieceBelowTheBoardWinsAtTheTarget) {
   // The risky box has fallen off since the win, and that changes nothing.
   bool riskyFell = false;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kRisky) riskyFell = b->GetPosition().y * 32.0f < -480.0f;
   }
   EXPECT_TRUE(riskyFell);
@@ -159,7 +159,7 @@ TEST_F(GameTest, StarsAndImprovementKeysFollowTheCutsLeft) {
     driver->step(1);
     b2World* world = game()->getWorld();
     for (b2Body* b = world->GetBodyList(); b != nullptr; b = b->GetNext()) {
-      if (b->GetType() == b2_staticBody && b->GetUserData().pointer != 0) b->SetTransform({-50, -50}, 0);
+      if (b->GetType() == b2_staticBody && spriteOf(b) != nullptr) b->SetTransform({-50, -50}, 0);
     }
     driver->runUntilRest(900);
     ASSERT_TRUE(game()->isLevelWon()) << a.cutsLeft;
@@ -245,7 +245,7 @@ TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
   // D = 64, run c = 300: n = int((300 + 64 π / 2) / 10.5) = 38 links per chain.
   int links = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == 10) ++links;
   }
   EXPECT_EQ(links, 2 * 38);

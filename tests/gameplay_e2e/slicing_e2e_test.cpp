@@ -47,7 +47,7 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   EXPECT_EQ(countPieces(kTarget), 2);
   double pieces = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTarget) {
       EXPECT_FALSE(s->getoriginal());
       EXPECT_EQ(b->GetType(), b2_dynamicBody);
@@ -96,7 +96,7 @@ TEST_F(GameTest, GrazeTapAndSolidBoxesSplitNothing) {
   // Along the cut-off corner's edge, wherever the box came to rest.
   b2Body* target = nullptr;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTarget) target = b;
   }
   ASSERT_NE(target, nullptr);
@@ -189,7 +189,7 @@ TEST_F(GameTest, ATriggerAddsOneCutOnce) {
   EXPECT_EQ(bodyCount(), bodies - 1);
   int triggers = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTrigger) {
       ++triggers;
       EXPECT_GT(b->GetPosition().y * 32.0f, 250.0f);
@@ -251,7 +251,7 @@ TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
   // The original's bolt joints went with it; each piece touched one bolt and was pinned
   // to it in the frame after.
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s == nullptr || s->getColor() != fixture::kNeutral) continue;
     int joints = 0;
     for (b2JointEdge* e = b->GetJointList(); e != nullptr; e = e->next) ++joints;
@@ -294,7 +294,7 @@ TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
   }
   int withSprite = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    if (b->GetUserData().pointer != 0) ++withSprite;
+    if (spriteOf(b) != nullptr) ++withSprite;
   }
   EXPECT_EQ(sprites, withSprite);
   driver->step(1);

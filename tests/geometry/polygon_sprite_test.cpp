@@ -88,7 +88,7 @@ TEST_F(PolygonSpriteTest, ObstacleSettingsByPropertyAndColour) {
     EXPECT_FLOAT_EQ(f->GetFriction(), c.friction) << "property " << c.property;
     EXPECT_FLOAT_EQ(f->GetRestitution(), c.restitution) << "property " << c.property;
     EXPECT_EQ(f->IsSensor(), c.sensor);
-    EXPECT_EQ(reinterpret_cast<PolygonSprite*>(body->GetUserData().pointer), p);
+    EXPECT_EQ(spriteOf(body), p);
     EXPECT_TRUE(p->getoriginal());
     EXPECT_EQ(p->getColor(), c.colour);
     EXPECT_EQ(p->getBodyType(), c.property);
