@@ -16,6 +16,7 @@
 #include "engine/platform/UserDefault.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/HelloWorldProbe.h"
 #include "geometry/PolygonSprite.h"
 #include "screens/ZVInApp.h"
 #include "tests/gameplay_e2e/LevelFixture.h"

@@ -40,12 +40,12 @@ int triggersOnBoard(HelloWorld* game) {
 TEST_F(GameTest, AnIntroducedTriggerTakenBeforeTheFirstTouchIsNotRemovedAgain) {
   start(introducedTrigger(500), 2);
   driver->runUntilRest(600);
-  ASSERT_TRUE(game()->isBonusCutTaken());
+  ASSERT_TRUE(HelloWorldProbe::isBonusCutTaken(game()));
   ASSERT_EQ(triggersOnBoard(game()), 0);
 
   // The first touch dismisses the introduction; the trigger it names is already gone.
   driver->tap({600, 900});
-  EXPECT_EQ(game()->pendingRemovals(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), 0u);
   driver->step(2);
   EXPECT_EQ(game()->getRemainingCuts(), 5);
 }
@@ -67,10 +67,10 @@ TEST_F(GameTest, AnIntroducedTriggerDismissedAndTakenInOneFrameGoesOnce) {
   // Dismissed (as the back key does) before that step: the trigger waits on the
   // removal list when the contact also hands it to the bonus removal.
   layer->SetEventcallback();
-  ASSERT_EQ(layer->pendingRemovals(), 1u);
+  ASSERT_EQ(HelloWorldProbe::pendingRemovals(layer), 1u);
   driver->step(1);
-  EXPECT_TRUE(layer->isBonusCutTaken());
-  EXPECT_EQ(layer->pendingRemovals(), 0u);
+  EXPECT_TRUE(HelloWorldProbe::isBonusCutTaken(layer));
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(layer), 0u);
   EXPECT_EQ(layer->getWorld()->GetBodyCount(), bodies - 1);
   EXPECT_EQ(triggersOnBoard(layer), 0);
   driver->step(2);

@@ -75,7 +75,7 @@ TEST_F(GameTest, JustBelowTheTargetTheLevelGoesOn) {
   EXPECT_FALSE(game()->isLevelWon());
   EXPECT_FALSE(game()->isLevelFailed());
   EXPECT_EQ(countPieces(kTarget), 1);
-  EXPECT_EQ(game()->getProgressValue(), 31);
+  EXPECT_EQ(HelloWorldProbe::progressValue(game()), 31);
 }
 
 TEST_F(GameTest, TwoPiecesBelowTheBoardInOneFrameAreHandledInTwo) {
@@ -139,7 +139,7 @@ TEST_F(GameTest, OutOfCutsWithASettledBoardFails) {
   driver->step(2);
   EXPECT_TRUE(game()->isLevelFailed());
   EXPECT_TRUE(game()->isOutOfCuts());
-  EXPECT_TRUE(game()->isBoardSettled());
+  EXPECT_TRUE(HelloWorldProbe::isBoardSettled(game()));
 }
 
 TEST_F(GameTest, StarsAndImprovementKeysFollowTheCutsLeft) {
@@ -228,7 +228,7 @@ TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
   const int wheel = level.rectClip(64, 64, 90, 90, 110);
   level.element(wheel, -200, 200, fixture::kElement, fixture::kPlatform, /*wheel*/ 6);
   start(level, 2);
-  EXPECT_TRUE(game()->hasConveyor());
+  EXPECT_TRUE(HelloWorldProbe::hasConveyor(game()));
   EXPECT_TRUE(logged("one conveyor wheel"));
   // The wheel, its static hub, and the motor joint: no links.
   EXPECT_EQ(bodyCount(), 2);

@@ -40,10 +40,10 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   EXPECT_TRUE(logged("remainednumberofCut3"));
   // The cut original waits, static and off screen, for the next frame's clean-up.
   EXPECT_EQ(countPieces(kTarget), 2);
-  EXPECT_EQ(game()->pendingRemovals(), 1u);
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), 1u);
 
   driver->step(1);
-  EXPECT_EQ(game()->pendingRemovals(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), 0u);
   EXPECT_EQ(countPieces(kTarget), 2);
   double pieces = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
@@ -183,7 +183,7 @@ TEST_F(GameTest, ATriggerAddsOneCutOnce) {
   const int bodies = bodyCount();
   driver->runUntilRest(900);
 
-  EXPECT_TRUE(game()->isBonusCutTaken());
+  EXPECT_TRUE(HelloWorldProbe::isBonusCutTaken(game()));
   EXPECT_EQ(game()->getRemainingCuts(), 5);
   // The first trigger touched is gone; the second stays.
   EXPECT_EQ(bodyCount(), bodies - 1);
@@ -223,8 +223,8 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
   driver->step(1);
   // The box touched the sticky platform during the step; the weld was made after it,
   // never inside the contact callback.
-  EXPECT_EQ(layer->pendingWelds(), 0u);
-  EXPECT_EQ(layer->pendingPins(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingWelds(layer), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingPins(layer), 0u);
   int welds = 0, revolutes = 0;
   for (b2Joint* j = layer->getWorld()->GetJointList(); j != nullptr; j = j->GetNext()) {
     if (j->GetType() == e_weldJoint) ++welds;
@@ -246,7 +246,7 @@ TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
   EXPECT_EQ(countPieces(fixture::kNeutral), 2);
   EXPECT_EQ(game()->getRemainingCuts(), 3);
   driver->step(1);
-  EXPECT_EQ(game()->pendingPins(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingPins(game()), 0u);
   driver->step(119);
   // The original's bolt joints went with it; each piece touched one bolt and was pinned
   // to it in the frame after.
@@ -282,7 +282,7 @@ TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_GAMESCENE);
   // Every sprite on the board belongs to a body of the new world.
   int sprites = 0;
-  for (eng::Node* child : game()->getBoard()->getChildren()) {
+  for (eng::Node* child : HelloWorldProbe::boardLayer(game())->getChildren()) {
     auto* s = dynamic_cast<PolygonSprite*>(child);
     if (s == nullptr) continue;
     ++sprites;
