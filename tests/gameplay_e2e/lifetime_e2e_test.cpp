@@ -13,7 +13,7 @@ namespace {
 using fixture::kTarget;
 using fixture::kTrigger;
 
-constexpr int kIntroduced = 8;
+constexpr int kIntroduced = pf::code(pf::Property::IntroducedObstacle);
 
 // Level 2: a trigger sensor that is also the level's introduced obstacle, with a target
 // box starting `boxY` points up (the sensor spans y 300..320) and a platform below.

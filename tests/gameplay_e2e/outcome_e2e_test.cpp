@@ -226,7 +226,7 @@ TEST_F(GameTest, GoToNextLevelBuildsTheNextLevelInPlaceOrKeepsTheOld) {
 TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
   fixture::LevelBuilder level;
   const int wheel = level.rectClip(64, 64, 90, 90, 110);
-  level.element(wheel, -200, 200, fixture::kElement, fixture::kPlatform, /*wheel*/ 6);
+  level.element(wheel, -200, 200, fixture::kElement, fixture::kPlatform, pf::code(pf::Property::ConveyorWheel));
   start(level, 2);
   EXPECT_TRUE(HelloWorldProbe::hasConveyor(game()));
   EXPECT_TRUE(logged("one conveyor wheel"));
@@ -237,8 +237,8 @@ TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
 
   fixture::LevelBuilder belt;
   const int w = belt.rectClip(64, 64, 90, 90, 110);
-  belt.element(w, -200, 200, fixture::kElement, fixture::kPlatform, 6);
-  belt.element(w, 100, 200, fixture::kElement, fixture::kPlatform, 6);
+  belt.element(w, -200, 200, fixture::kElement, fixture::kPlatform, pf::code(pf::Property::ConveyorWheel));
+  belt.element(w, 100, 200, fixture::kElement, fixture::kPlatform, pf::code(pf::Property::ConveyorWheel));
   std::string error;
   ASSERT_TRUE(belt.write(data->path(), 3, &error)) << error;
   ASSERT_TRUE(driver->start(3));

@@ -204,9 +204,9 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
   const int plank = level.rectClip(400, 20);
   const int box = level.rectClip(80, 80);
   const int bar = level.rectClip(200, 30);
-  level.platform(plank, -200, 100, /*sticky*/ 2);
+  level.platform(plank, -200, 100, pf::code(pf::Property::Sticky));
   level.box(box, -40, 120, kTarget);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
   std::string error;
   ASSERT_TRUE(level.write(data->path(), 2, &error)) << error;
 
@@ -239,7 +239,7 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
 TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
   fixture::LevelBuilder level;
   const int bar = level.rectClip(200, 30);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
   start(level, 2);
   driver->runUntilRest(300);
   driver->swipe({318, 600}, {322, 420});
@@ -263,7 +263,7 @@ TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
 TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
   fixture::LevelBuilder level = boxOnPlatform();
   const int bar = level.rectClip(200, 30);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
   start(level, 2);
   const int bodies = bodyCount();
   const int joints = jointCount();  // bolt joints and the pins made in the first frame
