@@ -23,6 +23,7 @@ enum class Colour : int {
   Neutral = 3,  // can be cut, does not count
   Solid = 4,    // cannot be cut without the power cut
   Trigger = 5,  // sensor obstacle giving one bonus cut
+  BeltLink = 10,  // a conveyor belt link: drawn, never counted or cut
 };
 
 // How the element behaves.

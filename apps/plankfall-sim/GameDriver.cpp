@@ -73,7 +73,7 @@ bool GameDriver::atRest() const {
   for (b2Body* body = g->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
     if (sprite == nullptr || body->GetType() == b2_staticBody) continue;
-    if (sprite->getBodyType() == 6 || sprite->getBodyType() == 4) continue;
+    if (sprite->getBodyType() == pf::Property::ConveyorWheel || sprite->getBodyType() == pf::Property::Bolted) continue;
     if (body->GetPosition().y * pf::kPointsPerMeter < bottom) continue;
     if (body->IsAwake()) return false;
   }
@@ -181,7 +181,7 @@ std::string reportJson(const HelloWorld& game, int frames) {
   for (b2Body* body = game.getWorld() ? game.getWorld()->GetBodyList() : nullptr; body != nullptr;
        body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getBodyType() == 6) continue;
+    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getBodyType() == pf::Property::ConveyorWheel) continue;
     const b2Vec2 p = body->GetPosition();
     if (p.y * pf::kPointsPerMeter < bottom) continue;
     std::snprintf(buffer, sizeof buffer,

@@ -38,7 +38,7 @@ bool riskyBelowBoard(const HelloWorld& game) {
   const float bottom = -game.getWindowCentre().y;
   for (b2Body* body = game.getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getColor() != 2) continue;
+    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getColor() != pf::Colour::Risky) continue;
     if (body->GetPosition().y * pf::kPointsPerMeter < bottom) return true;
   }
   return false;
@@ -67,7 +67,7 @@ class WatchedGame {
         cutsAtWin = g->getCutsUsed();
         remainingAtWin = g->getRemainingCuts();
       }
-      if (g->getTutorialStep() == 2 && HelloWorld::getTimeStamp() == 0.0f) driver.tap({320.0f, 120.0f});
+      if (g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) && HelloWorld::getTimeStamp() == 0.0f) driver.tap({320.0f, 120.0f});
     }
   }
 

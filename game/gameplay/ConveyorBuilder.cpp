@@ -90,9 +90,10 @@ void buildBelt(b2World& world, eng::Node& board, const PolygonSprite& wheelA, co
         world.CreateJoint(&joint);
       }
       links.push_back(link);
-      // A colour no outcome rule counts, and the wheel's property, which no cut takes.
-      PolygonSprite* sprite = PolygonSprite::spriteWithTexture(rope, link, true, 10, 5, code(Property::ConveyorWheel),
-                                                               1.0f, 1.0f, false);
+      // The wheel's property keeps the links out of every cut; border code 5 draws none.
+      constexpr int kNoBorder = 5;
+      PolygonSprite* sprite = PolygonSprite::spriteWithTexture(rope, link, true, code(Colour::BeltLink), kNoBorder,
+                                                               code(Property::ConveyorWheel), 1.0f, 1.0f, false);
       if (sprite != nullptr) {
         sprite->setPhyBody(record);
         board.addChild(sprite, 0);

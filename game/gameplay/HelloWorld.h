@@ -210,7 +210,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void FillProgressBar(float areaOnBoard);
   void ShowLevelData();
   void checkLevelProgress();
-  pf::outcome::BoardSnapshot snapshotBoard(std::vector<PolygonSprite*>& sprites) const;
+  // Fills outcomeSnapshot and outcomeSprites (one sprite per snapshot body).
+  void snapshotBoard();
   void storeLevelDataToRMS(int level, int remainingCuts);
   void decideWin();
   void decideFailure(bool outOfCutsFailure);
@@ -230,6 +231,9 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   std::unique_ptr<LevelReader> levelReader;
   std::vector<Body> bodies;
   std::vector<FakeCuts> hintCuts;
+  // Reused every frame, so that deciding the outcome allocates nothing.
+  pf::outcome::BoardSnapshot outcomeSnapshot;
+  std::vector<PolygonSprite*> outcomeSprites;
 
   // Per-level state.
   int remainingCuts = 0;

@@ -61,8 +61,8 @@ void HelloWorld::ShowLevelData() {
   FillProgressBar(static_cast<float>(areaOnBoard));
 }
 
-pf::outcome::BoardSnapshot HelloWorld::snapshotBoard(std::vector<PolygonSprite*>& sprites) const {
-  pf::outcome::BoardSnapshot snap;
+void HelloWorld::snapshotBoard() {
+  pf::outcome::BoardSnapshot& snap = outcomeSnapshot;
   snap.totalArea = totalArea;
   snap.areaOnBoard = areaOnBoard;
   snap.remainingCuts = remainingCuts;
@@ -71,21 +71,21 @@ pf::outcome::BoardSnapshot HelloWorld::snapshotBoard(std::vector<PolygonSprite*>
   snap.levelFailed = levelFailed;
   snap.boardSettled = boardSettled;
   snap.bottom = -windowCentre.y;
-  sprites.clear();
+  snap.bodies.clear();
+  outcomeSprites.clear();
   for (b2Body* body = getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
     if (sprite == nullptr) continue;
     snap.bodies.push_back({body->GetType() == b2_staticBody, sprite->getColor(), sprite->getBodyType(),
                            body->GetPosition().y, body->IsAwake()});
-    sprites.push_back(sprite);
+    outcomeSprites.push_back(sprite);
   }
-  return snap;
 }
 
 void HelloWorld::checkLevelProgress() {
   if (getWorld() == nullptr) return;
-  std::vector<PolygonSprite*> sprites;
-  const pf::outcome::Decision d = pf::outcome::decideOutcome(snapshotBoard(sprites), {targetPercent, hasConveyor});
+  snapshotBoard();
+  const pf::outcome::Decision d = pf::outcome::decideOutcome(outcomeSnapshot, {targetPercent, hasConveyor});
   boardSettled = d.boardSettled;
   using pf::outcome::Verdict;
   switch (d.verdict) {
@@ -96,7 +96,7 @@ void HelloWorld::checkLevelProgress() {
       return;
     case Verdict::TargetFell:
     case Verdict::TargetFellAndWon:
-      board.queueRemoval(sprites[static_cast<size_t>(d.fallenBody)]);
+      board.queueRemoval(outcomeSprites[static_cast<size_t>(d.fallenBody)]);
       if (hud) hud->blinkProgress();
       ShowLevelData();
       clearSlices();

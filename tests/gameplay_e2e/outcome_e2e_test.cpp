@@ -246,7 +246,7 @@ TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
   int links = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
     auto* s = spriteOf(b);
-    if (s != nullptr && s->getColor() == 10) ++links;
+    if (s != nullptr && s->getColor() == pf::Colour::BeltLink) ++links;
   }
   EXPECT_EQ(links, 2 * 38);
   int ropes = 0;
