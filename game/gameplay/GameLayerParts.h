@@ -89,7 +89,7 @@ class InstructionOverlay : public eng::Layer {
 // Replays the level's stored solution on its own board.
 class HintReplay : public eng::Layer {
  public:
-  virtual void StartHintLayer(int elementCount, Body* bodies, const std::vector<FakeCuts*>& cuts) = 0;
+  virtual void StartHintLayer(int elementCount, Body* bodies, const std::vector<FakeCuts>& cuts) = 0;
 };
 
 struct GameLayerParts {

@@ -111,6 +111,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
 
   // --- state for the overlays, the power-ups and the simulator ---------------------------
   b2World* getWorld() const { return board.world(); }
+  // The level's element records, indexed by element tag (the hint replay rebuilds from them).
+  const std::vector<Body>& getBodies() const { return bodies; }
   const std::vector<FakeCuts>& getHintCuts() const { return hintCuts; }
   int getRemainingCuts() const { return remainingCuts; }
   void setRemainingCuts(int cuts) { remainingCuts = cuts; }
@@ -136,6 +138,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   eng::Layer* getArrowLayer() const { return arrowLayer; }
   TouchTrailLayer* getTrailLayer() const { return trailLayer; }
   HudPart* getHud() const { return hud.get(); }
+  zvhAsset* getResultScreenAsset() const { return resultScreenAsset; }
 
  protected:
   HelloWorld();
