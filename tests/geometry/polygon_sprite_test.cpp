@@ -126,14 +126,16 @@ TEST_F(PolygonSpriteTest, LooseJumperIsAnOrdinaryLooseElementThatRemembersItsPro
 TEST_F(PolygonSpriteTest, BoltedElementIsPinnedAndNeutral) {
   Polygon* p = Polygon::createPolygon(&world, record(kLoose, pf::Colour::Risky, pf::Property::Bolted), false);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->getColor(), 3);
-  EXPECT_EQ(p->getBorderCode(), 3);
-  EXPECT_EQ(p->getBodyType(), 4);
+  EXPECT_EQ(p->getColor(), pf::Colour::Neutral);
+  EXPECT_EQ(p->getBorderCode(), pf::Colour::Neutral);
+  EXPECT_EQ(p->getBodyType(), pf::Property::Bolted);
   EXPECT_EQ(bodyCount(), 3);
   ASSERT_EQ(jointCount(), 2);
   std::vector<float> xs;
   for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
     EXPECT_EQ(j->GetBodyB(), p->getBody());
+    EXPECT_EQ(spriteOf(j->GetBodyB()), p);
+    EXPECT_EQ(spriteOf(j->GetBodyA()), nullptr) << "a bolt has no sprite";
     EXPECT_NEAR(j->GetAnchorA().y * 32.0f, 320.0f, 1e-3f);
     xs.push_back(j->GetAnchorA().x * 32.0f);
   }
