@@ -107,8 +107,6 @@ bool HelloWorld::init() {
   const eng::Vec2 origin = director->getVisibleOrigin();
   const eng::Size visible = director->getVisibleSize();
   visibleRect = eng::Rect(origin, visible);
-  topLeft = eng::Vec2(origin.x, origin.y + visible.height);
-  topRight = eng::Vec2(origin.x + visible.width, origin.y + visible.height);
   restartCount = 0;
 
   LoadAsset();

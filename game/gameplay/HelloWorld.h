@@ -273,7 +273,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // Window geometry.
   eng::Rect visibleRect, introBodyRect, arrowRect;
   std::unique_ptr<eng::Rect> firstLevelRect;
-  eng::Vec2 windowSize, windowCentre, topLeft, topRight;
+  eng::Vec2 windowSize, windowCentre;
 
   // Nodes (owned by the scene graph).
   eng::Node* boardLayer = nullptr;

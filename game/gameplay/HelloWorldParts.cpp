@@ -73,6 +73,10 @@ void HelloWorld::addThemeBackground(eng::Node* layer) {
   layer->addChild(node, -5);
 }
 
+static_assert(GameHud::kTagHud == HelloWorld::kTagHud && GameHud::kTagHudRight == HelloWorld::kTagHudRight &&
+                  GameHud::kTagPauseMenu == HelloWorld::kTagPauseMenu,
+              "the HUD's layers keep the tags the other parts look them up by");
+
 // The HUD part from the registry, or the layer's own.
 void HelloWorld::CreateHUDLayer() {
   if (gameLayerParts().hud) hud = gameLayerParts().hud(this);
