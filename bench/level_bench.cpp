@@ -85,7 +85,7 @@ void BM_LevelRead(benchmark::State& state) {
   const std::string previousRoot = files->getDataRoot();
   files->setDataRoot(BenchDataRoot());
   if (auto warm = LevelReader::create("Test_Levels", 1)) {  // fills the texture cache
-    for (FakeCuts* cut : warm->GetAllFakeCutsoftheLevel()) delete cut;
+    benchmark::DoNotOptimize(warm->GetAllFakeCutsoftheLevel());
   }
   for (auto _ : state) {
     auto reader = LevelReader::create("Test_Levels", 1);
@@ -93,7 +93,7 @@ void BM_LevelRead(benchmark::State& state) {
       state.SkipWithError("level not read");
       break;
     }
-    for (FakeCuts* cut : reader->GetAllFakeCutsoftheLevel()) delete cut;
+    benchmark::DoNotOptimize(reader->GetAllFakeCutsoftheLevel());
     benchmark::DoNotOptimize(reader.get());
     reader.reset();
     eng::PoolManager::getInstance()->drain();

@@ -22,10 +22,6 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 enum Phase { kBegan, kMoved, kEnded };
 
-PolygonSprite* spriteOf(b2Body* body) {
-  return reinterpret_cast<PolygonSprite*>(body->GetUserData().pointer);
-}
-
 }  // namespace
 
 GameDriver::GameDriver() {
@@ -77,8 +73,8 @@ bool GameDriver::atRest() const {
   for (b2Body* body = g->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
     if (sprite == nullptr || body->GetType() == b2_staticBody) continue;
-    if (sprite->getBodyType() == 6 || sprite->getBodyType() == 4) continue;
-    if (body->GetPosition().y * HelloWorld::kPointsPerMeter < bottom) continue;
+    if (sprite->getBodyType() == pf::Property::ConveyorWheel || sprite->getBodyType() == pf::Property::Bolted) continue;
+    if (body->GetPosition().y * pf::kPointsPerMeter < bottom) continue;
     if (body->IsAwake()) return false;
   }
   return true;
@@ -155,20 +151,20 @@ bool parseCuts(const std::string& text, std::vector<Cut>& cuts, std::string& err
 }
 
 std::vector<Cut> hintCutsOf(const HelloWorld& game) {
-  std::vector<const FakeCuts*> ordered(game.getHintCuts().begin(), game.getHintCuts().end());
-  std::stable_sort(ordered.begin(), ordered.end(), [](const FakeCuts* a, const FakeCuts* b) {
-    return a->getCutNumber() < b->getCutNumber();
+  std::vector<FakeCuts> ordered = game.getHintCuts();
+  std::stable_sort(ordered.begin(), ordered.end(), [](const FakeCuts& a, const FakeCuts& b) {
+    return a.getCutNumber() < b.getCutNumber();
   });
   std::vector<Cut> cuts;
-  for (const FakeCuts* f : ordered) {
-    cuts.push_back({f->getStartPoint().x, f->getStartPoint().y, f->getEndPoint().x, f->getEndPoint().y});
+  for (const FakeCuts& f : ordered) {
+    cuts.push_back({f.getStartPoint().x, f.getStartPoint().y, f.getEndPoint().x, f.getEndPoint().y});
   }
   return cuts;
 }
 
 std::string reportJson(const HelloWorld& game, int frames) {
   const char* outcome = game.isLevelWon() ? "won" : game.isLevelFailed() ? "failed" : "undecided";
-  const int stars = game.isLevelWon() ? progress::starsForRemainingCuts(game.getRemainingCuts()) : 0;
+  const int stars = game.isLevelWon() ? pf::progress::starsForRemainingCuts(game.getRemainingCuts()) : 0;
   const double total = game.getTotalArea();
   const double fallen = total > 0.0 ? (total - game.getAreaOnBoard()) * 100.0 / total : 100.0;
 
@@ -185,13 +181,13 @@ std::string reportJson(const HelloWorld& game, int frames) {
   for (b2Body* body = game.getWorld() ? game.getWorld()->GetBodyList() : nullptr; body != nullptr;
        body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getBodyType() == 6) continue;
+    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getBodyType() == pf::Property::ConveyorWheel) continue;
     const b2Vec2 p = body->GetPosition();
-    if (p.y * HelloWorld::kPointsPerMeter < bottom) continue;
+    if (p.y * pf::kPointsPerMeter < bottom) continue;
     std::snprintf(buffer, sizeof buffer,
                   "%s{\"colour\":%d,\"x\":%.2f,\"y\":%.2f,\"angle\":%.2f,\"area\":%.2f}", first ? "" : ",",
-                  sprite->getColor(), p.x * HelloWorld::kPointsPerMeter, p.y * HelloWorld::kPointsPerMeter,
-                  body->GetAngle() * HelloWorld::kRadiansToDegrees, sprite->getArea());
+                  sprite->getColor(), p.x * pf::kPointsPerMeter, p.y * pf::kPointsPerMeter,
+                  body->GetAngle() * pf::kRadiansToDegrees, sprite->getArea());
     json += buffer;
     first = false;
   }

@@ -33,17 +33,13 @@ constexpr int kFramesBetweenCuts = 75;
 // that falls late.
 constexpr int kFramesAfterOutcome = 600;
 
-PolygonSprite* spriteOf(b2Body* body) {
-  return reinterpret_cast<PolygonSprite*>(body->GetUserData().pointer);
-}
-
 bool riskyBelowBoard(const HelloWorld& game) {
   if (game.getWorld() == nullptr) return false;
   const float bottom = -game.getWindowCentre().y;
   for (b2Body* body = game.getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getColor() != 2) continue;
-    if (body->GetPosition().y * HelloWorld::kPointsPerMeter < bottom) return true;
+    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getColor() != pf::Colour::Risky) continue;
+    if (body->GetPosition().y * pf::kPointsPerMeter < bottom) return true;
   }
   return false;
 }
@@ -71,7 +67,7 @@ class WatchedGame {
         cutsAtWin = g->getCutsUsed();
         remainingAtWin = g->getRemainingCuts();
       }
-      if (g->getTutorialStep() == 2 && HelloWorld::getTimeStamp() == 0.0f) driver.tap({320.0f, 120.0f});
+      if (g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) && HelloWorld::getTimeStamp() == 0.0f) driver.tap({320.0f, 120.0f});
     }
   }
 
@@ -193,9 +189,8 @@ HintRun playHintCuts(int level, int maxFrames) {
   run.targetPercent = game->getTargetPercent();
 
   std::vector<OrderedCut> cuts;
-  for (const FakeCuts* f : game->getHintCuts()) {
-    cuts.push_back({f->getCutNumber(),
-                    {f->getStartPoint().x, f->getStartPoint().y, f->getEndPoint().x, f->getEndPoint().y}});
+  for (const FakeCuts& f : game->getHintCuts()) {
+    cuts.push_back({f.getCutNumber(), {f.getStartPoint().x, f.getStartPoint().y, f.getEndPoint().x, f.getEndPoint().y}});
   }
   run.hintCuts = static_cast<int>(cuts.size());
 
@@ -239,7 +234,7 @@ HintRun playHintCuts(int level, int maxFrames) {
   run.won = game->isLevelWon();
   run.riskyFell = watched.riskyFell;
   run.cutsUsed = run.won ? watched.cutsAtWin : game->getCutsUsed();
-  run.stars = run.won ? progress::starsForRemainingCuts(watched.remainingAtWin) : 0;
+  run.stars = run.won ? pf::progress::starsForRemainingCuts(watched.remainingAtWin) : 0;
   run.fallenPercent = fallenPercentOf(*game);
   run.frames = watched.drive().frames();
   return run;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The parts that other subsystems attach to the game layer: the result overlays, the
-// pause overlay, the power-up panel, the instruction layer, the hint replay, the ad
-// bridge's video layer and the rate-us popup, plus the calls out to the Java side.
+// The parts that other subsystems attach to the game layer: the HUD, the result
+// overlays, the pause overlay, the power-up panel, the instruction layer, the hint
+// replay, the ad bridge's video layer and the rate-us popup, plus the calls out to the
+// Java side.
 //
 // The game layer cannot link against them (they link against it), so each part
 // registers a factory here at start-up. The game layer calls the factories while it is
@@ -11,6 +12,7 @@
 // or one that returns null, leaves its place empty and the level plays on without it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,43 @@ class FakeCuts;
 class HelloWorld;
 class zvhAsset;
 
+// The head-up display around the board: the coin counter, the cut counter (up to
+// six icons), the progress bar with its fill, target marker and percentage, and the
+// pause and power buttons. The game layer tells it what to show; it never reads the
+// game layer back.
+class HudPart {
+ public:
+  static constexpr int kMaxCutIcons = 6;
+
+  virtual ~HudPart() = default;
+  // Builds the HUD's layers on the game layer (at creation, before the board).
+  virtual void attach(eng::Node& gameLayer) = 0;
+  // A level starts: the first `cuts` icons filled, the target marker at
+  // `targetPercent` along the bar, the fill full.
+  virtual void startLevel(int cuts, int targetPercent) = 0;
+  virtual void resetProgressFill() = 0;
+  // Cut icon `index` (0..5) filled or empty; other indices are ignored.
+  virtual void setCutIcon(int index, bool filled) = 0;
+  // The fallen percentage label.
+  virtual void showPercent(int percent) = 0;
+  // The fill grows to `progressValue` (percent still on the board) over a second.
+  virtual void fillProgress(int progressValue) = 0;
+  // A target piece fell: the bar blinks.
+  virtual void blinkProgress() = 0;
+  virtual void showCoins(int coins, const std::string& text) = 0;
+  // False while the pause and power buttons take no input: the back key is ignored
+  // then as well.
+  virtual bool acceptsInput() const = 0;
+  virtual eng::Rect powerButtonRect() const = 0;
+};
+
 // Level complete (flag always false) and level failed (flag: out of cuts).
 class ResultOverlay : public eng::Layer {
  public:
   virtual void Show(bool flag) = 0;
 };
 
-// The power-up panel. Type numbers: 2 Extra Cut, 3 Power Cut, 4 Hint.
+// The power-up panel. Types are pf::PowerUp codes.
 class PowerUpPanel : public eng::Layer {
  public:
   virtual void Show() = 0;
@@ -57,10 +89,12 @@ class InstructionOverlay : public eng::Layer {
 // Replays the level's stored solution on its own board.
 class HintReplay : public eng::Layer {
  public:
-  virtual void StartHintLayer(int elementCount, Body* bodies, const std::vector<FakeCuts*>& cuts) = 0;
+  virtual void StartHintLayer(int elementCount, Body* bodies, const std::vector<FakeCuts>& cuts) = 0;
 };
 
 struct GameLayerParts {
+  // Without one the game layer uses its own GameHud.
+  std::function<std::unique_ptr<HudPart>(HelloWorld*)> hud;
   std::function<eng::Layer*(HelloWorld*)> pauseOverlay;
   std::function<ResultOverlay*(HelloWorld*)> levelComplete;
   std::function<ResultOverlay*(HelloWorld*)> levelFailed;

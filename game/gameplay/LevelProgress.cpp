@@ -6,7 +6,7 @@
 #include "engine/platform/UserDefault.h"
 #include "screens/Utils.h"
 
-namespace progress {
+namespace pf::progress {
 
 int fallenPercent(double totalArea, double areaOnBoard) {
   if (!(totalArea > 0.0)) return 100;
@@ -55,4 +55,4 @@ int storeLevelResult(int level, int remainingCuts) {
   return stars;
 }
 
-}  // namespace progress
+}  // namespace pf::progress

@@ -7,7 +7,7 @@
 // nothing left to bring down: it counts as fully fallen (100 %) and is won at once.
 #include <string>
 
-namespace progress {
+namespace pf::progress {
 
 // Percentage fallen as the win test sees it: ceil((total - onBoard) * 100 / total).
 int fallenPercent(double totalArea, double areaOnBoard);
@@ -32,4 +32,4 @@ int storeLevelResult(int level, int remainingCuts);
 // Key of the form prefix + decimal number ("Stars117").
 std::string levelKey(const char* prefix, int number);
 
-}  // namespace progress
+}  // namespace pf::progress

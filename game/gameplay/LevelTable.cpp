@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr int kTargets[LevelTable::kLevelCount] = {
+constexpr int kTargets[pf::LevelTable::kLevelCount] = {
     70, 70, 70, 70, 70, 70, 70, 70, 70, 60,  // 1-10
     70, 70, 70, 70, 63, 87, 75, 75, 75, 67,  // 11-20
     75, 75, 68, 75, 67, 75, 67, 75, 67, 67,  // 21-30
@@ -14,7 +14,7 @@ constexpr int kTargets[LevelTable::kLevelCount] = {
     90, 70, 90, 90, 81, 90, 90, 81, 81, 81,  // 81-90
 };
 
-constexpr int kCuts[LevelTable::kLevelCount] = {
+constexpr int kCuts[pf::LevelTable::kLevelCount] = {
     4, 4, 4, 4, 4, 4, 4, 4, 5, 4,  // 1-10
     4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // 11-20
     4, 5, 4, 4, 4, 4, 4, 3, 4, 3,  // 21-30
@@ -27,15 +27,15 @@ constexpr int kCuts[LevelTable::kLevelCount] = {
 };
 
 bool inRange(int level) {
-  return level >= 1 && level <= LevelTable::kLevelCount;
+  return level >= 1 && level <= pf::LevelTable::kLevelCount;
 }
 
 }  // namespace
 
-int LevelTable::targetPercent(int level) {
+int pf::LevelTable::targetPercent(int level) {
   return inRange(level) ? kTargets[level - 1] : 0;
 }
 
-int LevelTable::cutBudget(int level) {
+int pf::LevelTable::cutBudget(int level) {
   return inRange(level) ? kCuts[level - 1] : 0;
 }

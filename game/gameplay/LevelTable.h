@@ -1,7 +1,7 @@
 #pragma once
 
 // The built-in target percentage and cut budget of every level (1..90).
-namespace LevelTable {
+namespace pf::LevelTable {
 
 inline constexpr int kLevelCount = 90;
 
@@ -9,4 +9,4 @@ inline constexpr int kLevelCount = 90;
 int targetPercent(int level);
 int cutBudget(int level);
 
-}  // namespace LevelTable
+}  // namespace pf::LevelTable

@@ -5,7 +5,7 @@
 
 #include "geometry/OutlineCheck.h"
 
-namespace slicing {
+namespace pf::slicing {
 
 namespace {
 
@@ -126,4 +126,4 @@ b2Vec2 toBodyLocal(b2Vec2 point, b2Vec2 position, float angle) {
   return b2Vec2(c * d.x + s * d.y, -s * d.x + c * d.y);
 }
 
-}  // namespace slicing
+}  // namespace pf::slicing

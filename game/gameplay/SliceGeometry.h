@@ -8,7 +8,7 @@
 
 #include "geometry/PhysicsConfig.h"
 
-namespace slicing {
+namespace pf::slicing {
 
 // Sorts `points` by x (a side effect the callers rely on not at all) and returns them
 // counter-clockwise: the leftmost point A, the points below line AC from left to right,
@@ -43,4 +43,4 @@ bool isGraze(const b2Vec2* vertices, int count, b2Vec2 centroid, b2Vec2 entry, b
 // World point into body-local coordinates of a body at `position` turned by `angle`.
 b2Vec2 toBodyLocal(b2Vec2 point, b2Vec2 position, float angle);
 
-}  // namespace slicing
+}  // namespace pf::slicing

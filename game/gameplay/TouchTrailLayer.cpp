@@ -2,7 +2,6 @@
 
 #include "engine/input/Touch.h"
 #include "gameplay/Blade.h"
-#include "gameplay/HelloWorld.h"
 
 TouchTrailLayer* TouchTrailLayer::create() {
   auto* layer = new TouchTrailLayer();
@@ -21,7 +20,7 @@ bool TouchTrailLayer::init() {
 }
 
 void TouchTrailLayer::onTouchesBegan(const eng::TouchList& touches) {
-  if (gameLayer != nullptr && gameLayer->isHintRunning()) return;
+  if (hintRunning) return;
   for (eng::Touch* touch : touches) {
     Blade* blade = Blade::create(kBladeTexture, 10.0f, 50);
     if (blade == nullptr) continue;
@@ -29,8 +28,7 @@ void TouchTrailLayer::onTouchesBegan(const eng::TouchList& touches) {
     if (old != blades.end()) old->second->autoCleanup();
     blades[touch] = blade;
     addChild(blade);
-    const bool power = gameLayer != nullptr && gameLayer->isPowerCutArmed();
-    blade->setColor(power ? eng::Color3B{255, 123, 25} : eng::Color3B{255, 255, 255});
+    blade->setColor(powerCutArmed ? eng::Color3B{255, 123, 25} : eng::Color3B{255, 255, 255});
     blade->setOpacity(100);
     blade->setDrainInterval(1.0f / 60.0f);
     blade->push(convertTouchToNodeSpace(touch));

@@ -8,6 +8,7 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
+#include "formats/Codes.h"
 #include "geometry/PolygonMath.h"
 
 eng::Sprite* gLineSpriteGreen = nullptr;
@@ -97,7 +98,9 @@ void PRFilledPolygon::draw() {
 }
 
 void PRFilledPolygon::DrawLineBorder(int code) {
-  eng::Sprite* line = code == 1 ? gLineSpriteGreen : code == 2 ? gLineSpriteRisky : gLineSpriteNeytral;
+  eng::Sprite* line = code == pf::Colour::Target  ? gLineSpriteGreen
+                      : code == pf::Colour::Risky ? gLineSpriteRisky
+                                                  : gLineSpriteNeytral;
   if (line == nullptr) return;
   for (const auto& [a, b] : pf::borderSegments(outlinePoints)) {
     drawSpriteLine(line, eng::Vec2(a.x, a.y), eng::Vec2(b.x, b.y));

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include "formats/Codes.h"
+
 namespace pf {
 
 // Level outlines and their cut pieces have up to 45 vertices. A translation
@@ -10,8 +12,7 @@ inline constexpr int kMaxPolygonVertices = 45;
 static_assert(b2_maxPolygonVertices == kMaxPolygonVertices,
               "Box2D must be built and included with the project's b2_user_settings.h");
 
-// 32 screen points per physics metre.
-inline constexpr float kPointsPerMeter = 32.0f;
-inline constexpr float kMetersPerPoint = 0.03125f;
+// Box2D angles (radians, counter-clockwise) to node rotations (degrees, clockwise).
+inline constexpr float kRadiansToDegrees = 57.29578f;
 
 }  // namespace pf

@@ -8,10 +8,10 @@ FixtureSettings looseFixtureSettings() {
 
 FixtureSettings obstacleFixtureSettings(int property, int colour) {
   FixtureSettings s;
-  if (property == 1) s.friction = 0.0f;
-  if (property == 2) s.friction = 1.0f;
-  if (property == 3) s.restitution = 2.0f;
-  s.sensor = colour == 5;
+  if (property == Property::Slippery) s.friction = 0.0f;
+  if (property == Property::Sticky) s.friction = 1.0f;
+  if (property == Property::Jumper) s.restitution = 2.0f;
+  s.sensor = colour == Colour::Trigger;
   return s;
 }
 
@@ -44,7 +44,7 @@ void applyDefaultFilter(b2FixtureDef& def) {
 }
 
 b2Body* createPolygonBody(b2World* world, const b2Vec2& position, const b2Vec2* vertices, int count,
-                          const FixtureSettings& settings, OutlineVerdict* verdict) {
+                          const FixtureSettings& settings, OutlineVerdict* verdict, float angle) {
   b2PolygonShape shape;
   const OutlineVerdict checked = setPolygonShape(shape, vertices, count);
   if (verdict != nullptr) *verdict = checked;
@@ -53,6 +53,7 @@ b2Body* createPolygonBody(b2World* world, const b2Vec2& position, const b2Vec2* 
   b2BodyDef bodyDef;
   bodyDef.type = b2_dynamicBody;
   bodyDef.position = position;
+  bodyDef.angle = angle;
   b2Body* body = world->CreateBody(&bodyDef);
 
   b2FixtureDef fixtureDef;

@@ -35,11 +35,11 @@ std::vector<b2Vec2> outlineToMeters(const VertexRecordList& clipOutline, float s
 // Every fixture here collides with everything: category 1, mask 0xFFFF, group 0.
 void applyDefaultFilter(b2FixtureDef& def);
 
-// A dynamic body at position (metres) with one polygon fixture. Null, and no
-// body left in the world, when the outline is one Box2D cannot take as given;
-// verdict (if asked for) says why.
+// A dynamic body at position (metres), turned by angle (radians), with one
+// polygon fixture. Null, and no body left in the world, when the outline is one
+// Box2D cannot take as given; verdict (if asked for) says why.
 b2Body* createPolygonBody(b2World* world, const b2Vec2& position, const b2Vec2* vertices, int count,
-                          const FixtureSettings& settings, OutlineVerdict* verdict = nullptr);
+                          const FixtureSettings& settings, OutlineVerdict* verdict = nullptr, float angle = 0.0f);
 
 // The two bolt points (in points) of an element at (x, y) whose picture is
 // width × height points: a tenth in from each side, half-way up.

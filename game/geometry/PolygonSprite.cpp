@@ -58,7 +58,7 @@ bool PolygonSprite::initWithTexture(eng::Texture2D* tex, b2Body* physicsBody, bo
   body = physicsBody;
   bodyType = type;
   original = isOriginal;
-  body->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+  body->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);  // read back by spriteOf
 
   centroid = body->GetLocalCenter();
   if (tex != nullptr && tex->getContentSize().width > 0.0f && tex->getContentSize().height > 0.0f) {
@@ -149,7 +149,7 @@ Polygon* Polygon::createBasePolygon(b2World* world, Body record, const ElementRe
   }
   body->SetType(b2_staticBody);
   body->SetTransform(body->GetPosition(), pf::bodyAngleForRotation(record.getAngle()));
-  if (record.getColor() == 5) body->GetFixtureList()->SetSensor(true);
+  if (record.getColor() == pf::Colour::Trigger) body->GetFixtureList()->SetSensor(true);
 
   if (!polygon->initWithTexture(record.getTexture(), body, true, record.getColor(), record.getType(),
                                 record.getProperty(), record.getWidth(), record.getHeight())) {
@@ -172,9 +172,9 @@ Polygon* Polygon::createPolygon(b2World* world, Body record, bool upright, const
 
   const b2Vec2 position(record.getXops() * pf::kMetersPerPoint, record.getYops() * pf::kMetersPerPoint);
   b2Body* body = nullptr;
-  if (record.getProperty() == 4) {
+  if (record.getProperty() == pf::Property::Bolted) {
     body = createBoltedElement(world, record, outline);
-    record.setColor(3);
+    record.setColor(pf::code(pf::Colour::Neutral));
   } else {
     const pf::FixtureSettings settings = pf::looseFixtureSettings();
     body = createBodyForWorld(world, position, 0.0f, outline.data(), static_cast<int>(outline.size()),
@@ -194,4 +194,10 @@ Polygon* Polygon::createPolygon(b2World* world, Body record, bool upright, const
   }
   polygon->autorelease();
   return polygon;
+}
+
+PolygonSprite* spriteOf(const b2Body* body) {
+  if (body == nullptr) return nullptr;
+  // Box2D offers the user data only on a mutable body; reading it changes nothing.
+  return reinterpret_cast<PolygonSprite*>(const_cast<b2Body*>(body)->GetUserData().pointer);
 }

@@ -54,6 +54,8 @@ class PolygonSprite : public PRFilledPolygon {
   void setexitPoint(const b2Vec2& value) { exitPoint = value; }
   double getArea() const { return area; }
   void setArea(double value) { area = value; }
+  // Holds the element's property code (pf::Property), not its type code: sticky,
+  // bolted, jumper, conveyor wheel and so on.
   int getBodyType() const { return bodyType; }
   void setBodyType(int value) { bodyType = value; }
   float getPolygonScaleX() const { return polygonScaleX; }
@@ -81,6 +83,10 @@ class PolygonSprite : public PRFilledPolygon {
   float polygonScaleX = 1.0f;
   float polygonScaleY = 1.0f;
 };
+
+// The sprite a body was made for (the body's user data); null for bodies without
+// one (bolts, wheel pins). The one place that reads the user data.
+PolygonSprite* spriteOf(const b2Body* body);
 
 // Which element of which level a polygon is being made for, so that a refused
 // outline can be named in the log.

@@ -25,10 +25,10 @@ class Body {
   void setHeight(float value) { height = value; }
   float getHeight() const { return height; }
 
-  // 0 obstacle or platform, 1 loose element; other types make nothing.
+  // pf::ElementType: 0 obstacle or platform, 1 loose element; other types make nothing.
   void setType(int value) { type = value; }
   int getType() const { return type; }
-  // 1 target, 2 risky, 3 neutral, 5 trigger; others cut only by the power cut.
+  // pf::Colour: 1 target, 2 risky, 3 neutral, 5 trigger; others cut only by the power cut.
   void setColor(int value) { color = value; }
   int getColor() const { return color; }
 
@@ -36,7 +36,8 @@ class Body {
   void setAngle(float value) { angle = value; }
   float getAngle() const { return angle; }
 
-  // 1 slippery, 2 sticky, 3 jumper, 4 bolted, 6 conveyor wheel, 8 introduced, 9 arrow.
+  // pf::Property: 1 slippery, 2 sticky, 3 jumper, 4 bolted, 6 conveyor wheel, 8 introduced,
+  // 9 arrow.
   void setProperty(int value) { property = value; }
   int getProperty() const { return property; }
 

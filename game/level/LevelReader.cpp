@@ -23,13 +23,7 @@ LevelReader::~LevelReader() {
 void LevelReader::clear() {
   for (ZVSprite* sprite : elementSprites) sprite->release();
   elementSprites.clear();
-  // Hint cuts that were handed out belong to whoever took them; the others are the
-  // reader's own (a level dropped before its set-up took them would leak them).
-  if (!fakeCutsHandedOut) {
-    for (FakeCuts* cut : fakeCuts) delete cut;
-  }
   fakeCuts.clear();
-  fakeCutsHandedOut = false;
   picturePaths.clear();
   outlinePaths.clear();
   level = LevelFileData();
@@ -66,8 +60,8 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
   const int hintCount = static_cast<int>(level.hintCuts.size());
   fakeCuts.reserve(level.hintCuts.size());
   for (const HintCutRecord& cut : level.hintCuts) {
-    fakeCuts.push_back(new FakeCuts(cut.cutNumber, eng::Vec2(cut.startX, cut.startY),
-                                    eng::Vec2(cut.endX, cut.endY), hintCount));
+    fakeCuts.emplace_back(cut.cutNumber, eng::Vec2(cut.startX, cut.startY), eng::Vec2(cut.endX, cut.endY),
+                          hintCount);
   }
 
   picturePaths.reserve(level.clips.size());

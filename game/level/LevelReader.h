@@ -14,9 +14,7 @@ class ZVSprite;
 // in file order, and the level's stored hint cuts.
 //
 // The reader owns the element sprites (they only carry the decoded attributes and are
-// never put on the stage). The hint cut records pass to whoever takes the list from
-// GetAllFakeCutsoftheLevel(): that caller deletes them; a reader whose cuts were never
-// taken deletes them itself.
+// never put on the stage). The hint cuts are values: every caller gets its own copy.
 class LevelReader {
  public:
   // Null when the file is missing or refused (one log line names the file and why).
@@ -32,11 +30,7 @@ class LevelReader {
   bool initWithFile(const std::string& folderName, int levelNumber);
 
   std::vector<ZVSprite*> GetAllElementsoftheLevel() const { return elementSprites; }
-  // Hands the hint cuts over: from this call on the caller deletes them.
-  std::vector<FakeCuts*> GetAllFakeCutsoftheLevel() const {
-    fakeCutsHandedOut = true;
-    return fakeCuts;
-  }
+  std::vector<FakeCuts> GetAllFakeCutsoftheLevel() const { return fakeCuts; }
 
   // The decoded tables and the clip file names, one per clip table entry.
   const LevelFileData& getLevelData() const { return level; }
@@ -47,8 +41,7 @@ class LevelReader {
   void clear();
 
   LevelFileData level;  // clip and element counts, the per-field element lists, the clip table
-  std::vector<FakeCuts*> fakeCuts;
-  mutable bool fakeCutsHandedOut = false;
+  std::vector<FakeCuts> fakeCuts;
   std::vector<ZVSprite*> elementSprites;
   std::vector<std::string> picturePaths;
   std::vector<std::string> outlinePaths;

@@ -154,11 +154,11 @@ TEST_F(Captions, TheFirstTouchEmptiesAndHidesTheArrowLayerAndARestartBringsItBac
   ASSERT_TRUE(game()->getArrowLayer()->isVisible());
   ASSERT_NE(caption(), nullptr);
   ASSERT_EQ(arrowCount(), 1);
-  const size_t removalsBefore = game()->pendingRemovals();
+  const size_t removalsBefore = HelloWorldProbe::pendingRemovals(game());
   driver->tap({320.f, 300.f});
   EXPECT_FALSE(game()->getArrowLayer()->isVisible());
   EXPECT_EQ(game()->getArrowLayer()->getChildrenCount(), 0u);
-  EXPECT_EQ(game()->pendingRemovals(), removalsBefore + 1) << "the introduced body goes with them";
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), removalsBefore + 1) << "the introduced body goes with them";
   driver->step(2);
   EXPECT_FALSE(game()->getArrowLayer()->isVisible());
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using slicing::areVerticesAcceptable;
-using slicing::arrangeVertices;
+using pf::slicing::areVerticesAcceptable;
+using pf::slicing::arrangeVertices;
 
 double signedArea(const std::vector<b2Vec2>& p) {
   double a = 0;
@@ -102,7 +102,7 @@ TEST(AreVerticesAcceptable, RejectsWhatBox2DWouldWeldIntoADifferentShape) {
 TEST(SplitAlongChord, SquareCutDiagonallyAndStraight) {
   const b2Vec2 square[] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
   // Vertical cut through the middle, entering at the bottom and leaving at the top.
-  slicing::ChordSplit split = slicing::splitAlongChord(square, 4, b2Vec2(1, 0), b2Vec2(1, 2));
+  pf::slicing::ChordSplit split = pf::slicing::splitAlongChord(square, 4, b2Vec2(1, 0), b2Vec2(1, 2));
   ASSERT_EQ(split.first.size(), 4u);
   ASSERT_EQ(split.second.size(), 4u);
   // The first side holds the corners left of the upward chord.
@@ -118,7 +118,7 @@ TEST(SplitAlongChord, SquareCutDiagonallyAndStraight) {
   }
 
   // A chord through two corners: the corners equal to entry/exit are skipped.
-  split = slicing::splitAlongChord(square, 4, b2Vec2(0, 0), b2Vec2(2, 2));
+  split = pf::slicing::splitAlongChord(square, 4, b2Vec2(0, 0), b2Vec2(2, 2));
   EXPECT_EQ(split.first.size(), 3u);
   EXPECT_EQ(split.second.size(), 3u);
 }
@@ -132,7 +132,7 @@ TEST(SplitAlongChord, ListsHoldEveryVertexOfALargeShape) {
   }
   const b2Vec2 entry = 0.5f * (round[0] + round[1]);
   const b2Vec2 exit = 0.5f * (round[1] + round[2]);
-  const slicing::ChordSplit split = slicing::splitAlongChord(round.data(), 45, entry, exit);
+  const pf::slicing::ChordSplit split = pf::slicing::splitAlongChord(round.data(), 45, entry, exit);
   EXPECT_EQ(split.first.size() + split.second.size(), 45u + 4u);
   EXPECT_EQ(std::max(split.first.size(), split.second.size()), 46u);
 }
@@ -140,11 +140,11 @@ TEST(SplitAlongChord, ListsHoldEveryVertexOfALargeShape) {
 TEST(IsGraze, ChordAlongOneEdgeIsAGraze) {
   const b2Vec2 box[] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
   const b2Vec2 centroid(1, 0.5f);
-  EXPECT_TRUE(slicing::isGraze(box, 4, centroid, b2Vec2(0.2f, 0), b2Vec2(0.8f, 0)));
+  EXPECT_TRUE(pf::slicing::isGraze(box, 4, centroid, b2Vec2(0.2f, 0), b2Vec2(0.8f, 0)));
   // Both ends on the bottom edge but in different x halves: not the same quadrant, a cut.
-  EXPECT_FALSE(slicing::isGraze(box, 4, centroid, b2Vec2(0.2f, 0), b2Vec2(1.8f, 0)));
+  EXPECT_FALSE(pf::slicing::isGraze(box, 4, centroid, b2Vec2(0.2f, 0), b2Vec2(1.8f, 0)));
   // Same quadrant but through the corner region on two different edges.
-  EXPECT_FALSE(slicing::isGraze(box, 4, centroid, b2Vec2(0.2f, 0), b2Vec2(0, 0.2f)));
+  EXPECT_FALSE(pf::slicing::isGraze(box, 4, centroid, b2Vec2(0.2f, 0), b2Vec2(0, 0.2f)));
 }
 
 TEST(ToBodyLocal, UndoesTheBodyTransform) {
@@ -153,7 +153,7 @@ TEST(ToBodyLocal, UndoesTheBodyTransform) {
   b2Transform xf(position, b2Rot(angle));
   const b2Vec2 local(1.5f, -0.25f);
   const b2Vec2 world = b2Mul(xf, local);
-  const b2Vec2 back = slicing::toBodyLocal(world, position, angle);
+  const b2Vec2 back = pf::slicing::toBodyLocal(world, position, angle);
   EXPECT_NEAR(back.x, local.x, 1e-5);
   EXPECT_NEAR(back.y, local.y, 1e-5);
 }

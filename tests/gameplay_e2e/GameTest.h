@@ -16,6 +16,7 @@
 #include "engine/platform/UserDefault.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/HelloWorldProbe.h"
 #include "geometry/PolygonSprite.h"
 #include "screens/ZVInApp.h"
 #include "tests/gameplay_e2e/LevelFixture.h"
@@ -76,7 +77,7 @@ class GameTest : public ::testing::Test {
   int countPieces(int colour) const {
     int n = 0;
     for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-      auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+      auto* s = spriteOf(b);
       if (s != nullptr && s->getColor() == colour && b->GetType() == b2_dynamicBody) ++n;
     }
     return n;

@@ -16,13 +16,21 @@
 #include <vector>
 
 #include "engine/textures/Image.h"
+#include "formats/Codes.h"
 #include "tools/formats/ClipWriter.h"
 #include "tools/formats/LevelWriter.h"
 
 namespace fixture {
 
-enum Colour { kPlatform = 0, kTarget = 1, kRisky = 2, kNeutral = 3, kSolid = 4, kTrigger = 5 };
-enum Type { kObstacle = 0, kElement = 1 };
+// The element codes as the builder's calls take them.
+inline constexpr int kPlatform = pf::code(pf::Colour::None);
+inline constexpr int kTarget = pf::code(pf::Colour::Target);
+inline constexpr int kRisky = pf::code(pf::Colour::Risky);
+inline constexpr int kNeutral = pf::code(pf::Colour::Neutral);
+inline constexpr int kSolid = pf::code(pf::Colour::Solid);
+inline constexpr int kTrigger = pf::code(pf::Colour::Trigger);
+inline constexpr int kObstacle = pf::code(pf::ElementType::Obstacle);
+inline constexpr int kElement = pf::code(pf::ElementType::Loose);
 
 struct Clip {
   int w = 0;

@@ -13,7 +13,7 @@ namespace {
 using fixture::kTarget;
 using fixture::kTrigger;
 
-constexpr int kIntroduced = 8;
+constexpr int kIntroduced = pf::code(pf::Property::IntroducedObstacle);
 
 // Level 2: a trigger sensor that is also the level's introduced obstacle, with a target
 // box starting `boxY` points up (the sensor spans y 300..320) and a platform below.
@@ -31,7 +31,7 @@ fixture::LevelBuilder introducedTrigger(int boxY) {
 int triggersOnBoard(HelloWorld* game) {
   int n = 0;
   for (b2Body* b = game->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTrigger) ++n;
   }
   return n;
@@ -40,12 +40,12 @@ int triggersOnBoard(HelloWorld* game) {
 TEST_F(GameTest, AnIntroducedTriggerTakenBeforeTheFirstTouchIsNotRemovedAgain) {
   start(introducedTrigger(500), 2);
   driver->runUntilRest(600);
-  ASSERT_TRUE(game()->isBonusCutTaken());
+  ASSERT_TRUE(HelloWorldProbe::isBonusCutTaken(game()));
   ASSERT_EQ(triggersOnBoard(game()), 0);
 
   // The first touch dismisses the introduction; the trigger it names is already gone.
   driver->tap({600, 900});
-  EXPECT_EQ(game()->pendingRemovals(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), 0u);
   driver->step(2);
   EXPECT_EQ(game()->getRemainingCuts(), 5);
 }
@@ -67,10 +67,10 @@ TEST_F(GameTest, AnIntroducedTriggerDismissedAndTakenInOneFrameGoesOnce) {
   // Dismissed (as the back key does) before that step: the trigger waits on the
   // removal list when the contact also hands it to the bonus removal.
   layer->SetEventcallback();
-  ASSERT_EQ(layer->pendingRemovals(), 1u);
+  ASSERT_EQ(HelloWorldProbe::pendingRemovals(layer), 1u);
   driver->step(1);
-  EXPECT_TRUE(layer->isBonusCutTaken());
-  EXPECT_EQ(layer->pendingRemovals(), 0u);
+  EXPECT_TRUE(HelloWorldProbe::isBonusCutTaken(layer));
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(layer), 0u);
   EXPECT_EQ(layer->getWorld()->GetBodyCount(), bodies - 1);
   EXPECT_EQ(triggersOnBoard(layer), 0);
   driver->step(2);

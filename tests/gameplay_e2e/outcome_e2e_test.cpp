@@ -60,7 +60,7 @@ TEST_F(GameTest, ATargetPieceBelowTheBoardWinsAtTheTarget) {
   // The risky box has fallen off since the win, and that changes nothing.
   bool riskyFell = false;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kRisky) riskyFell = b->GetPosition().y * 32.0f < -480.0f;
   }
   EXPECT_TRUE(riskyFell);
@@ -75,7 +75,7 @@ TEST_F(GameTest, JustBelowTheTargetTheLevelGoesOn) {
   EXPECT_FALSE(game()->isLevelWon());
   EXPECT_FALSE(game()->isLevelFailed());
   EXPECT_EQ(countPieces(kTarget), 1);
-  EXPECT_EQ(game()->getProgressValue(), 31);
+  EXPECT_EQ(HelloWorldProbe::progressValue(game()), 31);
 }
 
 TEST_F(GameTest, TwoPiecesBelowTheBoardInOneFrameAreHandledInTwo) {
@@ -139,7 +139,7 @@ TEST_F(GameTest, OutOfCutsWithASettledBoardFails) {
   driver->step(2);
   EXPECT_TRUE(game()->isLevelFailed());
   EXPECT_TRUE(game()->isOutOfCuts());
-  EXPECT_TRUE(game()->isBoardSettled());
+  EXPECT_TRUE(HelloWorldProbe::isBoardSettled(game()));
 }
 
 TEST_F(GameTest, StarsAndImprovementKeysFollowTheCutsLeft) {
@@ -159,7 +159,7 @@ TEST_F(GameTest, StarsAndImprovementKeysFollowTheCutsLeft) {
     driver->step(1);
     b2World* world = game()->getWorld();
     for (b2Body* b = world->GetBodyList(); b != nullptr; b = b->GetNext()) {
-      if (b->GetType() == b2_staticBody && b->GetUserData().pointer != 0) b->SetTransform({-50, -50}, 0);
+      if (b->GetType() == b2_staticBody && spriteOf(b) != nullptr) b->SetTransform({-50, -50}, 0);
     }
     driver->runUntilRest(900);
     ASSERT_TRUE(game()->isLevelWon()) << a.cutsLeft;
@@ -226,9 +226,9 @@ TEST_F(GameTest, GoToNextLevelBuildsTheNextLevelInPlaceOrKeepsTheOld) {
 TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
   fixture::LevelBuilder level;
   const int wheel = level.rectClip(64, 64, 90, 90, 110);
-  level.element(wheel, -200, 200, fixture::kElement, fixture::kPlatform, /*wheel*/ 6);
+  level.element(wheel, -200, 200, fixture::kElement, fixture::kPlatform, pf::code(pf::Property::ConveyorWheel));
   start(level, 2);
-  EXPECT_TRUE(game()->hasConveyor());
+  EXPECT_TRUE(HelloWorldProbe::hasConveyor(game()));
   EXPECT_TRUE(logged("one conveyor wheel"));
   // The wheel, its static hub, and the motor joint: no links.
   EXPECT_EQ(bodyCount(), 2);
@@ -237,16 +237,16 @@ TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
 
   fixture::LevelBuilder belt;
   const int w = belt.rectClip(64, 64, 90, 90, 110);
-  belt.element(w, -200, 200, fixture::kElement, fixture::kPlatform, 6);
-  belt.element(w, 100, 200, fixture::kElement, fixture::kPlatform, 6);
+  belt.element(w, -200, 200, fixture::kElement, fixture::kPlatform, pf::code(pf::Property::ConveyorWheel));
+  belt.element(w, 100, 200, fixture::kElement, fixture::kPlatform, pf::code(pf::Property::ConveyorWheel));
   std::string error;
   ASSERT_TRUE(belt.write(data->path(), 3, &error)) << error;
   ASSERT_TRUE(driver->start(3));
   // D = 64, run c = 300: n = int((300 + 64 π / 2) / 10.5) = 38 links per chain.
   int links = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
-    if (s != nullptr && s->getColor() == 10) ++links;
+    auto* s = spriteOf(b);
+    if (s != nullptr && s->getColor() == pf::Colour::BeltLink) ++links;
   }
   EXPECT_EQ(links, 2 * 38);
   int ropes = 0;

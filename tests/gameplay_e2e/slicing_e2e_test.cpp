@@ -40,14 +40,14 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   EXPECT_TRUE(logged("remainednumberofCut3"));
   // The cut original waits, static and off screen, for the next frame's clean-up.
   EXPECT_EQ(countPieces(kTarget), 2);
-  EXPECT_EQ(game()->pendingRemovals(), 1u);
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), 1u);
 
   driver->step(1);
-  EXPECT_EQ(game()->pendingRemovals(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), 0u);
   EXPECT_EQ(countPieces(kTarget), 2);
   double pieces = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTarget) {
       EXPECT_FALSE(s->getoriginal());
       EXPECT_EQ(b->GetType(), b2_dynamicBody);
@@ -96,7 +96,7 @@ TEST_F(GameTest, GrazeTapAndSolidBoxesSplitNothing) {
   // Along the cut-off corner's edge, wherever the box came to rest.
   b2Body* target = nullptr;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTarget) target = b;
   }
   ASSERT_NE(target, nullptr);
@@ -183,13 +183,13 @@ TEST_F(GameTest, ATriggerAddsOneCutOnce) {
   const int bodies = bodyCount();
   driver->runUntilRest(900);
 
-  EXPECT_TRUE(game()->isBonusCutTaken());
+  EXPECT_TRUE(HelloWorldProbe::isBonusCutTaken(game()));
   EXPECT_EQ(game()->getRemainingCuts(), 5);
   // The first trigger touched is gone; the second stays.
   EXPECT_EQ(bodyCount(), bodies - 1);
   int triggers = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s != nullptr && s->getColor() == kTrigger) {
       ++triggers;
       EXPECT_GT(b->GetPosition().y * 32.0f, 250.0f);
@@ -204,9 +204,9 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
   const int plank = level.rectClip(400, 20);
   const int box = level.rectClip(80, 80);
   const int bar = level.rectClip(200, 30);
-  level.platform(plank, -200, 100, /*sticky*/ 2);
+  level.platform(plank, -200, 100, pf::code(pf::Property::Sticky));
   level.box(box, -40, 120, kTarget);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
   std::string error;
   ASSERT_TRUE(level.write(data->path(), 2, &error)) << error;
 
@@ -223,8 +223,8 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
   driver->step(1);
   // The box touched the sticky platform during the step; the weld was made after it,
   // never inside the contact callback.
-  EXPECT_EQ(layer->pendingWelds(), 0u);
-  EXPECT_EQ(layer->pendingPins(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingWelds(layer), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingPins(layer), 0u);
   int welds = 0, revolutes = 0;
   for (b2Joint* j = layer->getWorld()->GetJointList(); j != nullptr; j = j->GetNext()) {
     if (j->GetType() == e_weldJoint) ++welds;
@@ -239,19 +239,19 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
 TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
   fixture::LevelBuilder level;
   const int bar = level.rectClip(200, 30);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
   start(level, 2);
   driver->runUntilRest(300);
   driver->swipe({318, 600}, {322, 420});
   EXPECT_EQ(countPieces(fixture::kNeutral), 2);
   EXPECT_EQ(game()->getRemainingCuts(), 3);
   driver->step(1);
-  EXPECT_EQ(game()->pendingPins(), 0u);
+  EXPECT_EQ(HelloWorldProbe::pendingPins(game()), 0u);
   driver->step(119);
   // The original's bolt joints went with it; each piece touched one bolt and was pinned
   // to it in the frame after.
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    auto* s = spriteOf(b);
     if (s == nullptr || s->getColor() != fixture::kNeutral) continue;
     int joints = 0;
     for (b2JointEdge* e = b->GetJointList(); e != nullptr; e = e->next) ++joints;
@@ -263,7 +263,7 @@ TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
 TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
   fixture::LevelBuilder level = boxOnPlatform();
   const int bar = level.rectClip(200, 30);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, /*bolted*/ 4);
+  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
   start(level, 2);
   const int bodies = bodyCount();
   const int joints = jointCount();  // bolt joints and the pins made in the first frame
@@ -282,7 +282,7 @@ TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_GAMESCENE);
   // Every sprite on the board belongs to a body of the new world.
   int sprites = 0;
-  for (eng::Node* child : game()->getBoard()->getChildren()) {
+  for (eng::Node* child : HelloWorldProbe::boardLayer(game())->getChildren()) {
     auto* s = dynamic_cast<PolygonSprite*>(child);
     if (s == nullptr) continue;
     ++sprites;
@@ -294,7 +294,7 @@ TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
   }
   int withSprite = 0;
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
-    if (b->GetUserData().pointer != 0) ++withSprite;
+    if (spriteOf(b) != nullptr) ++withSprite;
   }
   EXPECT_EQ(sprites, withSprite);
   driver->step(1);

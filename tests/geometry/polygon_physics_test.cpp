@@ -22,32 +22,35 @@ int countJoints(b2World& world) {
 }
 
 TEST(FixtureSettings, ObstacleTableByPropertyAndColour) {
+  using P = pf::Property;
+  using C = pf::Colour;
   struct Case {
-    int property, colour;
+    P property;
+    C colour;
     float friction, restitution;
     bool sensor;
   } cases[] = {
-      {0, 1, 0.15f, 0.0f, false},  // plain
-      {1, 0, 0.0f, 0.0f, false},   // slippery
-      {2, 0, 1.0f, 0.0f, false},   // sticky
-      {3, 0, 0.15f, 2.0f, false},  // jumper
-      {4, 0, 0.15f, 0.0f, false},  // bolted means nothing on an obstacle
-      {5, 0, 0.15f, 0.0f, false},  // no behaviour of its own
-      {8, 0, 0.15f, 0.0f, false},  // introduced obstacle
-      {0, 5, 0.15f, 0.0f, true},   // trigger
-      {1, 5, 0.0f, 0.0f, true},    // slippery trigger
+      {P::None, C::Target, 0.15f, 0.0f, false},
+      {P::Slippery, C::None, 0.0f, 0.0f, false},
+      {P::Sticky, C::None, 1.0f, 0.0f, false},
+      {P::Jumper, C::None, 0.15f, 2.0f, false},
+      {P::Bolted, C::None, 0.15f, 0.0f, false},  // bolted means nothing on an obstacle
+      {static_cast<P>(5), C::None, 0.15f, 0.0f, false},  // a code without behaviour
+      {P::IntroducedObstacle, C::None, 0.15f, 0.0f, false},
+      {P::None, C::Trigger, 0.15f, 0.0f, true},
+      {P::Slippery, C::Trigger, 0.0f, 0.0f, true},
   };
   b2World world(b2Vec2(0, -10));
   for (const Case& c : cases) {
-    const pf::FixtureSettings s = pf::obstacleFixtureSettings(c.property, c.colour);
+    const pf::FixtureSettings s = pf::obstacleFixtureSettings(pf::code(c.property), pf::code(c.colour));
     b2Body* body = pf::createPolygonBody(&world, b2Vec2(1, 2), kBoxMeters.data(), 4, s);
     ASSERT_NE(body, nullptr);
     const b2Fixture* f = body->GetFixtureList();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->GetNext(), nullptr);
-    EXPECT_FLOAT_EQ(f->GetFriction(), c.friction) << "property " << c.property;
-    EXPECT_FLOAT_EQ(f->GetRestitution(), c.restitution) << "property " << c.property;
-    EXPECT_EQ(f->IsSensor(), c.sensor) << "colour " << c.colour;
+    EXPECT_FLOAT_EQ(f->GetFriction(), c.friction) << "property " << pf::code(c.property);
+    EXPECT_FLOAT_EQ(f->GetRestitution(), c.restitution) << "property " << pf::code(c.property);
+    EXPECT_EQ(f->IsSensor(), c.sensor) << "colour " << pf::code(c.colour);
     EXPECT_FLOAT_EQ(f->GetDensity(), 0.01f);
     EXPECT_EQ(f->GetFilterData().categoryBits, 0x0001);
     EXPECT_EQ(f->GetFilterData().maskBits, 0xFFFF);

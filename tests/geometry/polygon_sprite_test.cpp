@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr pf::ElementType kLoose = pf::ElementType::Loose;
+
 eng::Texture2D* makeTexture(int w, int h) {
   auto* tex = new eng::Texture2D();
   std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 255);
@@ -42,11 +44,11 @@ class PolygonSpriteTest : public ::testing::Test {
     texture->release();
   }
 
-  Body record(int type, int colour, int property, float x = 200, float y = 300) {
+  Body record(pf::ElementType type, pf::Colour colour, pf::Property property, float x = 200, float y = 300) {
     Body b;
-    b.setType(type);
-    b.setColor(colour);
-    b.setProperty(property);
+    b.setType(pf::code(type));
+    b.setColor(pf::code(colour));
+    b.setProperty(pf::code(property));
     b.setXops(x);
     b.setYops(y);
     b.setWidth(1.0f);
@@ -73,22 +75,26 @@ class PolygonSpriteTest : public ::testing::Test {
 };
 
 TEST_F(PolygonSpriteTest, ObstacleSettingsByPropertyAndColour) {
+  using P = pf::Property;
+  using C = pf::Colour;
   struct Case {
-    int property, colour;
+    P property;
+    C colour;
     float friction, restitution;
     bool sensor;
-  } cases[] = {{0, 0, 0.15f, 0.0f, false}, {1, 0, 0.0f, 0.0f, false},  {2, 0, 1.0f, 0.0f, false},
-               {3, 0, 0.15f, 2.0f, false}, {8, 0, 0.15f, 0.0f, false}, {0, 5, 0.15f, 0.0f, true}};
+  } cases[] = {{P::None, C::None, 0.15f, 0.0f, false},     {P::Slippery, C::None, 0.0f, 0.0f, false},
+               {P::Sticky, C::None, 1.0f, 0.0f, false},    {P::Jumper, C::None, 0.15f, 2.0f, false},
+               {P::IntroducedObstacle, C::None, 0.15f, 0.0f, false}, {P::None, C::Trigger, 0.15f, 0.0f, true}};
   for (const Case& c : cases) {
-    Polygon* p = Polygon::createBasePolygon(&world, record(0, c.colour, c.property));
+    Polygon* p = Polygon::createBasePolygon(&world, record(pf::ElementType::Obstacle, c.colour, c.property));
     ASSERT_NE(p, nullptr);
     b2Body* body = p->getBody();
     EXPECT_EQ(body->GetType(), b2_staticBody);
     const b2Fixture* f = body->GetFixtureList();
-    EXPECT_FLOAT_EQ(f->GetFriction(), c.friction) << "property " << c.property;
-    EXPECT_FLOAT_EQ(f->GetRestitution(), c.restitution) << "property " << c.property;
+    EXPECT_FLOAT_EQ(f->GetFriction(), c.friction) << "property " << pf::code(c.property);
+    EXPECT_FLOAT_EQ(f->GetRestitution(), c.restitution) << "property " << pf::code(c.property);
     EXPECT_EQ(f->IsSensor(), c.sensor);
-    EXPECT_EQ(reinterpret_cast<PolygonSprite*>(body->GetUserData().pointer), p);
+    EXPECT_EQ(spriteOf(body), p);
     EXPECT_TRUE(p->getoriginal());
     EXPECT_EQ(p->getColor(), c.colour);
     EXPECT_EQ(p->getBodyType(), c.property);
@@ -100,7 +106,7 @@ TEST_F(PolygonSpriteTest, ObstacleSettingsByPropertyAndColour) {
 }
 
 TEST_F(PolygonSpriteTest, LooseJumperIsAnOrdinaryLooseElementThatRemembersItsProperty) {
-  Polygon* p = Polygon::createPolygon(&world, record(1, 1, 3), false);
+  Polygon* p = Polygon::createPolygon(&world, record(kLoose, pf::Colour::Target, pf::Property::Jumper), false);
   ASSERT_NE(p, nullptr);
   const b2Fixture* f = p->getBody()->GetFixtureList();
   EXPECT_EQ(p->getBody()->GetType(), b2_dynamicBody);
@@ -118,16 +124,18 @@ TEST_F(PolygonSpriteTest, LooseJumperIsAnOrdinaryLooseElementThatRemembersItsPro
 }
 
 TEST_F(PolygonSpriteTest, BoltedElementIsPinnedAndNeutral) {
-  Polygon* p = Polygon::createPolygon(&world, record(1, 2, 4), false);
+  Polygon* p = Polygon::createPolygon(&world, record(kLoose, pf::Colour::Risky, pf::Property::Bolted), false);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->getColor(), 3);
-  EXPECT_EQ(p->getBorderCode(), 3);
-  EXPECT_EQ(p->getBodyType(), 4);
+  EXPECT_EQ(p->getColor(), pf::Colour::Neutral);
+  EXPECT_EQ(p->getBorderCode(), pf::Colour::Neutral);
+  EXPECT_EQ(p->getBodyType(), pf::Property::Bolted);
   EXPECT_EQ(bodyCount(), 3);
   ASSERT_EQ(jointCount(), 2);
   std::vector<float> xs;
   for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
     EXPECT_EQ(j->GetBodyB(), p->getBody());
+    EXPECT_EQ(spriteOf(j->GetBodyB()), p);
+    EXPECT_EQ(spriteOf(j->GetBodyA()), nullptr) << "a bolt has no sprite";
     EXPECT_NEAR(j->GetAnchorA().y * 32.0f, 320.0f, 1e-3f);
     xs.push_back(j->GetAnchorA().x * 32.0f);
   }
@@ -142,7 +150,7 @@ TEST_F(PolygonSpriteTest, BoltedElementIsPinnedAndNeutral) {
 // fixture in the world: rotation 90 means turned 90 degrees clockwise about
 // the element's origin (its picture's lower-left corner).
 TEST_F(PolygonSpriteTest, RotationNinetyIsDrawnTurnedClockwise) {
-  Body r = record(1, 1, 0);
+  Body r = record(kLoose, pf::Colour::Target, pf::Property::None);
   r.setAngle(90.0f);
   Polygon* p = Polygon::createPolygon(&world, r, false);
   ASSERT_NE(p, nullptr);
@@ -167,7 +175,7 @@ TEST_F(PolygonSpriteTest, RotationNinetyIsDrawnTurnedClockwise) {
 }
 
 TEST_F(PolygonSpriteTest, ClockwiseOutlineIsTurnedRoundAndKept) {
-  Body r = record(1, 1, 0);
+  Body r = record(kLoose, pf::Colour::Target, pf::Property::None);
   r.setTemporaryVertices(clipOutline({{0, 40}, {100, 40}, {100, 0}, {0, 0}}));
   Polygon* p = Polygon::createPolygon(&world, r, false);
   ASSERT_NE(p, nullptr);
@@ -202,11 +210,11 @@ TEST_F(PolygonSpriteTest, RefusedOutlinesLeaveTheElementOutWithOneLogLine) {
     tooMany.push_back(v);
   }
   for (const Case& c : cases) {
-    for (int type : {0, 1}) {
+    for (pf::ElementType type : {pf::ElementType::Obstacle, kLoose}) {
       log.clear();
-      Body r = record(type, 1, c.property);
+      Body r = record(type, pf::Colour::Target, static_cast<pf::Property>(c.property));
       r.setTemporaryVertices(c.outline);
-      Polygon* p = type == 0 ? Polygon::createBasePolygon(&world, r, ElementRef{7, 3})
+      Polygon* p = type == pf::ElementType::Obstacle ? Polygon::createBasePolygon(&world, r, ElementRef{7, 3})
                              : Polygon::createPolygon(&world, r, false, ElementRef{7, 3});
       EXPECT_EQ(p, nullptr) << c.name;
       EXPECT_EQ(bodyCount(), 0) << c.name;
@@ -216,7 +224,7 @@ TEST_F(PolygonSpriteTest, RefusedOutlinesLeaveTheElementOutWithOneLogLine) {
     }
   }
   log.clear();
-  Body r = record(1, 1, 0);
+  Body r = record(kLoose, pf::Colour::Target, pf::Property::None);
   r.setTemporaryVertices(tooMany);
   EXPECT_EQ(Polygon::createPolygon(&world, r, false, ElementRef{12, 0}), nullptr);
   ASSERT_EQ(log.size(), 1u);
@@ -224,7 +232,7 @@ TEST_F(PolygonSpriteTest, RefusedOutlinesLeaveTheElementOutWithOneLogLine) {
 }
 
 TEST_F(PolygonSpriteTest, ScaledElementStretchesOutlineAndTextureMapping) {
-  Body r = record(1, 1, 0, 0, 0);
+  Body r = record(kLoose, pf::Colour::Target, pf::Property::None, 0, 0);
   r.setWidth(1.5f);
   r.setHeight(0.5f);
   Polygon* p = Polygon::createPolygon(&world, r, false);
@@ -278,7 +286,7 @@ TEST_F(PolygonSpriteTest, PieceSpriteForAnExistingBody) {
 }
 
 TEST_F(PolygonSpriteTest, SetPositionAbcMovesBodyAndKeepsAngle) {
-  Body r = record(1, 1, 0);
+  Body r = record(kLoose, pf::Colour::Target, pf::Property::None);
   r.setAngle(30.0f);
   Polygon* p = Polygon::createPolygon(&world, r, false);
   ASSERT_NE(p, nullptr);

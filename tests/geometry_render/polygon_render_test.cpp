@@ -226,7 +226,7 @@ class PolygonRender : public pftest::RenderTest {
   // What the game layer does after each world step.
   void sync() {
     for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-      auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+      auto* s = spriteOf(b);
       if (!s) continue;
       s->setPosition(b->GetPosition().x * 32.0f, b->GetPosition().y * 32.0f);
       s->setRotation(-b->GetAngle() * 57.29578f);

@@ -17,12 +17,8 @@ using pf::formats::LevelSource;
 const ClipOutlineSource kBoxOutline{64, 32, {{0, 0}, {64, 0}, {64, 32}, {0, 32}}, {0, 1, 2, 0, 2, 3}};
 const ClipOutlineSource kTriangleOutline{40, 40, {{0, 0}, {40, 0}, {20, 40}}, {0, 1, 2}};
 
-// Deletes the hint cuts that the caller owns.
 struct HintCuts {
-  std::vector<FakeCuts*> cuts;
-  ~HintCuts() {
-    for (FakeCuts* cut : cuts) delete cut;
-  }
+  std::vector<FakeCuts> cuts;
 };
 
 class LevelReaderTest : public LevelDataTest {
@@ -95,13 +91,13 @@ TEST_F(LevelReaderTest, ElementsCarryTheirRecordsInFileOrder) {
   EXPECT_EQ(reader->getOutlinePaths()[1], ClipOutlinePath(levels(), 2, 5));
 
   ASSERT_EQ(hints.cuts.size(), 2u);
-  EXPECT_EQ(hints.cuts[0]->getCutNumber(), 1);
-  EXPECT_EQ(hints.cuts[1]->getCutNumber(), 2);
-  EXPECT_EQ(hints.cuts[0]->getStartPoint(), eng::Vec2(10, 700));
-  EXPECT_EQ(hints.cuts[0]->getEndPoint(), eng::Vec2(630, 690));
-  EXPECT_EQ(hints.cuts[1]->getStartPoint(), eng::Vec2(-5, 0));
-  EXPECT_EQ(hints.cuts[1]->getEndPoint(), eng::Vec2(600, -12));
-  for (const FakeCuts* cut : hints.cuts) EXPECT_EQ(cut->getCutCount(), 2);
+  EXPECT_EQ(hints.cuts[0].getCutNumber(), 1);
+  EXPECT_EQ(hints.cuts[1].getCutNumber(), 2);
+  EXPECT_EQ(hints.cuts[0].getStartPoint(), eng::Vec2(10, 700));
+  EXPECT_EQ(hints.cuts[0].getEndPoint(), eng::Vec2(630, 690));
+  EXPECT_EQ(hints.cuts[1].getStartPoint(), eng::Vec2(-5, 0));
+  EXPECT_EQ(hints.cuts[1].getEndPoint(), eng::Vec2(600, -12));
+  for (const FakeCuts& cut : hints.cuts) EXPECT_EQ(cut.getCutCount(), 2);
 }
 
 TEST_F(LevelReaderTest, ReaderOwnsTheSpritesAndTheCallerTheHintCuts) {
@@ -116,7 +112,7 @@ TEST_F(LevelReaderTest, ReaderOwnsTheSpritesAndTheCallerTheHintCuts) {
   // The reader let go of its reference; the hint cuts are still the caller's to use.
   EXPECT_EQ(element->getReferenceCount(), 1u);
   element->release();
-  EXPECT_EQ(hints.cuts[1]->getEndPoint(), eng::Vec2(600, -12));
+  EXPECT_EQ(hints.cuts[1].getEndPoint(), eng::Vec2(600, -12));
 }
 
 TEST_F(LevelReaderTest, LevelWithoutHintCutsGivesAnEmptyList) {

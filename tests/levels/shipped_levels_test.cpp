@@ -67,7 +67,7 @@ TEST(ShippedLevels, EveryLevelOfTheFirstZoneDecodesWithItsClipsAndHintCuts) {
     ASSERT_GT(l.elementCount, 0);
     EXPECT_TRUE(Has(l, 1, 1, -1)) << "a target box";
     EXPECT_GE(l.hintCuts.size(), 1u);
-    EXPECT_LE(static_cast<int>(l.hintCuts.size()), LevelTable::cutBudget(n)) << "the hint fits the budget";
+    EXPECT_LE(static_cast<int>(l.hintCuts.size()), pf::LevelTable::cutBudget(n)) << "the hint fits the budget";
     for (const ClipFile& c : l.clips) {
       const std::string picture = ClipPicturePath(root, c.folderNumber, c.clipNumber);
       const std::string outline = ClipOutlinePath(root, c.folderNumber, c.clipNumber);

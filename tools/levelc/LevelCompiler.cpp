@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "formats/Codes.h"
 #include "geometry/OutlineCheck.h"
 #include "tools/artgen/Outline.h"
 #include "tools/formats/ZvhSourceText.h"
@@ -30,11 +31,28 @@ struct Kind {
   int type, colour, property;
 };
 
+constexpr int kLoose = pf::code(pf::ElementType::Loose);
+constexpr int kObstacle = pf::code(pf::ElementType::Obstacle);
+using pf::code;
+using C = pf::Colour;
+using P = pf::Property;
+
+// "element" spells its three codes out (-1: given by the statement).
 constexpr Kind kKinds[] = {
-    {"target", 1, 1, 0}, {"risky", 1, 2, 0},      {"neutral", 1, 3, 0},  {"solid", 1, 4, 0},
-    {"bolted", 1, 3, 4}, {"wheel", 1, 0, 6},      {"platform", 0, 0, 0}, {"slippery", 0, 0, 1},
-    {"sticky", 0, 0, 2}, {"jumper", 0, 0, 3},     {"trigger", 0, 5, 0},  {"intro", 0, 0, 8},
-    {"arrow", 0, 0, 9},  {"element", -1, -1, -1},
+    {"target", kLoose, code(C::Target), code(P::None)},
+    {"risky", kLoose, code(C::Risky), code(P::None)},
+    {"neutral", kLoose, code(C::Neutral), code(P::None)},
+    {"solid", kLoose, code(C::Solid), code(P::None)},
+    {"bolted", kLoose, code(C::Neutral), code(P::Bolted)},
+    {"wheel", kLoose, code(C::None), code(P::ConveyorWheel)},
+    {"platform", kObstacle, code(C::None), code(P::None)},
+    {"slippery", kObstacle, code(C::None), code(P::Slippery)},
+    {"sticky", kObstacle, code(C::None), code(P::Sticky)},
+    {"jumper", kObstacle, code(C::None), code(P::Jumper)},
+    {"trigger", kObstacle, code(C::Trigger), code(P::None)},
+    {"intro", kObstacle, code(C::None), code(P::IntroducedObstacle)},
+    {"arrow", kObstacle, code(C::None), code(P::ArrowArea)},
+    {"element", -1, -1, -1},
 };
 
 const Kind* kindNamed(const std::string& name) {

@@ -1,0 +1,72 @@
+#pragma once
+
+// The physics board of the game layer: the Box2D world (owned here), its step and the
+// sprite sync, the joints that contacts ask for, and the lists of sprites waiting to be
+// destroyed. Everything that destroys a body goes through here, so that no queue keeps
+// pointing at a body that is gone.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geometry/PhysicsConfig.h"
+
+class PolygonSprite;
+
+class GameBoard {
+ public:
+  GameBoard() = default;
+  ~GameBoard();
+  GameBoard(const GameBoard&) = delete;
+  GameBoard& operator=(const GameBoard&) = delete;
+
+  // A fresh world (gravity 10 m/s² down, sleeping and continuous physics on) replaces
+  // the old one, whose sprites are taken off the stage first.
+  void createWorld(b2ContactListener* listener);
+  // Takes every sprite off the stage and drops the world.
+  void destroyWorld();
+  b2World* world() const { return physics.get(); }
+
+  // One step of `dt` seconds; then every sprite follows its body.
+  void step(float dt);
+  // Creates the weld and pin joints queued by the contacts of the last step.
+  void createQueuedJoints();
+
+  // The contact rules: a trigger gives one bonus cut per level (`onBonusCut` is asked
+  // to grant it, then the trigger goes after the next step); a bolted box touching a
+  // bolt is pinned to it; whatever touches a sticky box is welded to it.
+  void beginContact(b2Contact* contact);
+  std::function<void()> onBonusCut;
+  bool isBonusCutTaken() const { return bonusCutTaken; }
+  void resetBonusCut() { bonusCutTaken = false; }
+
+  // Sprites to destroy at the next clearSlices (cut originals, fallen targets, the
+  // introduced body); a sprite is queued once.
+  void queueRemoval(PolygonSprite* sprite);
+  void clearSlices();
+  // Destroys what was queued after the step (taken triggers).
+  void flushDeferredRemovals();
+  void destroySpriteBody(PolygonSprite* sprite);
+  // Removes every sprite's body and sprite; the queues are emptied.
+  void clearAllBodies();
+
+  // The obstacle that is dismissed at the first touch (property 8), if any.
+  void setIntroducedBody(PolygonSprite* sprite) { introducedBody = sprite; }
+  PolygonSprite* getIntroducedBody() const { return introducedBody; }
+
+  size_t pendingWelds() const { return weldA.size(); }
+  size_t pendingPins() const { return pinA.size(); }
+  size_t pendingRemovals() const { return removalList.size(); }
+
+ private:
+  // A body is about to be destroyed: drop it from the joint queues.
+  void forgetQueuedBody(b2Body* body);
+
+  std::unique_ptr<b2World> physics;
+  std::vector<b2Body*> weldA, weldB;
+  std::vector<b2Body*> pinA, pinB;
+  std::vector<PolygonSprite*> removalList;
+  std::vector<PolygonSprite*> deferredRemovalList;
+  PolygonSprite* introducedBody = nullptr;
+  bool bonusCutTaken = false;
+};

@@ -1,0 +1,211 @@
+// The game layer's swipe input and cutting: the touch handlers, the cut markers and
+// strip, and the hand-over to the slicer. One swipe spends at most one cut.
+
+#include <cmath>
+
+#include "app/GameEngine.h"
+#include "app/MediaPlayer.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/Sprite.h"
+#include "formats/Codes.h"
+#include "gameplay/CutParticles.h"
+#include "gameplay/HelloWorld.h"
+#include "gameplay/Slicer.h"
+
+namespace {
+
+constexpr float kSliceSoundDistance = 100.0f;
+
+void showNode(eng::Node* node, bool visible) {
+  if (node != nullptr) node->setVisible(visible);
+}
+
+void placeAt(eng::Node* node, const eng::Vec2& position) {
+  if (node != nullptr) node->setPosition(position);
+}
+
+}  // namespace
+
+// --- slicing -------------------------------------------------------------------------------------
+
+void HelloWorld::castCut(const eng::Vec2& a, const eng::Vec2& b) {
+  if (b2World* world = getWorld()) slicer->castCut(*world, a, b);
+}
+
+void HelloWorld::ResetAllCutPoints() {
+  if (b2World* world = getWorld()) Slicer::resetCutPoints(*world);
+}
+
+void HelloWorld::splitPolygonSprite(PolygonSprite* sprite) {
+  if (slicer->split(board, *boardLayer, sprite, eng::Vec2(-windowSize.x, -windowSize.y))) countCut();
+}
+
+void HelloWorld::clearSlices() {
+  board.clearSlices();
+}
+
+void HelloWorld::checkAndSliceObjects() {
+  b2World* world = getWorld();
+  if (world == nullptr) return;
+  for (PolygonSprite* sprite : slicer->slicedSprites(*world, powerCutArmed)) {
+    MediaPlayer::playSoundEffect(MediaPlayer::kBoxCut);
+    splitPolygonSprite(sprite);
+    particleGenration(swipeStart, powerCutArmed);
+    applyTutorialAction(tutorial.onCut());
+  }
+  // Only a swipe that spent a cut uses the power cut up (the cut-made flag would still
+  // be set by any earlier cut of the level).
+  if (cutCounted && powerCutArmed) {
+    if (pPowerUplayer != nullptr) pPowerUplayer->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true, 0);
+    setPowerCutArmed(false);
+    showNode(powerStrip, false);
+    showNode(powerStartMarker, false);
+    showNode(powerEndMarker, false);
+  }
+}
+
+// One swipe spends at most one cut, however many boxes it splits.
+void HelloWorld::countCut() {
+  if (cutCounted || remainingCuts <= 0) return;
+  --remainingCuts;
+  ++cutsUsed;
+  cutMade = true;
+  extraCutLimit = false;
+  if (pPowerUplayer != nullptr) pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), true);
+  if (hud) hud->setCutIcon(remainingCuts, false);
+  cutCounted = true;
+}
+
+void HelloWorld::particleGenration(const eng::Vec2& point, bool power) {
+  eng::Layer* layer = eng::Layer::create();
+  const eng::Color4F colour =
+      power ? eng::Color4F{1.0f, 0.83f, 0.56f, 1.0f} : eng::Color4F{1.0f, 1.0f, 1.0f, 1.0f};
+  eng::ParticleSystemQuad* particles = createCutParticles(0.5f, colour);
+  if (layer == nullptr || particles == nullptr) return;
+  particles->setPosition(point);
+  layer->addChild(particles);
+  addChild(layer, 5);
+  particles->runAction(eng::MoveTo::create(0.25f, swipeEnd));
+  // Once the last star has died (0.5 s of emission, 0.5 s of life) the burst is gone;
+  // dropping it keeps a long session on one level from piling them up.
+  layer->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([layer] {
+                                            layer->removeFromParentAndCleanup(true);
+                                          })}));
+}
+
+// --- input ---------------------------------------------------------------------------------------
+
+void HelloWorld::showCutMarkers() {
+  const bool power = powerCutArmed;
+  showNode(power ? powerStartMarker : cutStartMarker, true);
+  showNode(power ? powerEndMarker : cutEndMarker, true);
+  showNode(power ? powerStrip : cutStrip, true);
+}
+
+void HelloWorld::hideCutMarkers() {
+  const bool power = powerCutArmed;
+  showNode(power ? powerStartMarker : cutStartMarker, false);
+  showNode(power ? powerEndMarker : cutEndMarker, false);
+  showNode(power ? powerStrip : cutStrip, false);
+}
+
+void HelloWorld::placeCutMarkers() {
+  placeAt(cutStartMarker, swipeStart);
+  placeAt(powerStartMarker, swipeStart);
+  placeAt(cutEndMarker, swipeEnd);
+  placeAt(powerEndMarker, swipeEnd);
+}
+
+void HelloWorld::dismissIntroducedBody() {
+  if (!introBodyPending) return;
+  introBodyPending = false;
+  board.queueRemoval(board.getIntroducedBody());
+  if (arrowLayer != nullptr) {
+    arrowLayer->removeAllChildren();
+    arrowLayer->setVisible(false);
+  }
+}
+
+void HelloWorld::onTouchesBegan(const eng::TouchList& touches) {
+  for (eng::Touch* touch : touches) {
+    const eng::Vec2 p = convertTouchToNodeSpace(touch);
+    if (p.x > 0.0f && p.y > 0.0f) {
+      swipeStart = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
+      swipeEnd = swipeStart;
+    }
+    if (cutStartMarker != nullptr && cutEndMarker != nullptr && cutStrip != nullptr) {
+      showCutMarkers();
+      placeCutMarkers();
+    }
+    dismissIntroducedBody();
+    if (pPowerUplayer != nullptr) {
+      pPowerUplayer->setvisibilityfalse();
+      if (!panelClosed && pPowerUplayer->isVisible()) {
+        panelClosed = true;
+        pPowerUplayer->Hide();
+      }
+    }
+    if (instructionLayer != nullptr && instructionLayer->isVisible()) {
+      instructionLayer->Clear();
+      instructionLayer->setVisible(false);
+    }
+    if (ISShowInstruction) applyTutorialAction(tutorial.onTouchBegan());
+  }
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+}
+
+void HelloWorld::onTouchesMoved(const eng::TouchList& touches) {
+  for (eng::Touch* touch : touches) {
+    if (remainingCuts > 0 && swipeStart.x > 0.0f && swipeStart.y > 0.0f && swipeEnd.x > 0.0f &&
+        swipeEnd.y > 0.0f) {
+      const eng::Vec2 p = convertTouchToNodeSpace(touch);
+      swipeEnd = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
+    }
+    if (!IsSlicedOn && swipeStart.distance(swipeEnd) > kSliceSoundDistance) {
+      IsSlicedOn = true;
+      MediaPlayer::playSoundEffect(MediaPlayer::kSlice);
+    }
+    placeAt(cutEndMarker, swipeEnd);
+    placeAt(powerEndMarker, swipeEnd);
+  }
+}
+
+void HelloWorld::onTouchesEnded(const eng::TouchList& touches) {
+  for (eng::Touch* touch : touches) {
+    const eng::Vec2 p = convertTouchToNodeSpace(touch);
+    swipeEnd = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
+    cutCounted = false;
+    IsSlicedOn = false;
+    ResetAllCutPoints();
+    // A tap (or a swipe that ends straight above its start) casts nothing.
+    if (swipeStart.x != swipeEnd.x) castCut(swipeStart, swipeEnd);
+    if (remainingCuts != 0) checkAndSliceObjects();
+    hideCutMarkers();
+  }
+  remainSlice = remainingCuts;
+  eng::log("remainednumberofCut%d", remainingCuts);
+}
+
+void HelloWorld::onTouchesCancelled(const eng::TouchList& touches) {
+  onTouchesEnded(touches);
+}
+
+void HelloWorld::draw() {
+  if (tutorial.step() == pf::TutorialStep::DemonstrateSwipe && cutStartMarker != nullptr &&
+      cutEndMarker != nullptr) {
+    swipeStart = cutStartMarker->getPosition();
+    swipeEnd = cutEndMarker->getPosition();
+  }
+  if (cutStartMarker == nullptr || cutEndMarker == nullptr || cutStrip == nullptr) return;
+  eng::Sprite* strip = powerCutArmed ? powerStrip : cutStrip;
+  if (strip == nullptr) return;
+  strip->setAnchorPoint(eng::Vec2(1.0f, 0.5f));
+  strip->setPosition(swipeStart);
+  strip->setRotation(-std::atan2(swipeStart.y - swipeEnd.y, swipeStart.x - swipeEnd.x) * pf::kRadiansToDegrees);
+  const float width = strip->getContentSize().width;
+  if (width > 0.0f) strip->setScaleX(swipeStart.distance(swipeEnd) / width);
+}

@@ -1,0 +1,160 @@
+// The game layer's progress and outcome: the areas, the HUD's share of them, and the
+// hand-over to the result overlays. The rules themselves are in OutcomeDecision.
+
+#include <cmath>
+
+#include "app/GameEngine.h"
+#include "app/MediaPlayer.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Sprite.h"
+#include "formats/Codes.h"
+#include "gameplay/HelloWorld.h"
+#include "gameplay/LevelProgress.h"
+#include "geometry/PolygonSprite.h"
+
+namespace {
+
+void showNode(eng::Node* node, bool visible) {
+  if (node != nullptr) node->setVisible(visible);
+}
+
+}  // namespace
+
+void HelloWorld::levelTotalArea() {
+  totalArea = 0.0;
+  b2World* world = getWorld();
+  if (world == nullptr) return;
+  for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+    PolygonSprite* sprite = spriteOf(body);
+    if (sprite != nullptr && sprite->getColor() == pf::Colour::Target && body->GetPosition().y > 0.0f) {
+      totalArea += std::floor(sprite->getArea());
+    }
+  }
+  if (!(totalArea > 0.0) && !missingTotalAreaLogged) {
+    eng::log("HelloWorld: level %d has no target area on the board; it counts as won", loadedLevel);
+    missingTotalAreaLogged = true;
+  }
+}
+
+void HelloWorld::calculatePercentage() {
+  areaOnBoard = 0.0;
+  for (b2Body* body = getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
+    PolygonSprite* sprite = spriteOf(body);
+    if (sprite != nullptr && sprite->getColor() == pf::Colour::Target && body->GetType() != b2_staticBody &&
+        body->GetPosition().y >= 0.0f) {
+      areaOnBoard += sprite->getArea();
+    }
+  }
+  ShowTargetPercentageOnHUD(static_cast<float>(pf::progress::hudPercent(totalArea, areaOnBoard)));
+}
+
+void HelloWorld::ShowTargetPercentageOnHUD(float percent) {
+  if (hud) hud->showPercent(percent < 0.0f ? 0 : static_cast<int>(percent));
+}
+
+void HelloWorld::FillProgressBar(float onBoard) {
+  progressValue = pf::progress::percentOnBoard(totalArea, onBoard);
+  if (hud) hud->fillProgress(progressValue);
+}
+
+void HelloWorld::ShowLevelData() {
+  FillProgressBar(static_cast<float>(areaOnBoard));
+}
+
+void HelloWorld::snapshotBoard() {
+  pf::outcome::BoardSnapshot& snap = outcomeSnapshot;
+  snap.totalArea = totalArea;
+  snap.areaOnBoard = areaOnBoard;
+  snap.remainingCuts = remainingCuts;
+  snap.progressValue = progressValue;
+  snap.levelWon = levelWon;
+  snap.levelFailed = levelFailed;
+  snap.boardSettled = boardSettled;
+  snap.bottom = -windowCentre.y;
+  snap.bodies.clear();
+  outcomeSprites.clear();
+  for (b2Body* body = getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
+    PolygonSprite* sprite = spriteOf(body);
+    if (sprite == nullptr) continue;
+    snap.bodies.push_back({body->GetType() == b2_staticBody, sprite->getColor(), sprite->getBodyType(),
+                           body->GetPosition().y, body->IsAwake()});
+    outcomeSprites.push_back(sprite);
+  }
+}
+
+void HelloWorld::checkLevelProgress() {
+  if (getWorld() == nullptr) return;
+  snapshotBoard();
+  const pf::outcome::Decision d = pf::outcome::decideOutcome(outcomeSnapshot, {targetPercent, hasConveyor});
+  boardSettled = d.boardSettled;
+  using pf::outcome::Verdict;
+  switch (d.verdict) {
+    case Verdict::None:
+      return;
+    case Verdict::WonWithoutTarget:
+      decideWin();
+      return;
+    case Verdict::TargetFell:
+    case Verdict::TargetFellAndWon:
+      board.queueRemoval(outcomeSprites[static_cast<size_t>(d.fallenBody)]);
+      if (hud) hud->blinkProgress();
+      ShowLevelData();
+      clearSlices();
+      if (d.verdict == Verdict::TargetFellAndWon) decideWin();
+      return;
+    case Verdict::FailedRiskyFell:
+      decideFailure(false);
+      return;
+    case Verdict::FailedOutOfCuts:
+      decideFailure(true);
+      return;
+  }
+}
+
+void HelloWorld::decideWin() {
+  levelWon = true;
+  storeLevelDataToRMS(loadedLevel, remainingCuts);
+  clearSlices();
+  if (ISShowInstruction && tutorial.step() == pf::TutorialStep::ExplainTarget) showTutorialLastStage();
+  scheduleOnce(&HelloWorld::replaceSCeneWithLevelComplete, 1.0f);
+}
+
+void HelloWorld::decideFailure(bool outOfCutsFailure) {
+  levelFailed = true;
+  if (outOfCutsFailure) outOfCuts = true;
+  clearSlices();
+  scheduleOnce(&HelloWorld::replaceSCeneWithLevelFailed, 1.0f);
+}
+
+void HelloWorld::storeLevelDataToRMS(int level, int remaining) {
+  pf::progress::storeLevelResult(level, remaining);
+}
+
+void HelloWorld::replaceSCeneWithLevelComplete(float) {
+  SetEventcallback();
+  if (ISShowInstruction) applyTutorialAction(tutorial.onLevelCompleteShown());
+  showNode(cutStartMarker, false);
+  showNode(cutEndMarker, false);
+  showNode(cutStrip, false);
+  restartCount = 0;
+  showOverlay(levelCompleteLayer);
+  MediaPlayer::PauseBackGroundMusic(0);
+  GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
+  if (levelCompleteLayer != nullptr) {
+    levelCompleteLayer->Show(false);
+  } else {
+    eng::log("HelloWorld: level %d won; no level-complete screen to show", loadedLevel);
+  }
+}
+
+void HelloWorld::replaceSCeneWithLevelFailed(float) {
+  SetEventcallback();
+  showOverlay(levelFailedLayer);
+  MediaPlayer::StopBackgroundMusic();
+  GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
+  if (levelFailedLayer != nullptr) {
+    levelFailedLayer->Show(outOfCuts);
+  } else {
+    eng::log("HelloWorld: level %d failed; no level-failed screen to show", loadedLevel);
+  }
+}

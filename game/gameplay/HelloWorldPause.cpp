@@ -1,0 +1,142 @@
+// The game layer's pause and back-key flow and the cancel of a cut gesture. Which step
+// a press takes is decided in PauseFlow; here it is carried out.
+
+#include "app/GameEngine.h"
+#include "app/MediaPlayer.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Sprite.h"
+#include "gameplay/HelloWorld.h"
+#include "gameplay/PauseFlow.h"
+
+namespace {
+
+void showNode(eng::Node* node, bool visible) {
+  if (node != nullptr) node->setVisible(visible);
+}
+
+}  // namespace
+
+void HelloWorld::dismissPanelAndInstructions() {
+  if (pPowerUplayer != nullptr) {
+    pPowerUplayer->setvisibilityfalse();
+    if (pPowerUplayer->isVisible()) {
+      panelClosed = true;
+      pPowerUplayer->Hide();
+    }
+  }
+  if (instructionLayer != nullptr && instructionLayer->isVisible()) {
+    instructionLayer->Clear();
+    instructionLayer->setVisible(false);
+  }
+}
+
+void HelloWorld::SetEventcallback() {
+  swipeStart = eng::Vec2(0.0f, 0.0f);
+  swipeEnd = eng::Vec2(0.0f, 0.0f);
+  hideCutMarkers();
+  placeCutMarkers();
+  dismissIntroducedBody();
+  if (powerCutArmed) {
+    showNode(powerStartMarker, false);
+    showNode(powerEndMarker, false);
+    showNode(powerStrip, false);
+  }
+  dismissPanelAndInstructions();
+  if (ISShowInstruction) applyTutorialAction(tutorial.onGestureCancelled());
+}
+
+void HelloWorld::applyTutorialAction(pf::TutorialAction action) {
+  switch (action) {
+    case pf::TutorialAction::None:
+      return;
+    case pf::TutorialAction::StopDemonstration:
+      if (cutEndMarker != nullptr) cutEndMarker->stopAllActions();
+      removeChildByTag(kTagTutorialOverlay, true);
+      return;
+    case pf::TutorialAction::ResumeWorld:
+      setTouchEnabled(true);
+      removeChildByTag(kTagTutorialOverlay, true);
+      timeStep = kFrameStep;
+      return;
+    case pf::TutorialAction::End:
+      ISShowInstruction = false;
+      removeChildByTag(kTagTutorialOverlay, true);
+      return;
+    case pf::TutorialAction::ShowCutsExplanation:
+      scheduleOnce(&HelloWorld::LevelFirstTutorialLayer, 1.0f);
+      return;
+  }
+}
+
+void HelloWorld::keyBackClicked() {
+  GameEngine* engine = GameEngine::getinstance();
+  eng::log("keyBackClicked()%d", engine->getCurrentScene());
+  pf::BackKeyContext context;
+  context.screenState = engine->getCurrentScene();
+  context.buttonsTakeInput = hud == nullptr || hud->acceptsInput();
+  context.hintRunning = hintRunning;
+  context.levelOver = levelWon || levelFailed;
+  const pf::BackKeyStep step = pf::backKeyStep(context);
+  if (step == pf::BackKeyStep::Ignore) return;
+  SetEventcallback();
+
+  switch (step) {
+    case pf::BackKeyStep::StopAtLevelOver:
+    case pf::BackKeyStep::Pause:
+      MediaPlayer::PauseBackGroundMusic(0);
+      showNode(cutStartMarker, false);
+      showNode(cutEndMarker, false);
+      showNode(powerCutArmed ? powerStrip : cutStrip, false);
+      if (step == pf::BackKeyStep::StopAtLevelOver) return;
+      isMusicEnable = MediaPlayer::isMusicEnabled();
+      timeStep = 0.0f;
+      MediaPlayer::PauseBackGroundMusic(0);
+      engine->setCurrentScene(STATE_PAUSESCENE);
+      if (pauseLayer != nullptr) {
+        showOverlay(pauseLayer);
+        pauseLayer->setVisible(true);
+      }
+      break;
+    case pf::BackKeyStep::Resume:
+      eng::log("STATE_PAUSESCENE%d", 112);
+      if (isMusicEnable) {
+        MediaPlayer::setMusicEnabled(true);
+        MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);
+      } else {
+        MediaPlayer::StopBackgroundMusic();
+        MediaPlayer::setMusicEnabled(false);
+      }
+      engine->setCurrentScene(STATE_GAMESCENE);
+      timeStep = kFrameStep;
+      if (pauseLayer != nullptr) {
+        hideOverlay(pauseLayer);
+        pauseLayer->setVisible(false);
+      }
+      MediaPlayer::ResumeBackGroundMusic(0);
+      break;
+    case pf::BackKeyStep::CloseShop:
+      engine->setCurrentScene(STATE_GAMESCENE);
+      timeStep = kFrameStep;
+      if (pPowerUplayer != nullptr) hideOverlay(pPowerUplayer);
+      eng::log("STATE_HINTPOPUPLAYER%d", 112);
+      if (pPowerUplayer != nullptr) pPowerUplayer->hintLayerSetVisible(false);
+      break;
+    case pf::BackKeyStep::CancelOnly:
+      if (engine->getCurrentScene() == STATE_HINTLAYER) eng::log("STATE_HINTLAYER%d", 112);
+      break;
+    case pf::BackKeyStep::Ignore:
+      break;
+  }
+}
+
+void HelloWorld::showOverlay(eng::Layer* overlay) {
+  if (overlay == nullptr) return;
+  overlay->setTouchMode(eng::TouchMode::OneByOne);
+  overlay->setTouchPriority(kOverlayTouchPriority);
+  overlay->setTouchEnabled(true);
+}
+
+void HelloWorld::hideOverlay(eng::Layer* overlay) {
+  if (overlay == nullptr) return;
+  overlay->setTouchEnabled(false);
+}
