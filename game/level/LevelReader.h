@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "level/FakeCuts.h"
-#include "level/LevelFile.h"
+#include "formats/LevelFile.h"
 
 class ZVSprite;
 
-// Reads a level file ("<root>/Level<n>/ZVLevel") into one element sprite per element,
+// Reads a level file (pf::formats::LevelFilePath: "<root>/Level<n>/ZVLevel") into one element sprite per element,
 // in file order, and the level's stored hint cuts.
 //
 // The reader owns the element sprites (they only carry the decoded attributes and are
@@ -39,14 +39,14 @@ class LevelReader {
   }
 
   // The decoded tables and the clip file names, one per clip table entry.
-  const LevelFileData& getLevelData() const { return level; }
+  const pf::formats::LevelSource& getLevelData() const { return level; }
   const std::vector<std::string>& getPicturePaths() const { return picturePaths; }
   const std::vector<std::string>& getOutlinePaths() const { return outlinePaths; }
 
  private:
   void clear();
 
-  LevelFileData level;  // clip and element counts, the per-field element lists, the clip table
+  pf::formats::LevelSource level;  // the clip table, the element table and the hint cuts as stored
   std::vector<FakeCuts*> fakeCuts;
   mutable bool fakeCutsHandedOut = false;
   std::vector<ZVSprite*> elementSprites;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/textures/Image.h"
-#include "tools/formats/ClipWriter.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/ClipOutline.h"
+#include "formats/LevelFile.h"
 
 namespace fixture {
 

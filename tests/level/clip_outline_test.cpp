@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "level/ClipOutline.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/ClipWriter.h"
+#include "formats/ClipOutline.h"
+#include "formats/BigEndianWriter.h"
 
 namespace {
 
@@ -18,8 +17,8 @@ std::vector<uint8_t> Encode(const std::vector<ClipOutlineSource>& records) {
   return bytes;
 }
 
-bool Decode(const std::vector<uint8_t>& bytes, ClipOutlineData& outline, std::string& reason) {
-  return DecodeClipOutline(bytes.data(), bytes.size(), outline, reason);
+bool Decode(const std::vector<uint8_t>& bytes, pf::formats::ClipOutlineData& outline, std::string& reason) {
+  return pf::formats::DecodeClipOutline(bytes.data(), bytes.size(), outline, reason);
 }
 
 TEST(ClipOutline, WriterLaysOutTheRecordAsStored) {
@@ -37,7 +36,7 @@ TEST(ClipOutline, WriterLaysOutTheRecordAsStored) {
 
 TEST(ClipOutline, VerticesGetPictureTextureCoordinatesAndOpaqueWhite) {
   const ClipOutlineSource record{200, 100, {{0, 0}, {200, 100}, {50, 25}, {200, 0}}, {0, 1, 2, 1, 3, 2}};
-  ClipOutlineData outline;
+  pf::formats::ClipOutlineData outline;
   std::string reason;
   ASSERT_TRUE(Decode(Encode({record}), outline, reason)) << reason;
   ASSERT_EQ(outline.vertices.size(), 4u);
@@ -65,7 +64,7 @@ TEST(ClipOutline, VerticesGetPictureTextureCoordinatesAndOpaqueWhite) {
 TEST(ClipOutline, IndicesKeepTheirLowByte) {
   ClipOutlineSource record{64, 64, {}, {256, 300, 44, 511, -256}};
   for (int16_t i = 0; i < 256; ++i) record.vertices.push_back({static_cast<int16_t>(i % 64), 1});
-  ClipOutlineData outline;
+  pf::formats::ClipOutlineData outline;
   std::string reason;
   ASSERT_TRUE(Decode(Encode({record}), outline, reason)) << reason;
   EXPECT_EQ(outline.indices, (std::vector<uint8_t>{0, 44, 44, 255, 0}));
@@ -74,7 +73,7 @@ TEST(ClipOutline, IndicesKeepTheirLowByte) {
 TEST(ClipOutline, LaterRecordsAppendWithoutOffsettingIndices) {
   const ClipOutlineSource first{100, 50, {{0, 0}, {100, 0}, {100, 50}}, {0, 1, 2}};
   const ClipOutlineSource second{10, 10, {{10, 10}}, {2, 3, 0}};
-  ClipOutlineData outline;
+  pf::formats::ClipOutlineData outline;
   std::string reason;
   ASSERT_TRUE(Decode(Encode({first, second}), outline, reason)) << reason;
   ASSERT_EQ(outline.vertices.size(), 4u);
@@ -86,7 +85,7 @@ TEST(ClipOutline, LaterRecordsAppendWithoutOffsettingIndices) {
 }
 
 TEST(ClipOutline, EmptyFileIsAnEmptyOutline) {
-  ClipOutlineData outline;
+  pf::formats::ClipOutlineData outline;
   std::string reason;
   EXPECT_TRUE(Decode({}, outline, reason)) << reason;
   EXPECT_TRUE(outline.vertices.empty());
@@ -130,7 +129,7 @@ TEST(ClipOutline, DamagedFilesAreRefusedWithAReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ClipOutlineData outline;
+    pf::formats::ClipOutlineData outline;
     outline.indices = {1};  // must be cleared on refusal
     std::string reason;
     EXPECT_FALSE(Decode(c.bytes, outline, reason));
@@ -138,6 +137,65 @@ TEST(ClipOutline, DamagedFilesAreRefusedWithAReason) {
     EXPECT_TRUE(outline.vertices.empty());
     EXPECT_TRUE(outline.indices.empty());
   }
+}
+
+// The records laid out without any checks, as a faulty tool might write them.
+std::vector<uint8_t> Unchecked(const std::vector<ClipOutlineSource>& records) {
+  pf::formats::BigEndianWriter out;
+  for (const auto& r : records) {
+    out.PutShort(r.width);
+    out.PutShort(r.height);
+    out.PutShort(static_cast<int16_t>(r.vertices.size()));
+    for (const auto& p : r.vertices) {
+      out.PutShort(p.x);
+      out.PutShort(p.y);
+    }
+    out.PutShort(static_cast<int16_t>(r.indices.size()));
+    for (int16_t index : r.indices) out.PutShort(index);
+  }
+  return out.Take();
+}
+
+// The encoder applies the decoder's checks: outlines the game would refuse are not written.
+TEST(ClipOutline, WriterRefusesWhatTheReaderRefuses) {
+  const ClipOutlineSource square{64, 32, {{0, 0}, {64, 0}, {64, 32}, {0, 32}}, {0, 1, 2, 0, 2, 3}};
+  const ClipOutlineSource triangle{16, 16, {{0, 0}, {16, 0}, {16, 16}}, {0, 1, 2}};
+  struct Case {
+    const char* name;
+    std::vector<ClipOutlineSource> records;
+    const char* reasonPart;
+  };
+  auto changed = [](ClipOutlineSource r, auto change) {
+    change(r);
+    return r;
+  };
+  const Case cases[] = {
+      {"zero width", {changed(square, [](auto& r) { r.width = 0; })}, "picture size 0 x 32"},
+      {"negative height", {changed(square, [](auto& r) { r.height = -1; })}, "picture size 64 x -1"},
+      {"index beyond the vertices", {changed(square, [](auto& r) { r.indices[4] = 4; })}, "refers to vertex 4 of 4"},
+      {"low byte beyond the vertices", {changed(square, [](auto& r) { r.indices[0] = 0x0105; })},
+       "refers to vertex 5 of 4"},
+      {"negative index", {changed(square, [](auto& r) { r.indices[1] = -1; })}, "refers to vertex 255 of 4"},
+      {"indices without vertices", {changed(square, [](auto& r) { r.vertices.clear(); })}, "of 0"},
+      {"a bad second record", {square, changed(triangle, [](auto& r) { r.width = 0; })}, "picture size 0 x 16"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes;
+    std::string writeError, readReason;
+    EXPECT_FALSE(pf::formats::EncodeClipOutline(c.records, bytes, writeError));
+    EXPECT_NE(writeError.find(c.reasonPart), std::string::npos) << writeError;
+    pf::formats::ClipOutlineData outline;
+    EXPECT_FALSE(Decode(Unchecked(c.records), outline, readReason));
+    EXPECT_EQ(readReason, writeError);
+  }
+  // Indices of a later record count the earlier records' vertices, in both directions.
+  const std::vector<ClipOutlineSource> appended{triangle, changed(triangle, [](auto& r) { r.indices = {3, 4, 5}; })};
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(pf::formats::EncodeClipOutline(appended, bytes, error)) << error;
+  pf::formats::ClipOutlineData outline;
+  EXPECT_TRUE(Decode(bytes, outline, error)) << error;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/formats/ClipWriter.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/ClipOutline.h"
+#include "formats/LevelFile.h"
 
 namespace {
 

@@ -3,13 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "level/LevelFile.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/DataLayout.h"
+#include "formats/LevelFile.h"
 
 namespace {
 
 using pf::formats::BigEndianWriter;
+using pf::formats::ClipOutlinePath;
+using pf::formats::ClipPicturePath;
+using pf::formats::LevelFilePath;
 using pf::formats::LevelSource;
 
 std::vector<uint8_t> Encode(const LevelSource& source) {
@@ -19,8 +22,29 @@ std::vector<uint8_t> Encode(const LevelSource& source) {
   return bytes;
 }
 
-bool Decode(const std::vector<uint8_t>& bytes, LevelFileData& level, std::string& reason) {
-  return DecodeLevelFile(bytes.data(), bytes.size(), level, reason);
+bool Decode(const std::vector<uint8_t>& bytes, LevelSource& level, std::string& reason) {
+  return pf::formats::DecodeLevelFile(bytes.data(), bytes.size(), level, reason);
+}
+
+// The block laid out field by field without any checks, as a faulty tool might write it.
+std::vector<uint8_t> Unchecked(const LevelSource& level) {
+  BigEndianWriter out;
+  out.PutShort(static_cast<int16_t>(level.clips.size()));
+  for (const auto& c : level.clips) {
+    out.PutShort(c.folder);
+    out.PutShort(c.clip);
+  }
+  out.PutShort(static_cast<int16_t>(level.elements.size()));
+  for (const auto& e : level.elements) {
+    for (int16_t v : {e.clipIndex, e.x, e.y, e.rotation, e.scaleX, e.scaleY, e.type, e.property, e.colour}) {
+      out.PutShort(v);
+    }
+  }
+  out.PutShort(static_cast<int16_t>(level.hintCuts.size()));
+  for (const auto& h : level.hintCuts) {
+    for (int16_t v : {h.cutNumber, h.startX, h.startY, h.endX, h.endY}) out.PutShort(v);
+  }
+  return out.Take();
 }
 
 // Two clips, the second one unused, three elements and two hint cuts.
@@ -37,11 +61,11 @@ LevelSource SampleLevel() {
 }
 
 TEST(LevelFile, PathsFollowTheFolderNaming) {
-  EXPECT_EQ(LevelFilePath("/data/Test_Levels", 12), "/data/Test_Levels/Level12/ZVLevel");
-  EXPECT_EQ(LevelFilePath("/data/Test_Levels", 1), "/data/Test_Levels/Level1/ZVLevel");
-  EXPECT_EQ(ClipPicturePath("/data/Test_Levels", 3, 0), "/data/Test_Levels/ClipFolder3/Clip0.png");
-  EXPECT_EQ(ClipOutlinePath("/data/Test_Levels", 3, 0), "/data/Test_Levels/ClipFolder3/ZVClip0");
-  EXPECT_EQ(ClipOutlinePath("R", -1, 40), "R/ClipFolder-1/ZVClip40");
+  EXPECT_EQ(pf::formats::LevelFilePath("/data/Test_Levels", 12), "/data/Test_Levels/Level12/ZVLevel");
+  EXPECT_EQ(pf::formats::LevelFilePath("/data/Test_Levels", 1), "/data/Test_Levels/Level1/ZVLevel");
+  EXPECT_EQ(pf::formats::ClipPicturePath("/data/Test_Levels", 3, 0), "/data/Test_Levels/ClipFolder3/Clip0.png");
+  EXPECT_EQ(pf::formats::ClipOutlinePath("/data/Test_Levels", 3, 0), "/data/Test_Levels/ClipFolder3/ZVClip0");
+  EXPECT_EQ(pf::formats::ClipOutlinePath("R", -1, 40), "R/ClipFolder-1/ZVClip40");
 }
 
 TEST(LevelFile, WriterLaysOutTheBlockAsStored) {
@@ -65,29 +89,28 @@ TEST(LevelFile, WriterLaysOutTheBlockAsStored) {
 
 TEST(LevelFile, WrittenLevelReadsBackAsTheSameRecords) {
   const LevelSource source = SampleLevel();
-  LevelFileData level;
+  LevelSource level;
   std::string reason;
   ASSERT_TRUE(Decode(Encode(source), level, reason)) << reason;
 
-  EXPECT_EQ(level.clipCount, 3);
   ASSERT_EQ(level.clips.size(), 3u);
   for (size_t i = 0; i < source.clips.size(); ++i) {
-    EXPECT_EQ(level.clips[i].folderNumber, source.clips[i].folder);
-    EXPECT_EQ(level.clips[i].clipNumber, source.clips[i].clip);
+    EXPECT_EQ(level.clips[i].folder, source.clips[i].folder);
+    EXPECT_EQ(level.clips[i].clip, source.clips[i].clip);
   }
-  EXPECT_EQ(level.elementCount, 3);
-  ASSERT_EQ(level.clipIndex.size(), 3u);
+  ASSERT_EQ(level.elements.size(), 3u);
   for (size_t i = 0; i < source.elements.size(); ++i) {
     const auto& e = source.elements[i];
-    EXPECT_EQ(level.clipIndex[i], e.clipIndex);
-    EXPECT_EQ(level.x[i], e.x);
-    EXPECT_EQ(level.y[i], e.y);
-    EXPECT_EQ(level.rotation[i], e.rotation);
-    EXPECT_EQ(level.scaleX[i], e.scaleX);
-    EXPECT_EQ(level.scaleY[i], e.scaleY);
-    EXPECT_EQ(level.type[i], e.type);
-    EXPECT_EQ(level.property[i], e.property);
-    EXPECT_EQ(level.colour[i], e.colour);
+    const auto& d = level.elements[i];
+    EXPECT_EQ(d.clipIndex, e.clipIndex);
+    EXPECT_EQ(d.x, e.x);
+    EXPECT_EQ(d.y, e.y);
+    EXPECT_EQ(d.rotation, e.rotation);
+    EXPECT_EQ(d.scaleX, e.scaleX);
+    EXPECT_EQ(d.scaleY, e.scaleY);
+    EXPECT_EQ(d.type, e.type);
+    EXPECT_EQ(d.property, e.property);
+    EXPECT_EQ(d.colour, e.colour);
   }
   ASSERT_EQ(level.hintCuts.size(), 2u);
   for (size_t i = 0; i < source.hintCuts.size(); ++i) {
@@ -101,11 +124,11 @@ TEST(LevelFile, WrittenLevelReadsBackAsTheSameRecords) {
 }
 
 TEST(LevelFile, EmptyTablesAreAValidLevel) {
-  LevelFileData level;
+  LevelSource level;
   std::string reason;
   ASSERT_TRUE(Decode(Encode(LevelSource{}), level, reason)) << reason;
   EXPECT_TRUE(level.clips.empty());
-  EXPECT_TRUE(level.clipIndex.empty());
+  EXPECT_TRUE(level.elements.empty());
   EXPECT_TRUE(level.hintCuts.empty());
 }
 
@@ -156,14 +179,12 @@ std::vector<RefusalCase> RefusalCases() {
 TEST(LevelFile, DamagedFilesAreRefusedWithAReason) {
   for (const auto& c : RefusalCases()) {
     SCOPED_TRACE(c.name);
-    LevelFileData level;
-    level.clipCount = 9;  // must be cleared on refusal
+    LevelSource level = SampleLevel();  // must be cleared on refusal
     std::string reason;
     EXPECT_FALSE(Decode(c.bytes, level, reason));
     EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << reason;
-    EXPECT_EQ(level.clipCount, 0);
     EXPECT_TRUE(level.clips.empty());
-    EXPECT_TRUE(level.clipIndex.empty());
+    EXPECT_TRUE(level.elements.empty());
     EXPECT_TRUE(level.hintCuts.empty());
   }
 }
@@ -174,7 +195,7 @@ TEST(LevelFile, CountIsCheckedAgainstTheBytesLeft) {
   out.PutShort(0);
   out.PutShort(32767);
   out.PutShort(0);
-  LevelFileData level;
+  LevelSource level;
   std::string reason;
   EXPECT_FALSE(Decode(out.bytes(), level, reason));
   EXPECT_NE(reason.find("32767 element entries need 589806 bytes but only 2 are left"), std::string::npos)
@@ -190,6 +211,33 @@ TEST(LevelFile, WriterRefusesTablesTheCountsCannotHold) {
   EXPECT_NE(error.find("32768 hint cut"), std::string::npos) << error;
   level.hintCuts.resize(32767);
   EXPECT_TRUE(pf::formats::EncodeLevel(level, bytes, error));
+}
+
+// The encoder applies the decoder's checks: a level it writes is a level the game reads,
+// and a level the game would refuse is not written at all.
+TEST(LevelFile, WriterRefusesWhatTheReaderRefuses) {
+  struct Case {
+    const char* name;
+    void (*damage)(LevelSource&);
+    const char* reasonPart;
+  };
+  const Case cases[] = {
+      {"clip index equal to the clip count", [](LevelSource& l) { l.elements[0].clipIndex = 3; }, "uses clip 3"},
+      {"negative clip index", [](LevelSource& l) { l.elements[2].clipIndex = -1; }, "uses clip -1"},
+      {"elements without a clip table", [](LevelSource& l) { l.clips.clear(); }, "clip table has 0 entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelSource level = SampleLevel();
+    c.damage(level);
+    std::vector<uint8_t> bytes;
+    std::string writeError, readReason;
+    EXPECT_FALSE(pf::formats::EncodeLevel(level, bytes, writeError));
+    EXPECT_NE(writeError.find(c.reasonPart), std::string::npos) << writeError;
+    LevelSource decoded;
+    EXPECT_FALSE(Decode(Unchecked(level), decoded, readReason));
+    EXPECT_EQ(readReason, writeError);
+  }
 }
 
 }  // namespace

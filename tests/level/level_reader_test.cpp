@@ -7,7 +7,7 @@
 #include "LevelFixture.h"
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
-#include "tools/formats/BigEndianWriter.h"
+#include "formats/BigEndianWriter.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST_F(LevelReaderTest, ElementsCarryTheirRecordsInFileOrder) {
 
   // Paths are built for every clip table entry, used or not.
   ASSERT_EQ(reader->getPicturePaths().size(), 3u);
-  EXPECT_EQ(reader->getPicturePaths()[2], ClipPicturePath(levels(), 7, 1));
-  EXPECT_EQ(reader->getOutlinePaths()[1], ClipOutlinePath(levels(), 2, 5));
+  EXPECT_EQ(reader->getPicturePaths()[2], pf::formats::ClipPicturePath(levels(), 7, 1));
+  EXPECT_EQ(reader->getOutlinePaths()[1], pf::formats::ClipOutlinePath(levels(), 2, 5));
 
   ASSERT_EQ(hints.cuts.size(), 2u);
   EXPECT_EQ(hints.cuts[0]->getCutNumber(), 1);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/PolygonPhysics.h"
-#include "level/LevelFile.h"
+#include "formats/LevelFile.h"
 #include "tools/levelc/LevelCompiler.h"
 
 namespace {
@@ -62,12 +62,12 @@ class Compile : public ::testing::Test {
   }
 
   // The level as the game decodes it from the written bytes.
-  LevelFileData decoded(const levelc::CompileResult& result) {
+  pf::formats::LevelSource decoded(const levelc::CompileResult& result) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(pf::formats::EncodeLevel(result.level, bytes, error)) << error;
-    LevelFileData level;
-    EXPECT_TRUE(DecodeLevelFile(bytes.data(), bytes.size(), level, error)) << error;
+    pf::formats::LevelSource level;
+    EXPECT_TRUE(pf::formats::DecodeLevelFile(bytes.data(), bytes.size(), level, error)) << error;
     return level;
   }
 
@@ -85,11 +85,11 @@ class Compile : public ::testing::Test {
 
 // Where the middle of element i's picture lies on the board, computed the way the game
 // places its body: position (x + 320, y), turned by the game's body angle about it.
-void pictureMiddle(const LevelFileData& l, size_t i, int w, int h, double& mx, double& my) {
-  const double angle = pf::bodyAngleForRotation(l.rotation[i]);
-  const double hx = w * l.scaleX[i] / 100.0 * 0.5, hy = h * l.scaleY[i] / 100.0 * 0.5;
-  mx = l.x[i] + 320.0 + hx * std::cos(angle) - hy * std::sin(angle);
-  my = l.y[i] + hx * std::sin(angle) + hy * std::cos(angle);
+void pictureMiddle(const pf::formats::LevelSource& l, size_t i, int w, int h, double& mx, double& my) {
+  const double angle = pf::bodyAngleForRotation(l.elements[i].rotation);
+  const double hx = w * l.elements[i].scaleX / 100.0 * 0.5, hy = h * l.elements[i].scaleY / 100.0 * 0.5;
+  mx = l.elements[i].x + 320.0 + hx * std::cos(angle) - hy * std::sin(angle);
+  my = l.elements[i].y + hx * std::sin(angle) + hy * std::cos(angle);
 }
 
 TEST_F(Compile, ElementsLandWhereTheSourcePutsThemWithTheirKindsCodes) {
@@ -103,8 +103,8 @@ element  box   at=320,400 type=0 colour=5 property=7
 cut from=100,700 to=540,260
 )");
   ASSERT_TRUE(r.ok()) << r.Format("l.txt");
-  const LevelFileData l = decoded(r);
-  ASSERT_EQ(l.elementCount, 6);
+  const pf::formats::LevelSource l = decoded(r);
+  ASSERT_EQ(static_cast<int>(l.elements.size()), 6);
 
   struct Case {
     double x, y;
@@ -118,12 +118,12 @@ cut from=100,700 to=540,260
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const Case& c = cases[i];
-    EXPECT_EQ(l.type[i], c.type);
-    EXPECT_EQ(l.colour[i], c.colour);
-    EXPECT_EQ(l.property[i], c.property);
-    EXPECT_EQ(l.rotation[i], c.rotation);
-    EXPECT_EQ(l.scaleX[i], c.sx);
-    EXPECT_EQ(l.scaleY[i], c.sy);
+    EXPECT_EQ(l.elements[i].type, c.type);
+    EXPECT_EQ(l.elements[i].colour, c.colour);
+    EXPECT_EQ(l.elements[i].property, c.property);
+    EXPECT_EQ(l.elements[i].rotation, c.rotation);
+    EXPECT_EQ(l.elements[i].scaleX, c.sx);
+    EXPECT_EQ(l.elements[i].scaleY, c.sy);
     if (i == 3) continue;  // given by its corner
     double mx = 0, my = 0;
     pictureMiddle(l, i, c.w, c.h, mx, my);
@@ -131,19 +131,19 @@ cut from=100,700 to=540,260
     EXPECT_NEAR(my, c.y, 0.75);
   }
   // corner= is the stored position itself, x from the board's middle.
-  EXPECT_EQ(l.x[3], 10 - 320);
-  EXPECT_EQ(l.y[3], 20);
+  EXPECT_EQ(l.elements[3].x, 10 - 320);
+  EXPECT_EQ(l.elements[3].y, 20);
 
   // One clip table entry per distinct art, in order of first use; elements index it.
-  ASSERT_EQ(l.clipCount, 3);
-  EXPECT_EQ(l.clips[0].folderNumber, 1);
-  EXPECT_EQ(l.clips[0].clipNumber, 5);
-  EXPECT_EQ(l.clips[1].clipNumber, 0);
-  EXPECT_EQ(l.clips[2].clipNumber, 1);
-  EXPECT_EQ(l.clipIndex[0], 0);
-  EXPECT_EQ(l.clipIndex[1], 1);
-  EXPECT_EQ(l.clipIndex[3], 2);
-  EXPECT_EQ(l.clipIndex[5], 1);
+  ASSERT_EQ(static_cast<int>(l.clips.size()), 3);
+  EXPECT_EQ(l.clips[0].folder, 1);
+  EXPECT_EQ(l.clips[0].clip, 5);
+  EXPECT_EQ(l.clips[1].clip, 0);
+  EXPECT_EQ(l.clips[2].clip, 1);
+  EXPECT_EQ(l.elements[0].clipIndex, 0);
+  EXPECT_EQ(l.elements[1].clipIndex, 1);
+  EXPECT_EQ(l.elements[3].clipIndex, 2);
+  EXPECT_EQ(l.elements[5].clipIndex, 1);
   EXPECT_EQ(loads["ClipArt/theme100/box.outline"], 1) << "each outline is read once";
 }
 
@@ -155,7 +155,7 @@ cut from=200,600 to=300,100 together
 cut from=10,10 to=630,950
 )");
   ASSERT_TRUE(r.ok()) << r.Format("l.txt");
-  const LevelFileData l = decoded(r);
+  const pf::formats::LevelSource l = decoded(r);
   ASSERT_EQ(l.hintCuts.size(), 3u);
   // x from the window's middle, y from its middle (the replay adds 320 and 480 back).
   EXPECT_EQ(l.hintCuts[0].startX, -220);

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/AtomicFile.h"
 #include "tools/artgen/Outline.h"
 #include "tools/artgen/Raster.h"
 #include "tools/artgen/Template.h"
@@ -36,27 +37,6 @@ bool ReadText(const std::string& path, std::string* out) {
   std::stringstream ss;
   ss << in.rdbuf();
   *out = ss.str();
-  return true;
-}
-
-bool WriteTextAtomically(const std::string& path, const std::string& text, std::string* error) {
-  std::filesystem::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out << text;
-    if (!out) {
-      *error = "cannot write " + tmp;
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    *error = "cannot rename " + tmp;
-    return false;
-  }
   return true;
 }
 
@@ -141,7 +121,7 @@ int Render(int argc, char** argv) {
       return 1;
     }
     const std::string name = std::filesystem::path(outPath).filename().string();
-    if (!WriteTextAtomically(outlinePath, artgen::FormatOutline(w, h, poly, "outline of " + name), &error)) {
+    if (!pf::formats::WriteFileAtomically(outlinePath, artgen::FormatOutline(w, h, poly, "outline of " + name), &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }

@@ -10,7 +10,7 @@
 
 #include "geometry/OutlineCheck.h"
 #include "tools/artgen/Outline.h"
-#include "tools/formats/ZvhSourceText.h"
+#include "formats/ZvhSourceText.h"
 
 namespace levelc {
 

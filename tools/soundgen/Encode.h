@@ -22,7 +22,5 @@ bool ReadGaplessInfo(const std::vector<uint8_t>& mp3, int* delay, int* padding);
 
 std::vector<uint8_t> EncodeWav(const Audio& audio);
 
-// Writes through a temporary file and a rename, so a failed run leaves no half file.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 
 }  // namespace soundgen

@@ -22,19 +22,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/ZVFontFile.h"
-#include "framework/ZVHMeshFile.h"
-#include "framework/ZVSpriteToolFile.h"
-#include "framework/zvhAssetFile.h"
-#include "framework/zvhMenuFile.h"
-#include "framework/zvhTextFile.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/FontWriter.h"
-#include "tools/formats/MenuWriter.h"
-#include "tools/formats/MeshWriter.h"
-#include "tools/formats/SpriteToolWriter.h"
-#include "tools/formats/ZvhAssetWriter.h"
-#include "tools/formats/ZvhTextWriter.h"
+#include "formats/FontFile.h"
+#include "formats/MeshFile.h"
+#include "formats/SpriteToolFile.h"
+#include "formats/AssetFile.h"
+#include "formats/MenuFile.h"
+#include "formats/TextFile.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/FontWriter.h"
+#include "formats/MenuWriter.h"
+#include "formats/MeshWriter.h"
+#include "formats/SpriteToolWriter.h"
+#include "formats/ZvhAssetWriter.h"
+#include "formats/ZvhTextWriter.h"
 #include "tools/zvhc/FontBaker.h"
 #include "tools/zvhc/MeshFromImage.h"
 
@@ -128,7 +128,7 @@ int MeshFromPngCommand(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  zvfile::MeshFile mesh;
+  pf::formats::MeshFile mesh;
   mesh.blocks.emplace_back();
   std::string error;
   if (!pf::zvhtools::MeshFromPng(args[1], static_cast<int>(threshold), static_cast<int>(maxVertices), smooth,
@@ -172,7 +172,7 @@ void Report(const std::string& source, const std::string& error) {
 bool Compile(const std::string& kind, const std::string& text, std::vector<uint8_t>& bytes,
              std::string& error) {
   if (kind == "font") {
-    zvfile::FontGlyphFile font;
+    pf::formats::FontGlyphFile font;
     return pf::formats::ParseFontText(text, font, error) && pf::formats::EncodeFont(font, bytes, error);
   }
   if (kind == "text") {
@@ -181,33 +181,33 @@ bool Compile(const std::string& kind, const std::string& text, std::vector<uint8
            pf::formats::EncodeZvhText(strings, bytes, error);
   }
   if (kind == "mesh") {
-    zvfile::MeshFile mesh;
+    pf::formats::MeshFile mesh;
     return pf::formats::ParseMeshText(text, mesh, error) && pf::formats::EncodeMesh(mesh, bytes, error);
   }
   if (kind == "asset") {
-    zvfile::AssetFile asset;
+    pf::formats::AssetFile asset;
     if (!pf::formats::ParseZvhAssetText(text, asset, error) ||
         !pf::formats::EncodeZvhAsset(asset, bytes, error)) {
       return false;
     }
     // The game's own checks: every reference must lead somewhere, and nothing may contain itself.
-    zvfile::AssetFile check;
-    return zvfile::DecodeAssetBytes(bytes.data(), bytes.size(), check, error);
+    pf::formats::AssetFile check;
+    return pf::formats::DecodeAssetBytes(bytes.data(), bytes.size(), check, error);
   }
   if (kind == "menu") {
-    zvfile::MenuFile menu;
-    if (!pf::formats::ParseZvhMenuText(text, menu, error) || !zvfile::ValidateMenu(menu, error)) return false;
+    pf::formats::MenuFile menu;
+    if (!pf::formats::ParseZvhMenuText(text, menu, error) || !pf::formats::ValidateMenu(menu, error)) return false;
     return pf::formats::EncodeZvhMenu(menu, bytes, error);
   }
   if (kind == "spritetool") {
-    zvfile::SpriteToolFile file;
+    pf::formats::SpriteToolFile file;
     if (!pf::formats::ParseSpriteToolText(text, file, error) ||
         !pf::formats::EncodeSpriteTool(file, bytes, error)) {
       return false;
     }
     // Read back the way the game does, so that counts that hand out more than they hold fail here.
-    zvfile::SpriteToolFile check;
-    return zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), check, error);
+    pf::formats::SpriteToolFile check;
+    return pf::formats::DecodeSpriteToolBytes(bytes.data(), bytes.size(), check, error);
   }
   error = "unknown kind '" + kind + "' (font, asset, text, mesh, menu, spritetool)";
   return false;
@@ -216,28 +216,28 @@ bool Compile(const std::string& kind, const std::string& text, std::vector<uint8
 bool Dump(const std::string& kind, const std::string& data, std::string& text, std::string& error) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
   if (kind == "font") {
-    zvfile::FontGlyphFile font;
-    if (!zvfile::DecodeFontGlyphBytes(bytes, data.size(), font, error)) return false;
+    pf::formats::FontGlyphFile font;
+    if (!pf::formats::DecodeFontGlyphBytes(bytes, data.size(), font, error)) return false;
     text = pf::formats::FormatFontText(font);
   } else if (kind == "text") {
-    zvfile::TextFile file;
-    if (!zvfile::DecodeTextBytes(bytes, data.size(), file, error)) return false;
+    pf::formats::TextFile file;
+    if (!pf::formats::DecodeTextBytes(bytes, data.size(), file, error)) return false;
     text = pf::formats::FormatZvhTextText(file.strings);
   } else if (kind == "mesh") {
-    zvfile::MeshFile mesh;
-    if (!zvfile::DecodeMeshBytes(bytes, data.size(), mesh, error)) return false;
+    pf::formats::MeshFile mesh;
+    if (!pf::formats::DecodeMeshBytes(bytes, data.size(), mesh, error)) return false;
     text = pf::formats::FormatMeshText(mesh);
   } else if (kind == "asset") {
-    zvfile::AssetFile asset;
-    if (!zvfile::DecodeAssetBytes(bytes, data.size(), asset, error)) return false;
+    pf::formats::AssetFile asset;
+    if (!pf::formats::DecodeAssetBytes(bytes, data.size(), asset, error)) return false;
     text = pf::formats::FormatZvhAssetText(asset);
   } else if (kind == "menu") {
-    zvfile::MenuFile menu;
-    if (!zvfile::DecodeMenuBytes(bytes, data.size(), menu, error)) return false;
+    pf::formats::MenuFile menu;
+    if (!pf::formats::DecodeMenuBytes(bytes, data.size(), menu, error)) return false;
     text = pf::formats::FormatZvhMenuText(menu);
   } else if (kind == "spritetool") {
-    zvfile::SpriteToolFile file;
-    if (!zvfile::DecodeSpriteToolBytes(bytes, data.size(), file, error)) return false;
+    pf::formats::SpriteToolFile file;
+    if (!pf::formats::DecodeSpriteToolBytes(bytes, data.size(), file, error)) return false;
     text = pf::formats::FormatSpriteToolText(file);
   } else {
     error = "unknown kind '" + kind + "' (font, asset, text, mesh, menu, spritetool)";
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
       Report(source, error);
       return 1;
     }
-    if (!pf::formats::WriteBinaryFile(output, bytes, &error)) {
+    if (!pf::formats::WriteFileAtomically(output, bytes, &error)) {
       std::fprintf(stderr, "%s: %s\n", output.c_str(), error.c_str());
       return 1;
     }
