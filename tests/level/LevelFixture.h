@@ -69,6 +69,13 @@ class LevelDataTest : public ::testing::Test {
         << error;
   }
 
+  // Outline bytes as they stand, for files the writer refuses to make.
+  void writeOutlineBytes(int folder, int clip, const std::vector<uint8_t>& bytes) {
+    std::string error;
+    ASSERT_TRUE(pf::formats::WriteFileAtomically(pf::formats::ClipOutlinePath(levels(), folder, clip), bytes, &error))
+        << error;
+  }
+
   // Lines logged as errors since the test began.
   const std::vector<std::string>& errors() const { return errors_; }
   int errorsMentioning(const std::string& part) const {

@@ -170,7 +170,10 @@ TEST_F(LevelReaderTest, MissingOutlineKeepsThePictureWithAnEmptyOutline) {
 
 TEST_F(LevelReaderTest, DamagedOutlineIsLoggedAndLeftEmpty) {
   writePicture(3, 0, 32, 32);
-  writeOutline(3, 0, {32, 32, {{0, 0}, {32, 0}, {0, 32}}, {0, 1, 3}});  // index past the vertices
+  // 32 x 32, three vertices, indices 0 1 3: the last one past the vertices.
+  pf::formats::BigEndianWriter outline;
+  for (int16_t v : {32, 32, 3, 0, 0, 32, 0, 0, 32, 3, 0, 1, 3}) outline.PutShort(v);
+  writeOutlineBytes(3, 0, outline.bytes());
   LevelSource level;
   level.clips = {{3, 0}};
   level.elements = {{0, 1, 2, 0, 100, 100, 1, 0, 1}};

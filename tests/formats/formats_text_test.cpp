@@ -71,7 +71,7 @@ TEST(FormatsText, ClipTextRoundTrips) {
   const std::string text =
       "size 64 32\n"
       "vertex 0 0\nvertex 64 0\nvertex 64 32\nvertex 0 32\n"
-      "indices 0 1 2\nindices 0 2 3 300\n"
+      "indices 0 1 2\nindices 0 2 3 260\n"
       "size 8 8\nvertex 1 1\n";
   std::vector<ClipOutlineSource> records;
   std::string error;
@@ -79,7 +79,7 @@ TEST(FormatsText, ClipTextRoundTrips) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].width, 64);
   EXPECT_EQ(records[0].vertices.size(), 4u);
-  EXPECT_EQ(records[0].indices, (std::vector<int16_t>{0, 1, 2, 0, 2, 3, 300}));
+  EXPECT_EQ(records[0].indices, (std::vector<int16_t>{0, 1, 2, 0, 2, 3, 260}));
   EXPECT_EQ(records[1].vertices.size(), 1u);
   EXPECT_TRUE(records[1].indices.empty());
 
