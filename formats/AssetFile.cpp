@@ -1,5 +1,6 @@
 #include "formats/AssetFile.h"
 
+#include "formats/DataLayout.h"
 #include "formats/FileCursor.h"
 #include "formats/ZVMemoryStream.h"
 
@@ -180,13 +181,13 @@ bool InRange(int index, size_t size) {
 
 }  // namespace
 
+// An asset group's clips are laid out as the level clips are, below "<group>/Clips".
 std::string ClipImagePath(const std::string& group, const ClipRef& ref) {
-  return group + "/Clips" + "/ClipFolder" + std::to_string(ref.folder) + "/Clip" + std::to_string(ref.clip) +
-         ".png";
+  return ClipPicturePath(group + "/Clips", ref.folder, ref.clip);
 }
 
 std::string ClipMeshPath(const std::string& group, const ClipRef& ref) {
-  return group + "/Clips" + "/ClipFolder" + std::to_string(ref.folder) + "/ZVClip" + std::to_string(ref.clip);
+  return ClipOutlinePath(group + "/Clips", ref.folder, ref.clip);
 }
 
 std::string TextPath(const TextRef& ref) {

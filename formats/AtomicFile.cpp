@@ -44,7 +44,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   // Same folder as the target, so that the rename stays on one file system.
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Fail(error, "cannot create a temporary file next to " + path + ": " + std::strerror(errno));
+  if (fd < 0)
+    return Fail(error, "cannot create a temporary file next to " + path + ": " + std::strerror(errno));
   const bool written = WriteAll(fd, bytes.data(), bytes.size());
   const int writeErrno = errno;
   // mkstemp makes the file owner-only; outputs get the usual permissions.

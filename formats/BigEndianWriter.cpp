@@ -1,6 +1,5 @@
 #include "formats/BigEndianWriter.h"
 
-
 namespace pf::formats {
 
 void BigEndianWriter::PutShort(int16_t value) {

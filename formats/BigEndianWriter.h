@@ -28,5 +28,4 @@ class BigEndianWriter {
   std::vector<uint8_t> bytes_;
 };
 
-
 }  // namespace pf::formats

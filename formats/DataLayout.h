@@ -8,7 +8,8 @@
 //   <root>/ClipFolder<f>/Clip<k>.png      the picture of clip k of clip folder f
 //   <root>/ClipFolder<f>/ZVClip<k>        its clip outline file
 //
-// Numbers are plain decimal without leading zeros.
+// Numbers are plain decimal without leading zeros. A zvh asset group's clips follow the same
+// folder pattern below "<group>/Clips".
 
 #include <string>
 

@@ -14,7 +14,8 @@ namespace pf::formats {
 
 // False (with `error` set) for more than 32767 glyphs.
 bool EncodeFont(const pf::formats::FontGlyphFile& font, std::vector<uint8_t>& bytes, std::string& error);
-bool WriteFontFile(const std::string& path, const pf::formats::FontGlyphFile& font, std::string* error = nullptr);
+bool WriteFontFile(const std::string& path, const pf::formats::FontGlyphFile& font,
+                   std::string* error = nullptr);
 
 // Source form, one glyph a line ('#' starts a comment):
 //   glyph "A" 0 0 28 40        the character as quoted UTF-8 text,

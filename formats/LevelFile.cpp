@@ -28,7 +28,8 @@ bool CheckCount(size_t count, const char* what, std::string& reason) {
 }  // namespace
 
 bool ValidateLevel(const LevelSource& level, std::string& reason) {
-  if (!CheckCount(level.clips.size(), "clip", reason) || !CheckCount(level.elements.size(), "element", reason) ||
+  if (!CheckCount(level.clips.size(), "clip", reason) ||
+      !CheckCount(level.elements.size(), "element", reason) ||
       !CheckCount(level.hintCuts.size(), "hint cut", reason)) {
     return false;
   }
@@ -62,8 +63,8 @@ bool DecodeLevelFile(ZVMemoryStream& stream, LevelSource& level, std::string& re
   if (!ReadCheckedCount(stream, "element", kElementEntryBytes, count, reason)) return false;
   out.elements.resize(static_cast<size_t>(count));
   for (LevelElementEntry& e : out.elements) {
-    for (int16_t* field : {&e.clipIndex, &e.x, &e.y, &e.rotation, &e.scaleX, &e.scaleY, &e.type, &e.property,
-                           &e.colour}) {
+    for (int16_t* field :
+         {&e.clipIndex, &e.x, &e.y, &e.rotation, &e.scaleX, &e.scaleY, &e.type, &e.property, &e.colour}) {
       *field = stream.ReadShort();
     }
   }

@@ -49,9 +49,10 @@ bool ParseState(const SourceStatement& st, size_t index, MenuStateRecord& s, std
   if (st.block) return r.Fail("a state has no block");
   if (st.keyword != "state") {
     if (index >= pf::formats::kMenuStateCount || st.keyword != kStateNames[index]) {
-      return r.Fail("'" + st.keyword + "' cannot be state record " + std::to_string(index) +
-                    (index < pf::formats::kMenuStateCount ? std::string(" (") + kStateNames[index] + ")" : "") +
-                    "; use `state` for a record by position");
+      return r.Fail(
+          "'" + st.keyword + "' cannot be state record " + std::to_string(index) +
+          (index < pf::formats::kMenuStateCount ? std::string(" (") + kStateNames[index] + ")" : "") +
+          "; use `state` for a record by position");
     }
   }
   std::string what;
@@ -74,7 +75,8 @@ bool ParseState(const SourceStatement& st, size_t index, MenuStateRecord& s, std
       return r.Fail("v6='" + v6 + "' is not three whole numbers a,b,c");
   } else if (what == "kind") {
     if (!r.Only({"pos", "v4"}, 2) || !r.Int(1, INT16_MIN, INT16_MAX, value)) return false;
-    if (value == pf::formats::kVisualNone || value == pf::formats::kVisualFrame || value == pf::formats::kVisualAnim) {
+    if (value == pf::formats::kVisualNone || value == pf::formats::kVisualFrame ||
+        value == pf::formats::kVisualAnim) {
       return r.Fail("kind " + std::to_string(value) + " is written as none, frame or anim");
     }
     s.kind = static_cast<int16_t>(value);
@@ -112,6 +114,8 @@ std::string FormatState(const MenuStateRecord& s, size_t index) {
 }  // namespace
 
 bool EncodeZvhMenu(const MenuFile& menu, std::vector<uint8_t>& bytes, std::string& error) {
+  // The decoder's checks: a menu the game would refuse is not written.
+  if (!ValidateMenu(menu, error)) return false;
   BigEndianWriter out;
   out.PutShort(menu.releaseAll ? 1 : 0);
   if (!PutCount(out, menu.items.size(), "menu items", error)) return false;

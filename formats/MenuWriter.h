@@ -14,7 +14,8 @@ namespace pf::formats {
 
 // False (with `error` set) when a list is longer than 32767 entries or a name than 32767 bytes.
 bool EncodeZvhMenu(const pf::formats::MenuFile& menu, std::vector<uint8_t>& bytes, std::string& error);
-bool WriteZvhMenuFile(const std::string& path, const pf::formats::MenuFile& menu, std::string* error = nullptr);
+bool WriteZvhMenuFile(const std::string& path, const pf::formats::MenuFile& menu,
+                      std::string* error = nullptr);
 
 // Source form ('#' starts a comment). Positions are in points (stored ÷ 10 exact to 0.1).
 //

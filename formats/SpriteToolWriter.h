@@ -14,7 +14,8 @@ namespace pf::formats {
 
 // False (with `error` set) when a list is longer than 32767 entries, or more than 32767 separate
 // pictures are declared.
-bool EncodeSpriteTool(const pf::formats::SpriteToolFile& file, std::vector<uint8_t>& bytes, std::string& error);
+bool EncodeSpriteTool(const pf::formats::SpriteToolFile& file, std::vector<uint8_t>& bytes,
+                      std::string& error);
 bool WriteSpriteToolFile(const std::string& path, const pf::formats::SpriteToolFile& file,
                          std::string* error = nullptr);
 

@@ -423,6 +423,12 @@ void FrameBodyText(const FrameRecord& f, const std::string& indent, std::string&
 }  // namespace
 
 bool EncodeZvhAsset(const AssetFile& asset, std::vector<uint8_t>& bytes, std::string& error) {
+  // The decoder's checks: an asset the game would refuse is not written.
+  if (!ValidateAsset(asset, error)) return false;
+  return EncodeZvhAssetUnchecked(asset, bytes, error);
+}
+
+bool EncodeZvhAssetUnchecked(const AssetFile& asset, std::vector<uint8_t>& bytes, std::string& error) {
   Encoder encoder;
   if (!encoder.Asset(asset)) {
     error = encoder.error();

@@ -12,9 +12,14 @@
 
 namespace pf::formats {
 
-// False (with `error` set) when a list is longer than 32767 entries or a font name than 32767 bytes.
+// False (with `error` set) for an asset the decoder refuses (`ValidateAsset`), a list longer
+// than 32767 entries or a font name longer than 32767 bytes.
 bool EncodeZvhAsset(const pf::formats::AssetFile& asset, std::vector<uint8_t>& bytes, std::string& error);
-bool WriteZvhAssetFile(const std::string& path, const pf::formats::AssetFile& asset, std::string* error = nullptr);
+// The same layout without `ValidateAsset`: only for tests that need a file the game must refuse.
+bool EncodeZvhAssetUnchecked(const pf::formats::AssetFile& asset, std::vector<uint8_t>& bytes,
+                             std::string& error);
+bool WriteZvhAssetFile(const std::string& path, const pf::formats::AssetFile& asset,
+                       std::string* error = nullptr);
 
 // Source form. Numbers are in the game's units (points, degrees, scale 1 = 100 %, anchor 0..1);
 // the compiler stores them with the file's fixed factors. '#' starts a comment.

@@ -11,13 +11,13 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
-#include "framework/zvhAnim.h"
-#include "framework/zvhAsset.h"
 #include "formats/AssetFile.h"
-#include "framework/zvhFrame.h"
-#include "framework/zvhResourceManager.h"
 #include "formats/BigEndianWriter.h"
 #include "formats/ZvhAssetWriter.h"
+#include "framework/zvhAnim.h"
+#include "framework/zvhAsset.h"
+#include "framework/zvhFrame.h"
+#include "framework/zvhResourceManager.h"
 
 namespace {
 

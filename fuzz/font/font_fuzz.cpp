@@ -9,11 +9,11 @@
 
 #include "engine/director/Director.h"
 #include "engine/textures/Texture2D.h"
-#include "framework/ZVFont.h"
-#include "formats/FontFile.h"
-#include "framework/ZVLabelFont.h"
 #include "formats/BigEndianWriter.h"
+#include "formats/FontFile.h"
 #include "formats/FontWriter.h"
+#include "framework/ZVFont.h"
+#include "framework/ZVLabelFont.h"
 
 namespace {
 

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   for (const auto& element : level.elements) {
-    Check(element.clipIndex >= 0 && static_cast<size_t>(element.clipIndex) < level.clips.size(), "clip index");
+    Check(element.clipIndex >= 0 && static_cast<size_t>(element.clipIndex) < level.clips.size(),
+          "clip index");
   }
   // The encoder applies the decoder's checks, so it must take whatever the decoder accepted.
   std::vector<uint8_t> again;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/ZVHMesh.h"
 #include "formats/MeshFile.h"
 #include "formats/MeshWriter.h"
+#include "framework/ZVHMesh.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "framework/ZVHMesh.h"
 #include "formats/MeshFile.h"
+#include "framework/ZVHMesh.h"
 
 std::unique_ptr<ZVHSpriteReader> ZVHSpriteReader::create(const std::string& path) {
   auto reader = std::make_unique<ZVHSpriteReader>();

@@ -9,9 +9,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/TextureCache.h"
+#include "formats/SpriteToolFile.h"
 #include "framework/OwnedSlots.h"
 #include "framework/ZVAnimate.h"
-#include "formats/SpriteToolFile.h"
 
 namespace {
 

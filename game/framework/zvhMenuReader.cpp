@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "formats/MenuFile.h"
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhMenuAnim.h"
-#include "formats/MenuFile.h"
 #include "framework/zvhMenuFrame.h"
 #include "framework/zvhMenuGroup.h"
 #include "framework/zvhResourceManager.h"

@@ -5,16 +5,16 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/LabelTTF.h"
+#include "formats/AssetFile.h"
+#include "formats/TextFile.h"
 #include "framework/NodeAttach.h"
 #include "framework/ZVHSprite.h"
 #include "framework/zvhAction.h"
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
-#include "formats/AssetFile.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhModule.h"
 #include "framework/zvhText.h"
-#include "formats/TextFile.h"
 
 namespace {
 

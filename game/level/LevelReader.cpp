@@ -6,8 +6,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/TextureCache.h"
-#include "level/SpriteReader.h"
 #include "formats/ZVMemoryStream.h"
+#include "level/SpriteReader.h"
 #include "level/ZVSprite.h"
 
 std::unique_ptr<LevelReader> LevelReader::create(const std::string& folderName, int levelNumber) {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "level/FakeCuts.h"
 #include "formats/LevelFile.h"
+#include "level/FakeCuts.h"
 
 class ZVSprite;
 
-// Reads a level file (pf::formats::LevelFilePath: "<root>/Level<n>/ZVLevel") into one element sprite per element,
-// in file order, and the level's stored hint cuts.
+// Reads a level file (pf::formats::LevelFilePath: "<root>/Level<n>/ZVLevel") into one element sprite per
+// element, in file order, and the level's stored hint cuts.
 //
 // The reader owns the element sprites (they only carry the decoded attributes and are
 // never put on the stage). The hint cut records pass to whoever takes the list from

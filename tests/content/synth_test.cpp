@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/content/Mp3Decode.h"
 #include "formats/AtomicFile.h"
+#include "tests/content/Mp3Decode.h"
 #include "tools/soundgen/Encode.h"
 #include "tools/soundgen/Score.h"
 #include "tools/soundgen/Synth.h"
 
-namespace soundgen {
+namespace pf::soundgen {
 namespace {
 
 // A loop whose last note rings on across the end, through reverb and echo, with
@@ -143,4 +143,4 @@ TEST(Mp3, EffectsKeepTheirLengthToo) {
 }
 
 }  // namespace
-}  // namespace soundgen
+}  // namespace pf::soundgen

@@ -34,7 +34,8 @@ class AtomicFileTest : public ::testing::Test {
   // Everything in the folder tree, to see that no temporary file is left behind.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     return names;
   }
 
@@ -64,7 +65,8 @@ class FileSizeLimit {
 TEST_F(AtomicFileTest, WritesTheWholeFileAndCreatesItsFolders) {
   const fs::path target = dir_ / "a" / "b" / "ZVLevel";
   std::string error;
-  ASSERT_TRUE(pf::formats::WriteFileAtomically(target.string(), std::string("\0\1level", 7), &error)) << error;
+  ASSERT_TRUE(pf::formats::WriteFileAtomically(target.string(), std::string("\0\1level", 7), &error))
+      << error;
   EXPECT_EQ(Read(target), std::string("\0\1level", 7));
   ASSERT_TRUE(pf::formats::WriteFileAtomically(target.string(), std::string("ab"), &error)) << error;
   EXPECT_EQ(Read(target), "ab") << "a shorter file keeps nothing of the longer one";

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/ClipOutline.h"
 #include "formats/BigEndianWriter.h"
+#include "formats/ClipOutline.h"
 
 namespace {
 
@@ -172,12 +172,17 @@ TEST(ClipOutline, WriterRefusesWhatTheReaderRefuses) {
   const Case cases[] = {
       {"zero width", {changed(square, [](auto& r) { r.width = 0; })}, "picture size 0 x 32"},
       {"negative height", {changed(square, [](auto& r) { r.height = -1; })}, "picture size 64 x -1"},
-      {"index beyond the vertices", {changed(square, [](auto& r) { r.indices[4] = 4; })}, "refers to vertex 4 of 4"},
-      {"low byte beyond the vertices", {changed(square, [](auto& r) { r.indices[0] = 0x0105; })},
+      {"index beyond the vertices",
+       {changed(square, [](auto& r) { r.indices[4] = 4; })},
+       "refers to vertex 4 of 4"},
+      {"low byte beyond the vertices",
+       {changed(square, [](auto& r) { r.indices[0] = 0x0105; })},
        "refers to vertex 5 of 4"},
       {"negative index", {changed(square, [](auto& r) { r.indices[1] = -1; })}, "refers to vertex 255 of 4"},
       {"indices without vertices", {changed(square, [](auto& r) { r.vertices.clear(); })}, "of 0"},
-      {"a bad second record", {square, changed(triangle, [](auto& r) { r.width = 0; })}, "picture size 0 x 16"},
+      {"a bad second record",
+       {square, changed(triangle, [](auto& r) { r.width = 0; })},
+       "picture size 0 x 16"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,7 +195,9 @@ TEST(ClipOutline, WriterRefusesWhatTheReaderRefuses) {
     EXPECT_EQ(readReason, writeError);
   }
   // Indices of a later record count the earlier records' vertices, in both directions.
-  const std::vector<ClipOutlineSource> appended{triangle, changed(triangle, [](auto& r) { r.indices = {3, 4, 5}; })};
+  const std::vector<ClipOutlineSource> appended{triangle, changed(triangle, [](auto& r) {
+                                                  r.indices = {3, 4, 5};
+                                                })};
   std::vector<uint8_t> bytes;
   std::string error;
   EXPECT_TRUE(pf::formats::EncodeClipOutline(appended, bytes, error)) << error;

@@ -63,7 +63,8 @@ LevelSource SampleLevel() {
 TEST(LevelFile, PathsFollowTheFolderNaming) {
   EXPECT_EQ(pf::formats::LevelFilePath("/data/Test_Levels", 12), "/data/Test_Levels/Level12/ZVLevel");
   EXPECT_EQ(pf::formats::LevelFilePath("/data/Test_Levels", 1), "/data/Test_Levels/Level1/ZVLevel");
-  EXPECT_EQ(pf::formats::ClipPicturePath("/data/Test_Levels", 3, 0), "/data/Test_Levels/ClipFolder3/Clip0.png");
+  EXPECT_EQ(pf::formats::ClipPicturePath("/data/Test_Levels", 3, 0),
+            "/data/Test_Levels/ClipFolder3/Clip0.png");
   EXPECT_EQ(pf::formats::ClipOutlinePath("/data/Test_Levels", 3, 0), "/data/Test_Levels/ClipFolder3/ZVClip0");
   EXPECT_EQ(pf::formats::ClipOutlinePath("R", -1, 40), "R/ClipFolder-1/ZVClip40");
 }
@@ -222,7 +223,8 @@ TEST(LevelFile, WriterRefusesWhatTheReaderRefuses) {
     const char* reasonPart;
   };
   const Case cases[] = {
-      {"clip index equal to the clip count", [](LevelSource& l) { l.elements[0].clipIndex = 3; }, "uses clip 3"},
+      {"clip index equal to the clip count", [](LevelSource& l) { l.elements[0].clipIndex = 3; },
+       "uses clip 3"},
       {"negative clip index", [](LevelSource& l) { l.elements[2].clipIndex = -1; }, "uses clip -1"},
       {"elements without a clip table", [](LevelSource& l) { l.clips.clear(); }, "clip table has 0 entries"},
   };

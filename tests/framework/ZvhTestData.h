@@ -67,7 +67,7 @@ class DataRoot {
   static std::vector<uint8_t> Encode(const pf::formats::AssetFile& asset) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!pf::formats::EncodeZvhAsset(asset, bytes, error)) throw std::runtime_error(error);
+    if (!pf::formats::EncodeZvhAssetUnchecked(asset, bytes, error)) throw std::runtime_error(error);
     return bytes;
   }
   void Bytes(const std::string& relative, const std::vector<uint8_t>& bytes) const {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "formats/FontFile.h"
-#include "framework/ZVHMesh.h"
-#include "formats/MeshFile.h"
 #include "formats/AssetFile.h"
-#include "formats/TextFile.h"
 #include "formats/BigEndianWriter.h"
+#include "formats/FontFile.h"
 #include "formats/FontWriter.h"
+#include "formats/MeshFile.h"
 #include "formats/MeshWriter.h"
+#include "formats/TextFile.h"
 #include "formats/ZvhAssetWriter.h"
 #include "formats/ZvhSourceText.h"
 #include "formats/ZvhTextWriter.h"
+#include "framework/ZVHMesh.h"
 
 namespace {
 
@@ -167,7 +167,8 @@ TEST(MeshFile, RefusesInconsistentFiles) {
   for (const Case& c : cases) {
     pf::formats::MeshFile mesh;
     std::string error;
-    EXPECT_EQ(pf::formats::DecodeMeshBytes(c.bytes.data(), c.bytes.size(), mesh, error), c.accepted) << c.name;
+    EXPECT_EQ(pf::formats::DecodeMeshBytes(c.bytes.data(), c.bytes.size(), mesh, error), c.accepted)
+        << c.name;
     if (!c.accepted) {
       EXPECT_TRUE(mesh.blocks.empty()) << c.name;
       EXPECT_FALSE(error.empty()) << c.name;
@@ -233,7 +234,8 @@ TEST(TextFile, RefusesInconsistentFiles) {
   for (const Case& c : cases) {
     pf::formats::TextFile text;
     std::string error;
-    EXPECT_EQ(pf::formats::DecodeTextBytes(c.bytes.data(), c.bytes.size(), text, error), c.accepted) << c.name;
+    EXPECT_EQ(pf::formats::DecodeTextBytes(c.bytes.data(), c.bytes.size(), text, error), c.accepted)
+        << c.name;
     if (!c.accepted) {
       EXPECT_TRUE(text.strings.empty()) << c.name;
     }
@@ -263,12 +265,13 @@ pf::formats::AssetFile Decode(const std::vector<uint8_t>& bytes, bool& ok, std::
   return asset;
 }
 
+// The bytes of an asset source, written as given (the cases include assets the game refuses).
 std::vector<uint8_t> Compile(const std::string& source) {
   pf::formats::AssetFile asset;
   std::string error;
   EXPECT_TRUE(pf::formats::ParseZvhAssetText(source, asset, error)) << error;
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(pf::formats::EncodeZvhAsset(asset, bytes, error)) << error;
+  EXPECT_TRUE(pf::formats::EncodeZvhAssetUnchecked(asset, bytes, error)) << error;
   return bytes;
 }
 
@@ -471,6 +474,13 @@ TEST(AssetFile, RefusesRecordsThatDoNotFitTogether) {
       EXPECT_TRUE(asset.frames.empty() && asset.anims.empty()) << c.name;
       EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << " -> " << error;
     }
+    // The checked encoder writes exactly the assets the decoder accepts.
+    pf::formats::AssetFile source;
+    std::vector<uint8_t> bytes;
+    std::string parseError, writeError;
+    ASSERT_TRUE(pf::formats::ParseZvhAssetText(c.source, source, parseError)) << parseError;
+    EXPECT_EQ(pf::formats::EncodeZvhAsset(source, bytes, writeError), ok) << c.name;
+    if (!ok) EXPECT_EQ(writeError, error) << c.name;
   }
 }
 

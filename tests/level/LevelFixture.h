@@ -14,9 +14,9 @@
 #include "engine/platform/Log.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
-#include "formats/LevelFile.h"
 #include "formats/BigEndianWriter.h"
 #include "formats/ClipOutline.h"
+#include "formats/LevelFile.h"
 
 class LevelDataTest : public ::testing::Test {
  protected:
@@ -47,12 +47,14 @@ class LevelDataTest : public ::testing::Test {
 
   void writeLevel(int number, const pf::formats::LevelSource& level) {
     std::string error;
-    ASSERT_TRUE(pf::formats::WriteLevelFile(pf::formats::LevelFilePath(levels(), number), level, &error)) << error;
+    ASSERT_TRUE(pf::formats::WriteLevelFile(pf::formats::LevelFilePath(levels(), number), level, &error))
+        << error;
   }
 
   void writeLevelBytes(int number, const std::vector<uint8_t>& bytes) {
     std::string error;
-    ASSERT_TRUE(pf::formats::WriteFileAtomically(pf::formats::LevelFilePath(levels(), number), bytes, &error)) << error;
+    ASSERT_TRUE(pf::formats::WriteFileAtomically(pf::formats::LevelFilePath(levels(), number), bytes, &error))
+        << error;
   }
 
   // A clip picture of w × h pixels in one colour.
@@ -65,14 +67,16 @@ class LevelDataTest : public ::testing::Test {
 
   void writeOutline(int folder, int clip, const pf::formats::ClipOutlineSource& outline) {
     std::string error;
-    ASSERT_TRUE(pf::formats::WriteClipOutlineFile(pf::formats::ClipOutlinePath(levels(), folder, clip), {outline}, &error))
+    ASSERT_TRUE(pf::formats::WriteClipOutlineFile(pf::formats::ClipOutlinePath(levels(), folder, clip),
+                                                  {outline}, &error))
         << error;
   }
 
   // Outline bytes as they stand, for files the writer refuses to make.
   void writeOutlineBytes(int folder, int clip, const std::vector<uint8_t>& bytes) {
     std::string error;
-    ASSERT_TRUE(pf::formats::WriteFileAtomically(pf::formats::ClipOutlinePath(levels(), folder, clip), bytes, &error))
+    ASSERT_TRUE(
+        pf::formats::WriteFileAtomically(pf::formats::ClipOutlinePath(levels(), folder, clip), bytes, &error))
         << error;
   }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "formats/BigEndianWriter.h"
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
-#include "formats/BigEndianWriter.h"
 
 namespace {
 

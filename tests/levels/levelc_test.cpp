@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/PolygonPhysics.h"
 #include "formats/LevelFile.h"
+#include "geometry/PolygonPhysics.h"
 #include "tools/levelc/LevelCompiler.h"
 
 namespace {
@@ -24,8 +24,8 @@ folder 2 theme200 ClipArt/theme200
 clip 0 box
 )";
 
-levelc::ArtShape rect(int w, int h) {
-  levelc::ArtShape s;
+pf::levelc::ArtShape rect(int w, int h) {
+  pf::levelc::ArtShape s;
   s.width = w;
   s.height = h;
   s.outline = {{0, 0},
@@ -39,17 +39,18 @@ class Compile : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(levelc::ParseCatalogue(kCatalogue, "clips.txt", catalogue, error)) << error;
+    ASSERT_TRUE(pf::levelc::ParseCatalogue(kCatalogue, "clips.txt", catalogue, error)) << error;
     shapes["ClipArt/theme100/box.outline"] = rect(96, 64);
     shapes["ClipArt/theme100/plank.outline"] = rect(240, 48);
     shapes["ClipArt/theme100/ramp.outline"] = rect(256, 28);
     shapes["ClipArt/theme200/box.outline"] = rect(50, 50);
   }
 
-  levelc::CompileResult compile(const std::string& text) {
+  pf::levelc::CompileResult compile(const std::string& text) {
     loads.clear();
-    return levelc::CompileLevel(
-        text, catalogue, [this](const levelc::CatalogueClip& c, levelc::ArtShape& s, std::string& error) {
+    return pf::levelc::CompileLevel(
+        text, catalogue,
+        [this](const pf::levelc::CatalogueClip& c, pf::levelc::ArtShape& s, std::string& error) {
           ++loads[c.outline];
           auto it = shapes.find(c.outline);
           if (it == shapes.end()) {
@@ -62,7 +63,7 @@ class Compile : public ::testing::Test {
   }
 
   // The level as the game decodes it from the written bytes.
-  pf::formats::LevelSource decoded(const levelc::CompileResult& result) {
+  pf::formats::LevelSource decoded(const pf::levelc::CompileResult& result) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(pf::formats::EncodeLevel(result.level, bytes, error)) << error;
@@ -71,15 +72,15 @@ class Compile : public ::testing::Test {
     return level;
   }
 
-  std::string firstError(const levelc::CompileResult& r) {
+  std::string firstError(const pf::levelc::CompileResult& r) {
     for (const auto& d : r.diagnostics) {
       if (!d.warning) return std::to_string(d.line) + ": " + d.message;
     }
     return "";
   }
 
-  levelc::Catalogue catalogue;
-  std::map<std::string, levelc::ArtShape> shapes;
+  pf::levelc::Catalogue catalogue;
+  std::map<std::string, pf::levelc::ArtShape> shapes;
   std::map<std::string, int> loads;
 };
 
@@ -242,7 +243,7 @@ TEST_F(Compile, PiecesMayTouchButNotSinkIntoEachOther) {
 }
 
 TEST_F(Compile, AnOutlineTheGameCannotUseIsRefused) {
-  levelc::ArtShape concave = rect(100, 100);
+  pf::levelc::ArtShape concave = rect(100, 100);
   concave.outline = {{0, 0}, {100, 0}, {50, 20}, {100, 100}, {0, 100}};
   shapes["ClipArt/theme100/box.outline"] = concave;
   EXPECT_NE(firstError(compile("art theme100\ntarget box at=320,300\ncut from=1,1 to=300,300\n"))
@@ -251,13 +252,13 @@ TEST_F(Compile, AnOutlineTheGameCannotUseIsRefused) {
 }
 
 TEST(ClipOutline, AFanOverTheConvexOutline) {
-  levelc::ArtShape s;
+  pf::levelc::ArtShape s;
   s.width = 64;
   s.height = 32;
   s.outline = {{0, 4}, {4, 0}, {60, 0}, {64, 4}, {64, 28}, {60, 32}, {4, 32}, {0, 28}};
   pf::formats::ClipOutlineSource out;
   std::string error;
-  ASSERT_TRUE(levelc::ClipOutlineFromShape(s, out, error)) << error;
+  ASSERT_TRUE(pf::levelc::ClipOutlineFromShape(s, out, error)) << error;
   EXPECT_EQ(out.width, 64);
   EXPECT_EQ(out.height, 32);
   ASSERT_EQ(out.vertices.size(), 8u);
@@ -276,7 +277,7 @@ TEST(ClipOutline, AFanOverTheConvexOutline) {
   EXPECT_DOUBLE_EQ(sum, 64.0 * 32 - 4 * 8);
 
   const struct {
-    std::vector<levelc::ArtPoint> outline;
+    std::vector<pf::levelc::ArtPoint> outline;
     const char* words;
   } bad[] = {
       {{{0, 0}, {10, 0}}, "3 to 45"},
@@ -286,7 +287,7 @@ TEST(ClipOutline, AFanOverTheConvexOutline) {
   };
   for (const auto& b : bad) {
     s.outline = b.outline;
-    EXPECT_FALSE(levelc::ClipOutlineFromShape(s, out, error));
+    EXPECT_FALSE(pf::levelc::ClipOutlineFromShape(s, out, error));
     EXPECT_NE(error.find(b.words), std::string::npos) << error;
   }
 }
@@ -305,9 +306,9 @@ TEST(Catalogue, MistakesNameTheLine) {
       {"shelf 1\n", "clips.txt:1: unknown statement 'shelf'"},
   };
   for (const auto& c : cases) {
-    levelc::Catalogue catalogue;
+    pf::levelc::Catalogue catalogue;
     std::string error;
-    EXPECT_FALSE(levelc::ParseCatalogue(c.text, "clips.txt", catalogue, error)) << c.text;
+    EXPECT_FALSE(pf::levelc::ParseCatalogue(c.text, "clips.txt", catalogue, error)) << c.text;
     EXPECT_NE(error.find(c.words), std::string::npos) << error;
   }
 }

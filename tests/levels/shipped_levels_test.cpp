@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "formats/AssetFile.h"
-#include "gameplay/LevelTable.h"
 #include "formats/LevelFile.h"
+#include "gameplay/LevelTable.h"
 
 namespace {
 
@@ -42,10 +42,12 @@ void PngSize(const fs::path& path, int& w, int& h) {
 }
 
 pf::formats::LevelSource Level(int n) {
-  const std::vector<unsigned char> bytes = ReadAll(pf::formats::LevelFilePath((DataDir() / "Test_Levels").string(), n));
+  const std::vector<unsigned char> bytes =
+      ReadAll(pf::formats::LevelFilePath((DataDir() / "Test_Levels").string(), n));
   pf::formats::LevelSource level;
   std::string reason;
-  EXPECT_TRUE(pf::formats::DecodeLevelFile(bytes.data(), bytes.size(), level, reason)) << "level " << n << ": " << reason;
+  EXPECT_TRUE(pf::formats::DecodeLevelFile(bytes.data(), bytes.size(), level, reason))
+      << "level " << n << ": " << reason;
   return level;
 }
 

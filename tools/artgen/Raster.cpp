@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace artgen {
+namespace pf::artgen {
 
 Surface RenderSvg(const std::string& svg, int width, int height, std::string* error) {
   GError* gerr = nullptr;
@@ -69,4 +69,4 @@ AlphaMask MaskOf(cairo_surface_t* surface) {
   return m;
 }
 
-}  // namespace artgen
+}  // namespace pf::artgen

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/ClipOutline.h"
 #include "formats/AtomicFile.h"
+#include "formats/ClipOutline.h"
 #include "formats/DataLayout.h"
 #include "formats/LevelFile.h"
 #include "tools/levelc/LevelCompiler.h"
@@ -72,13 +72,13 @@ int levelCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s: cannot read the clip catalogue\n", catalogueFile.c_str());
     return 1;
   }
-  levelc::Catalogue catalogue;
-  if (!levelc::ParseCatalogue(catalogueText, catalogueFile, catalogue, error)) {
+  pf::levelc::Catalogue catalogue;
+  if (!pf::levelc::ParseCatalogue(catalogueText, catalogueFile, catalogue, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const levelc::CompileResult result =
-      levelc::CompileLevel(text, catalogue, levelc::OutlineFileLoader(dataDir));
+  const pf::levelc::CompileResult result =
+      pf::levelc::CompileLevel(text, catalogue, pf::levelc::OutlineFileLoader(dataDir));
   std::fputs(result.Format(source).c_str(), stderr);
   if (!result.ok()) return 1;
   if (!pf::formats::WriteLevelFile(args[2], result.level, &error)) {
@@ -90,14 +90,14 @@ int levelCommand(const std::vector<std::string>& args) {
 
 int clipCommand(const std::vector<std::string>& args) {
   if (args.size() != 3) return usage();
-  levelc::ArtShape shape;
+  pf::levelc::ArtShape shape;
   std::string error;
-  if (!levelc::ReadOutlineFile(args[1], shape, error)) {
+  if (!pf::levelc::ReadOutlineFile(args[1], shape, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   pf::formats::ClipOutlineSource record;
-  if (!levelc::ClipOutlineFromShape(shape, record, error)) {
+  if (!pf::levelc::ClipOutlineFromShape(shape, record, error)) {
     std::fprintf(stderr, "%s: %s\n", args[1].c_str(), error.c_str());
     return 1;
   }
@@ -141,8 +141,8 @@ int dataCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s: cannot read the clip catalogue\n", catalogueFile.c_str());
     return 1;
   }
-  levelc::Catalogue catalogue;
-  if (!levelc::ParseCatalogue(catalogueText, catalogueFile, catalogue, error)) {
+  pf::levelc::Catalogue catalogue;
+  if (!pf::levelc::ParseCatalogue(catalogueText, catalogueFile, catalogue, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -160,16 +160,16 @@ int dataCommand(const std::vector<std::string>& args) {
   };
 
   // Every clip of the catalogue: a copy of its picture and the outline file of its shape.
-  for (const levelc::CatalogueClip& clip : catalogue.clips) {
-    levelc::ArtShape shape;
+  for (const pf::levelc::CatalogueClip& clip : catalogue.clips) {
+    pf::levelc::ArtShape shape;
     pf::formats::ClipOutlineSource record;
     std::vector<uint8_t> outline;
     std::string picture;
-    if (!levelc::ReadOutlineFile(dataDir + "/" + clip.outline, shape, error)) {
+    if (!pf::levelc::ReadOutlineFile(dataDir + "/" + clip.outline, shape, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
-    if (!levelc::ClipOutlineFromShape(shape, record, error) ||
+    if (!pf::levelc::ClipOutlineFromShape(shape, record, error) ||
         !pf::formats::EncodeClipOutline({record}, outline, error)) {
       std::fprintf(stderr, "%s/%s: %s\n", dataDir.c_str(), clip.outline.c_str(), error.c_str());
       return 1;
@@ -187,7 +187,7 @@ int dataCommand(const std::vector<std::string>& args) {
 
   // Every level source; nothing is written for a level with errors, and the step fails.
   bool ok = true;
-  const levelc::ShapeLoader shapes = levelc::OutlineFileLoader(dataDir);
+  const pf::levelc::ShapeLoader shapes = pf::levelc::OutlineFileLoader(dataDir);
   for (const auto& [number, source] : sources) {
     std::string text;
     if (!readFile(source, text)) {
@@ -195,7 +195,7 @@ int dataCommand(const std::vector<std::string>& args) {
       ok = false;
       continue;
     }
-    const levelc::CompileResult result = levelc::CompileLevel(text, catalogue, shapes);
+    const pf::levelc::CompileResult result = pf::levelc::CompileLevel(text, catalogue, shapes);
     std::fputs(result.Format(source).c_str(), stderr);
     std::vector<uint8_t> bytes;
     if (!result.ok() || !pf::formats::EncodeLevel(result.level, bytes, error)) {

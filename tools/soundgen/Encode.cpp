@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace soundgen {
+namespace pf::soundgen {
 namespace {
 
 constexpr size_t kPreRoll = 2304;
@@ -167,4 +167,4 @@ std::vector<uint8_t> EncodeWav(const Audio& audio) {
   return out;
 }
 
-}  // namespace soundgen
+}  // namespace pf::soundgen

@@ -238,7 +238,8 @@ bool WriteFontFolder(const std::string& folder, const BakedFont& font, std::stri
   }
   return formats::WriteFileAtomically(folder + "/ZVFont.png", png, &error) &&
          formats::WriteFontFile(folder + "/ZVFont", font.glyphs, &error) &&
-         formats::WriteFileAtomically(folder + "/ZVFont.zvfont", formats::FormatFontText(font.glyphs), &error);
+         formats::WriteFileAtomically(folder + "/ZVFont.zvfont", formats::FormatFontText(font.glyphs),
+                                      &error);
 }
 
 }  // namespace pf::zvhtools

@@ -40,8 +40,8 @@ std::vector<P> Hull(std::vector<P> pts) {
 
 }  // namespace
 
-pf::formats::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height, int threshold, int maxVertices,
-                                 bool smooth) {
+pf::formats::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height, int threshold,
+                                      int maxVertices, bool smooth) {
   pf::formats::MeshBlock block;
   block.width = static_cast<int16_t>(width);
   block.height = static_cast<int16_t>(height);
@@ -91,8 +91,8 @@ pf::formats::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height
   return block;
 }
 
-bool MeshFromPng(const std::string& path, int threshold, int maxVertices, bool smooth, pf::formats::MeshBlock& out,
-                 std::string& error) {
+bool MeshFromPng(const std::string& path, int threshold, int maxVertices, bool smooth,
+                 pf::formats::MeshBlock& out, std::string& error) {
   cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);

@@ -22,17 +22,17 @@
 #include <string>
 #include <vector>
 
-#include "formats/FontFile.h"
-#include "formats/MeshFile.h"
-#include "formats/SpriteToolFile.h"
 #include "formats/AssetFile.h"
-#include "formats/MenuFile.h"
-#include "formats/TextFile.h"
 #include "formats/BigEndianWriter.h"
+#include "formats/FontFile.h"
 #include "formats/FontWriter.h"
+#include "formats/MenuFile.h"
 #include "formats/MenuWriter.h"
+#include "formats/MeshFile.h"
 #include "formats/MeshWriter.h"
+#include "formats/SpriteToolFile.h"
 #include "formats/SpriteToolWriter.h"
+#include "formats/TextFile.h"
 #include "formats/ZvhAssetWriter.h"
 #include "formats/ZvhTextWriter.h"
 #include "tools/zvhc/FontBaker.h"
@@ -148,9 +148,9 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 std::string KindFromExtension(const std::string& path) {
-  const std::pair<const char*, const char*> table[] = {
-      {".zvfont", "font"}, {".zvhasset", "asset"}, {".zvhtext", "text"}, {".zvhmesh", "mesh"},
-      {".zvhmenu", "menu"}, {".zvspritetool", "spritetool"}};
+  const std::pair<const char*, const char*> table[] = {{".zvfont", "font"},  {".zvhasset", "asset"},
+                                                       {".zvhtext", "text"}, {".zvhmesh", "mesh"},
+                                                       {".zvhmenu", "menu"}, {".zvspritetool", "spritetool"}};
   for (const auto& [ext, kind] : table) {
     const std::string e = ext;
     if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) return kind;
@@ -196,7 +196,8 @@ bool Compile(const std::string& kind, const std::string& text, std::vector<uint8
   }
   if (kind == "menu") {
     pf::formats::MenuFile menu;
-    if (!pf::formats::ParseZvhMenuText(text, menu, error) || !pf::formats::ValidateMenu(menu, error)) return false;
+    if (!pf::formats::ParseZvhMenuText(text, menu, error) || !pf::formats::ValidateMenu(menu, error))
+      return false;
     return pf::formats::EncodeZvhMenu(menu, bytes, error);
   }
   if (kind == "spritetool") {
