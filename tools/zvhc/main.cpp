@@ -10,6 +10,10 @@
 //                                       writes FOLDER/ZVFont.png, FOLDER/ZVFont, FOLDER/ZVFont.zvfont
 //   zvhc mesh-from-png IMAGE OUTPUT [--smooth] [--threshold A] [--max-vertices N]
 //                                       the convex hull of the picture's visible pixels as its mesh
+//   zvhc clip GROUP FOLDER CLIP PICTURE MESH LIST
+//                                       places one clip of an asset group: a copy of PICTURE and the
+//                                       compiled MESH source at the group's clip paths
+//                                       (formats/DataLayout.h); LIST receives the files written
 //
 // Errors go to stderr as "SOURCE:LINE: message" (or "SOURCE: message"); the exit status is 1.
 
@@ -48,7 +52,8 @@ int Usage() {
       "       zvhc bake-font FOLDER --chars TEXT [--font FILE | --family NAME] [--size PX] [--regular]\n"
       "            [--fill RRGGBB[,RRGGBB]] [--outline RRGGBB --outline-width PX]\n"
       "            [--shadow RRGGBBAA --shadow-offset PX] [--tracking PX] [--atlas-width PX]\n"
-      "       zvhc mesh-from-png IMAGE OUTPUT [--smooth] [--threshold A] [--max-vertices N]\n");
+      "       zvhc mesh-from-png IMAGE OUTPUT [--smooth] [--threshold A] [--max-vertices N]\n"
+      "       zvhc clip GROUP FOLDER CLIP PICTURE MESH LIST\n");
   return 2;
 }
 
@@ -249,6 +254,39 @@ bool Dump(const std::string& kind, const std::string& data, std::string& text, s
 
 }  // namespace
 
+int ClipCommand(const std::vector<std::string>& args) {
+  const std::string& group = args[1];
+  double folder = 0, clip = 0;
+  if (!Number(args[2], folder) || !Number(args[3], clip) || folder != static_cast<int16_t>(folder) ||
+      clip != static_cast<int16_t>(clip)) {
+    return Usage();
+  }
+  const pf::formats::ClipRef ref{static_cast<int16_t>(folder), static_cast<int16_t>(clip)};
+  std::string picture, text, error;
+  if (!ReadFile(args[4], picture)) {
+    std::fprintf(stderr, "%s: cannot be read\n", args[4].c_str());
+    return 1;
+  }
+  if (!ReadFile(args[5], text)) {
+    std::fprintf(stderr, "%s: cannot be read\n", args[5].c_str());
+    return 1;
+  }
+  std::vector<uint8_t> mesh;
+  if (!Compile("mesh", text, mesh, error)) {
+    Report(args[5], error);
+    return 1;
+  }
+  const std::string picturePath = pf::formats::ClipImagePath(group, ref);
+  const std::string meshPath = pf::formats::ClipMeshPath(group, ref);
+  if (!pf::formats::WriteFileAtomically(picturePath, picture, &error) ||
+      !pf::formats::WriteFileAtomically(meshPath, mesh, &error) ||
+      !pf::formats::WriteFileAtomically(args[6], picturePath + "\n" + meshPath + "\n", &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage();
@@ -278,6 +316,7 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "bake-font" && args.size() >= 2) return BakeFontCommand(args);
   if (args[0] == "mesh-from-png" && args.size() >= 3) return MeshFromPngCommand(args);
+  if (args[0] == "clip" && args.size() == 7) return ClipCommand(args);
   if (args[0] == "dump" && args.size() == 3) {
     std::string data, text, error;
     if (!ReadFile(args[2], data)) {
