@@ -90,6 +90,13 @@ bool DecodeClipOutlineRecords(ZVMemoryStream& stream, std::vector<ClipOutlineSou
 
 ClipOutlineData ClipOutlineMesh(const std::vector<ClipOutlineSource>& records) {
   ClipOutlineData out;
+  size_t vertices = 0, indices = 0;
+  for (const auto& record : records) {
+    vertices += record.vertices.size();
+    indices += record.indices.size();
+  }
+  out.vertices.reserve(vertices);
+  out.indices.reserve(indices);
   for (const auto& record : records) {
     const float w = record.width;
     const float h = record.height;
