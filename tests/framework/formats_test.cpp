@@ -480,7 +480,9 @@ TEST(AssetFile, RefusesRecordsThatDoNotFitTogether) {
     std::string parseError, writeError;
     ASSERT_TRUE(pf::formats::ParseZvhAssetText(c.source, source, parseError)) << parseError;
     EXPECT_EQ(pf::formats::EncodeZvhAsset(source, bytes, writeError), ok) << c.name;
-    if (!ok) EXPECT_EQ(writeError, error) << c.name;
+    if (!ok) {
+      EXPECT_EQ(writeError, error) << c.name;
+    }
   }
 }
 
