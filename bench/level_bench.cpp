@@ -14,10 +14,9 @@
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/Image.h"
-#include "level/LevelFile.h"
+#include "formats/LevelFile.h"
 #include "level/LevelReader.h"
-#include "tools/formats/ClipWriter.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/ClipOutline.h"
 
 namespace {
 
@@ -67,12 +66,12 @@ const std::string& BenchDataRoot() {
         std::filesystem::temp_directory_path() / ("pf_level_bench_" + std::to_string(::getpid()));
     const std::string levels = (dir / "Test_Levels").string();
     std::string error;
-    if (!pf::formats::WriteLevelFile(LevelFilePath(levels, 1), BenchLevel(), &error))
+    if (!pf::formats::WriteLevelFile(pf::formats::LevelFilePath(levels, 1), BenchLevel(), &error))
       std::fprintf(stderr, "%s\n", error.c_str());
     const std::vector<uint8_t> pixels(64 * 64 * 4, 200);
     for (int k = 0; k < kClips; ++k) {
-      pf::formats::WriteClipOutlineFile(ClipOutlinePath(levels, 1, k), {BenchOutline()}, &error);
-      eng::Image::savePng(ClipPicturePath(levels, 1, k), 64, 64, pixels.data());
+      pf::formats::WriteClipOutlineFile(pf::formats::ClipOutlinePath(levels, 1, k), {BenchOutline()}, &error);
+      eng::Image::savePng(pf::formats::ClipPicturePath(levels, 1, k), 64, 64, pixels.data());
     }
     folder.path = dir;
     return dir.string();
@@ -108,9 +107,9 @@ void BM_LevelDecode(benchmark::State& state) {
   std::string error;
   pf::formats::EncodeLevel(BenchLevel(), bytes, error);
   for (auto _ : state) {
-    LevelFileData level;
+    pf::formats::LevelSource level;
     std::string reason;
-    benchmark::DoNotOptimize(DecodeLevelFile(bytes.data(), bytes.size(), level, reason));
+    benchmark::DoNotOptimize(pf::formats::DecodeLevelFile(bytes.data(), bytes.size(), level, reason));
   }
 }
 BENCHMARK(BM_LevelDecode)->Unit(benchmark::kMicrosecond);

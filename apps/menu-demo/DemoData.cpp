@@ -6,12 +6,12 @@
 
 #include "apps/menu-demo/DemoArt.h"
 #include "engine/platform/FileUtils.h"
-#include "framework/ZVHMeshFile.h"
-#include "framework/zvhAssetFile.h"
-#include "framework/zvhMenuFile.h"
-#include "tools/formats/MenuWriter.h"
-#include "tools/formats/MeshWriter.h"
-#include "tools/formats/ZvhAssetWriter.h"
+#include "formats/MeshFile.h"
+#include "formats/AssetFile.h"
+#include "formats/MenuFile.h"
+#include "formats/MenuWriter.h"
+#include "formats/MeshWriter.h"
+#include "formats/ZvhAssetWriter.h"
 
 namespace menudemo {
 
@@ -43,17 +43,17 @@ bool copyFont(const std::string& root, const char* name, std::string& error) {
 
 bool writeClip(const std::string& root, int clip, int width, int height,
                const std::function<bool(const std::string&)>& paint, std::string& error) {
-  const zvfile::ClipRef ref{1, static_cast<int16_t>(clip)};
-  const fs::path image = fs::path(root) / zvfile::ClipImagePath(kGroup, ref);
+  const pf::formats::ClipRef ref{1, static_cast<int16_t>(clip)};
+  const fs::path image = fs::path(root) / pf::formats::ClipImagePath(kGroup, ref);
   fs::create_directories(image.parent_path());
   if (!paint(image.string())) {
     error = "cannot write " + image.string();
     return false;
   }
-  zvfile::MeshFile mesh;
+  pf::formats::MeshFile mesh;
   mesh.blocks.push_back(
       pf::formats::RectangleMesh(static_cast<int16_t>(width), static_cast<int16_t>(height), true));
-  return pf::formats::WriteMeshFile((fs::path(root) / zvfile::ClipMeshPath(kGroup, ref)).string(), mesh,
+  return pf::formats::WriteMeshFile((fs::path(root) / pf::formats::ClipMeshPath(kGroup, ref)).string(), mesh,
                                     &error);
 }
 
@@ -152,14 +152,14 @@ bool writeDemoData(const std::string& root, std::string& error) {
                        writeClip(root, kSoundOff + 1, w, h, button(soundOff, kFacePressed), error);
   if (!painted) return false;
 
-  zvfile::AssetFile asset;
-  if (!pf::formats::ParseZvhAssetText(assetSource(), asset, error) || !zvfile::ValidateAsset(asset, error) ||
+  pf::formats::AssetFile asset;
+  if (!pf::formats::ParseZvhAssetText(assetSource(), asset, error) || !pf::formats::ValidateAsset(asset, error) ||
       !pf::formats::WriteZvhAssetFile((fs::path(root) / (std::string(kGroup) + kAssetPath)).string(), asset,
                                       &error)) {
     return false;
   }
-  zvfile::MenuFile menu;
-  return pf::formats::ParseZvhMenuText(menuSource(), menu, error) && zvfile::ValidateMenu(menu, error) &&
+  pf::formats::MenuFile menu;
+  return pf::formats::ParseZvhMenuText(menuSource(), menu, error) && pf::formats::ValidateMenu(menu, error) &&
          pf::formats::WriteZvhMenuFile((fs::path(root) / (std::string(kGroup) + kMenuPath)).string(), menu,
                                        &error);
 }

@@ -11,13 +11,13 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
+#include "formats/AssetFile.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/ZvhAssetWriter.h"
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
-#include "framework/zvhAssetFile.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhResourceManager.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/ZvhAssetWriter.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void Quiet() {
   eng::setLogVerbose(false);
 }
 
-void Play(const zvfile::AssetFile& file) {
+void Play(const pf::formats::AssetFile& file) {
   Quiet();
   eng::Director* director = eng::Director::getInstance();
   eng::Node* layer = eng::Node::create();
@@ -101,20 +101,20 @@ void Play(const zvfile::AssetFile& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zvfile::AssetFile asset;
+  pf::formats::AssetFile asset;
   std::string error;
-  if (!zvfile::DecodeAssetBytes(data, size, asset, error)) {
+  if (!pf::formats::DecodeAssetBytes(data, size, asset, error)) {
     Check(!error.empty(), "refusal without a reason");
     Check(asset.frames.empty() && asset.anims.empty(), "refusal left records");
     return 0;
   }
-  Check(zvfile::ValidateAsset(asset, error), "accepted asset fails validation");
+  Check(pf::formats::ValidateAsset(asset, error), "accepted asset fails validation");
   std::vector<uint8_t> bytes;
   if (!pf::formats::EncodeZvhAsset(asset, bytes, error)) return 0;  // several blocks' worth
-  zvfile::AssetFile again;
-  Check(zvfile::DecodeAssetBytes(bytes.data(), bytes.size(), again, error), "written asset refused");
+  pf::formats::AssetFile again;
+  Check(pf::formats::DecodeAssetBytes(bytes.data(), bytes.size(), again, error), "written asset refused");
   Check(again == asset, "written asset differs");
-  zvfile::AssetFile parsed;
+  pf::formats::AssetFile parsed;
   Check(pf::formats::ParseZvhAssetText(pf::formats::FormatZvhAssetText(asset), parsed, error),
         "source refused");
   Check(parsed == asset, "source form differs");
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 extern "C" void PfFuzzWriteSeeds(const char* dir) {
   for (const auto& [name, source] : kSeeds) {
-    zvfile::AssetFile asset;
+    pf::formats::AssetFile asset;
     std::string error;
     if (!pf::formats::ParseZvhAssetText(source, asset, error)) {
       std::fprintf(stderr, "seed %s: %s\n", name, error.c_str());

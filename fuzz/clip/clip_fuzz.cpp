@@ -1,5 +1,7 @@
 // Clip outline decoder under arbitrary bytes. Whatever it accepts must be drawable as
-// it stands: every index within the vertex list, every texture coordinate finite.
+// it stands: every index within the vertex list, every texture coordinate finite; and the
+// encoder, which applies the same checks, writes its records back byte for byte.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -7,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "level/ClipOutline.h"
-#include "tools/formats/ClipWriter.h"
+#include "formats/ClipOutline.h"
+#include "formats/FileCursor.h"
+#include "formats/ZVMemoryStream.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace pf::formats;
   ClipOutlineData outline;
   std::string reason;
   if (!DecodeClipOutline(data, size, outline, reason)) {
@@ -35,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(std::isfinite(v.u) && std::isfinite(v.v), "texture coordinate not finite");
     Check(v.r == 255 && v.g == 255 && v.b == 255 && v.a == 255, "vertex not opaque white");
   }
+  std::vector<ClipOutlineSource> records;
+  ZVMemoryStream stream(StreamCopy(data, size), static_cast<uint32_t>(size));
+  Check(DecodeClipOutlineRecords(stream, records, reason), "records refused where the mesh was not");
+  std::vector<uint8_t> again;
+  Check(EncodeClipOutline(records, again, reason), "the encoder refuses what the decoder accepted");
+  Check(again.size() == size && std::equal(again.begin(), again.end(), data), "round trip differs");
   return 0;
 }
 

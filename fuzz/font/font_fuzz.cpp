@@ -9,11 +9,11 @@
 
 #include "engine/director/Director.h"
 #include "engine/textures/Texture2D.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/FontFile.h"
+#include "formats/FontWriter.h"
 #include "framework/ZVFont.h"
-#include "framework/ZVFontFile.h"
 #include "framework/ZVLabelFont.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/FontWriter.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void Check(bool ok, const char* what) {
   std::abort();
 }
 
-void Layout(const zvfile::FontGlyphFile& glyphs, uint8_t selector) {
+void Layout(const pf::formats::FontGlyphFile& glyphs, uint8_t selector) {
   static const char* const kTexts[] = {"Level Mastered",
                                        "A B\nC  D",
                                        "  lead and trail  ",
@@ -51,9 +51,9 @@ void Layout(const zvfile::FontGlyphFile& glyphs, uint8_t selector) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zvfile::FontGlyphFile font;
+  pf::formats::FontGlyphFile font;
   std::string error;
-  if (!zvfile::DecodeFontGlyphBytes(data, size, font, error)) {
+  if (!pf::formats::DecodeFontGlyphBytes(data, size, font, error)) {
     Check(!error.empty(), "refusal without a reason");
     Check(font.glyphs.empty(), "refusal left glyphs");
     return 0;
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(font.glyphs.size() * 10 <= size, "more glyphs than the data holds");
   std::vector<uint8_t> bytes;
   if (!pf::formats::EncodeFont(font, bytes, error)) return 0;  // more than one block's worth
-  zvfile::FontGlyphFile again;
-  Check(zvfile::DecodeFontGlyphBytes(bytes.data(), bytes.size(), again, error), "written table refused");
+  pf::formats::FontGlyphFile again;
+  Check(pf::formats::DecodeFontGlyphBytes(bytes.data(), bytes.size(), again, error), "written table refused");
   Check(again.glyphs == font.glyphs, "written table differs");
   Layout(font, size > 0 ? data[size - 1] : 0);
   return 0;
@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 extern "C" void PfFuzzWriteSeeds(const char* dir) {
   const std::string base = std::string(dir) + "/";
-  zvfile::FontGlyphFile digits;
+  pf::formats::FontGlyphFile digits;
   for (int i = 0; i < 10; ++i) {
     digits.glyphs.push_back({static_cast<int16_t>('0' + i), static_cast<int16_t>(i * 24), 0, 22, 40});
   }
   digits.glyphs.push_back({32, 240, 0, 12, 40});
   pf::formats::WriteFontFile(base + "digits", digits);
-  zvfile::FontGlyphFile one;
+  pf::formats::FontGlyphFile one;
   one.glyphs.push_back({0xE9, 3, 4, 5, 6});
   pf::formats::WriteFontFile(base + "one", one);
   std::vector<uint8_t> two;
@@ -85,5 +85,5 @@ extern "C" void PfFuzzWriteSeeds(const char* dir) {
   std::vector<uint8_t> more;
   pf::formats::EncodeFont(digits, more, error);
   two.insert(two.end(), more.begin(), more.end());
-  pf::formats::WriteBinaryFile(base + "two_blocks", two);
+  pf::formats::WriteFileAtomically(base + "two_blocks", two);
 }

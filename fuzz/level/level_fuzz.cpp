@@ -7,23 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "level/LevelFile.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/LevelFile.h"
 
 namespace {
-
-pf::formats::LevelSource ToSource(const LevelFileData& level) {
-  pf::formats::LevelSource source;
-  for (const auto& clip : level.clips) source.clips.push_back({clip.folderNumber, clip.clipNumber});
-  for (size_t i = 0; i < level.clipIndex.size(); ++i) {
-    source.elements.push_back({level.clipIndex[i], level.x[i], level.y[i], level.rotation[i], level.scaleX[i],
-                               level.scaleY[i], level.type[i], level.property[i], level.colour[i]});
-  }
-  for (const auto& cut : level.hintCuts) {
-    source.hintCuts.push_back({cut.cutNumber, cut.startX, cut.startY, cut.endX, cut.endY});
-  }
-  return source;
-}
 
 void Check(bool ok, const char* what) {
   if (ok) return;
@@ -34,24 +20,20 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  LevelFileData level;
+  pf::formats::LevelSource level;
   std::string reason;
-  if (!DecodeLevelFile(data, size, level, reason)) {
+  if (!pf::formats::DecodeLevelFile(data, size, level, reason)) {
     Check(!reason.empty(), "refusal without a reason");
-    Check(level.clips.empty() && level.clipIndex.empty() && level.hintCuts.empty(), "refusal left records");
+    Check(level.clips.empty() && level.elements.empty() && level.hintCuts.empty(), "refusal left records");
     return 0;
   }
-  const size_t elements = level.clipIndex.size();
-  for (const auto* list : {&level.x, &level.y, &level.rotation, &level.scaleX, &level.scaleY, &level.type,
-                           &level.property, &level.colour}) {
-    Check(list->size() == elements, "element lists differ in length");
+  for (const auto& element : level.elements) {
+    Check(element.clipIndex >= 0 && static_cast<size_t>(element.clipIndex) < level.clips.size(),
+          "clip index");
   }
-  Check(level.clipCount == static_cast<int16_t>(level.clips.size()), "clip count");
-  Check(level.elementCount == static_cast<int16_t>(elements), "element count");
-  for (int16_t index : level.clipIndex) Check(index >= 0 && index < level.clipCount, "clip index");
-
+  // The encoder applies the decoder's checks, so it must take whatever the decoder accepted.
   std::vector<uint8_t> again;
-  Check(pf::formats::EncodeLevel(ToSource(level), again, reason), "re-encoding failed");
+  Check(pf::formats::EncodeLevel(level, again, reason), "re-encoding failed");
   Check(again.size() == size && std::equal(again.begin(), again.end(), data), "round trip differs");
   return 0;
 }

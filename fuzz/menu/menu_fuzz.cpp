@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/zvhMenuFile.h"
-#include "tools/formats/MenuWriter.h"
+#include "formats/MenuFile.h"
+#include "formats/MenuWriter.h"
 
 namespace {
 
@@ -52,20 +52,20 @@ const char* const kSeeds[][2] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zvfile::MenuFile menu;
+  pf::formats::MenuFile menu;
   std::string error;
-  if (!zvfile::DecodeMenuBytes(data, size, menu, error)) {
+  if (!pf::formats::DecodeMenuBytes(data, size, menu, error)) {
     Check(!error.empty(), "refusal without a reason");
     Check(menu.items.empty(), "refusal left records");
     return 0;
   }
-  Check(zvfile::ValidateMenu(menu, error), "accepted menu fails its check");
+  Check(pf::formats::ValidateMenu(menu, error), "accepted menu fails its check");
   std::vector<uint8_t> bytes;
   Check(pf::formats::EncodeZvhMenu(menu, bytes, error), "accepted menu cannot be written");
-  zvfile::MenuFile again;
-  Check(zvfile::DecodeMenuBytes(bytes.data(), bytes.size(), again, error), "written menu refused");
+  pf::formats::MenuFile again;
+  Check(pf::formats::DecodeMenuBytes(bytes.data(), bytes.size(), again, error), "written menu refused");
   Check(again == menu, "written menu differs");
-  zvfile::MenuFile parsed;
+  pf::formats::MenuFile parsed;
   Check(pf::formats::ParseZvhMenuText(pf::formats::FormatZvhMenuText(menu), parsed, error), "source refused");
   Check(parsed == menu, "source form differs");
   return 0;
@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 extern "C" void PfFuzzWriteSeeds(const char* dir) {
   for (const auto& [name, source] : kSeeds) {
-    zvfile::MenuFile menu;
+    pf::formats::MenuFile menu;
     std::string error;
-    if (!pf::formats::ParseZvhMenuText(source, menu, error) || !zvfile::ValidateMenu(menu, error)) {
+    if (!pf::formats::ParseZvhMenuText(source, menu, error) || !pf::formats::ValidateMenu(menu, error)) {
       std::fprintf(stderr, "seed %s: %s\n", name, error.c_str());
       std::abort();
     }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/MeshFile.h"
+#include "formats/MeshWriter.h"
 #include "framework/ZVHMesh.h"
-#include "framework/ZVHMeshFile.h"
-#include "tools/formats/MeshWriter.h"
 
 namespace {
 
@@ -22,31 +22,31 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zvfile::MeshFile file;
+  pf::formats::MeshFile file;
   std::string error;
-  if (!zvfile::DecodeMeshBytes(data, size, file, error)) {
+  if (!pf::formats::DecodeMeshBytes(data, size, file, error)) {
     Check(!error.empty(), "refusal without a reason");
     Check(file.blocks.empty(), "refusal left blocks");
     return 0;
   }
-  const zvfile::Mesh mesh = zvfile::BuildMesh(file);
+  const pf::formats::Mesh mesh = pf::formats::BuildMesh(file);
   for (const uint8_t i : mesh.indices) Check(i < mesh.vertices.size(), "index names a missing vertex");
   for (const auto& v : mesh.vertices) Check(std::isfinite(v.u) && std::isfinite(v.v), "texture coordinate");
   std::vector<uint8_t> bytes;
   Check(pf::formats::EncodeMesh(file, bytes, error), "accepted mesh cannot be written");
-  zvfile::MeshFile again;
-  Check(zvfile::DecodeMeshBytes(bytes.data(), bytes.size(), again, error), "written mesh refused");
+  pf::formats::MeshFile again;
+  Check(pf::formats::DecodeMeshBytes(bytes.data(), bytes.size(), again, error), "written mesh refused");
   Check(again.blocks == file.blocks, "written mesh differs");
   return 0;
 }
 
 extern "C" void PfFuzzWriteSeeds(const char* dir) {
   const std::string base = std::string(dir) + "/";
-  zvfile::MeshFile rect;
+  pf::formats::MeshFile rect;
   rect.blocks.push_back(pf::formats::RectangleMesh(128, 64));
   pf::formats::WriteMeshFile(base + "rect", rect);
-  zvfile::MeshFile fan;
-  zvfile::MeshBlock block;
+  pf::formats::MeshFile fan;
+  pf::formats::MeshBlock block;
   block.width = 100;
   block.height = 100;
   block.vertices.push_back({50, 50});

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ZVSpriteToolFile.h"
-#include "tools/formats/SpriteToolWriter.h"
+#include "formats/SpriteToolFile.h"
+#include "formats/SpriteToolWriter.h"
 
 namespace {
 
@@ -40,19 +40,19 @@ const char* const kSeeds[][2] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zvfile::SpriteToolFile file;
+  pf::formats::SpriteToolFile file;
   std::string error;
-  if (!zvfile::DecodeSpriteToolBytes(data, size, file, error)) {
+  if (!pf::formats::DecodeSpriteToolBytes(data, size, file, error)) {
     Check(!error.empty(), "refusal without a reason");
-    Check(file == zvfile::SpriteToolFile{}, "refusal left records");
+    Check(file == pf::formats::SpriteToolFile{}, "refusal left records");
     return 0;
   }
   std::vector<uint8_t> bytes;
   Check(pf::formats::EncodeSpriteTool(file, bytes, error), "accepted file cannot be written");
-  zvfile::SpriteToolFile again;
-  Check(zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), again, error), "written file refused");
+  pf::formats::SpriteToolFile again;
+  Check(pf::formats::DecodeSpriteToolBytes(bytes.data(), bytes.size(), again, error), "written file refused");
   Check(again == file, "written file differs");
-  zvfile::SpriteToolFile parsed;
+  pf::formats::SpriteToolFile parsed;
   Check(pf::formats::ParseSpriteToolText(pf::formats::FormatSpriteToolText(file), parsed, error),
         "source refused");
   Check(parsed == file, "source form differs");
@@ -61,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 extern "C" void PfFuzzWriteSeeds(const char* dir) {
   for (const auto& [name, source] : kSeeds) {
-    zvfile::SpriteToolFile file;
+    pf::formats::SpriteToolFile file;
     std::string error;
     std::vector<uint8_t> bytes;
     if (!pf::formats::ParseSpriteToolText(source, file, error) ||
         !pf::formats::EncodeSpriteTool(file, bytes, error) ||
-        !zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), file, error)) {
+        !pf::formats::DecodeSpriteToolBytes(bytes.data(), bytes.size(), file, error)) {
       std::fprintf(stderr, "seed %s: %s\n", name, error.c_str());
       std::abort();
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/zvhTextFile.h"
-#include "tools/formats/ZvhTextWriter.h"
+#include "formats/TextFile.h"
+#include "formats/ZvhTextWriter.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ void Check(bool ok, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  zvfile::TextFile text;
+  pf::formats::TextFile text;
   std::string error;
-  if (!zvfile::DecodeTextBytes(data, size, text, error)) {
+  if (!pf::formats::DecodeTextBytes(data, size, text, error)) {
     Check(!error.empty(), "refusal without a reason");
     Check(text.strings.empty() && text.count == 0, "refusal left strings");
     return 0;
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(static_cast<size_t>(text.count) == text.strings.size(), "count differs from the list");
   std::vector<uint8_t> bytes;
   Check(pf::formats::EncodeZvhText(text.strings, bytes, error), "accepted strings cannot be written");
-  zvfile::TextFile again;
-  Check(zvfile::DecodeTextBytes(bytes.data(), bytes.size(), again, error), "written table refused");
+  pf::formats::TextFile again;
+  Check(pf::formats::DecodeTextBytes(bytes.data(), bytes.size(), again, error), "written table refused");
   Check(again.strings == text.strings, "written table differs");
   std::vector<std::string> parsed;
   Check(pf::formats::ParseZvhTextText(pf::formats::FormatZvhTextText(text.strings), parsed, error),

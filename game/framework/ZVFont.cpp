@@ -3,7 +3,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/TextureCache.h"
-#include "framework/ZVFontFile.h"
+#include "formats/FontFile.h"
 
 ZVFont* ZVFont::create(const std::string& path) {
   auto* font = new ZVFont();
@@ -18,24 +18,24 @@ void ZVFont::load(const std::string& path) {
   unsigned long size = 0;
   unsigned char* data = files->getFileData(folder + "/ZVFont", "rb", &size);
   if (data == nullptr) return;
-  zvfile::FontGlyphFile file;
+  pf::formats::FontGlyphFile file;
   std::string error;
-  if (!zvfile::DecodeFontGlyphFile(data, static_cast<uint32_t>(size), file, error)) {
+  if (!pf::formats::DecodeFontGlyphFile(data, static_cast<uint32_t>(size), file, error)) {
     eng::logError("font %s: glyph file rejected: %s", path.c_str(), error.c_str());
     return;
   }
   addGlyphs(file);
 }
 
-ZVFont* ZVFont::createWithGlyphs(const zvfile::FontGlyphFile& file, eng::Texture2D* texture) {
+ZVFont* ZVFont::createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture) {
   auto* font = new ZVFont();
   font->m_texture = texture;
   font->addGlyphs(file);
   return font;
 }
 
-void ZVFont::addGlyphs(const zvfile::FontGlyphFile& file) {
-  for (const zvfile::FontGlyph& g : file.glyphs) {
+void ZVFont::addGlyphs(const pf::formats::FontGlyphFile& file) {
+  for (const pf::formats::FontGlyph& g : file.glyphs) {
     // The 16-bit code is sign-extended; a later record of the same code wins.
     const auto code = static_cast<uint32_t>(static_cast<int32_t>(g.code));
     m_glyphs[code] = eng::Rect(g.x, g.y, g.width, g.height);

@@ -11,7 +11,7 @@
 #include "engine/base/Types.h"
 #include "engine/textures/Texture2D.h"
 
-namespace zvfile {
+namespace pf::formats {
 struct FontGlyphFile;
 }
 
@@ -21,7 +21,7 @@ class ZVFont {
   // log line; a missing image gives no texture.
   static ZVFont* create(const std::string& path);
   // A font of already decoded glyph records over a given texture (tools and tests).
-  static ZVFont* createWithGlyphs(const zvfile::FontGlyphFile& file, eng::Texture2D* texture);
+  static ZVFont* createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture);
   ~ZVFont() = default;
   ZVFont(const ZVFont&) = delete;
   ZVFont& operator=(const ZVFont&) = delete;
@@ -34,7 +34,7 @@ class ZVFont {
  private:
   ZVFont() = default;
   void load(const std::string& path);
-  void addGlyphs(const zvfile::FontGlyphFile& file);
+  void addGlyphs(const pf::formats::FontGlyphFile& file);
 
   std::map<uint32_t, eng::Rect> m_glyphs;
   eng::RefPtr<eng::Texture2D> m_texture;

@@ -1,6 +1,6 @@
 #include "framework/ZVHMesh.h"
 
-namespace zvfile {
+namespace pf::formats {
 
 Mesh BuildMesh(const MeshFile& file) {
   Mesh mesh;
@@ -21,4 +21,4 @@ Mesh BuildMesh(const MeshFile& file) {
   return mesh;
 }
 
-}  // namespace zvfile
+}  // namespace pf::formats

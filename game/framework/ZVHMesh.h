@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/ZVHMeshFile.h"
-#include "level/VertexRecord.h"
+#include "formats/MeshFile.h"
+#include "formats/VertexRecord.h"
 
-namespace zvfile {
+namespace pf::formats {
 
 // Vertex records with white colour and u = x / W, v = 1 - y / H of their block; the indices' low
 // 8 bits; the last block's smooth flag.
@@ -20,4 +20,4 @@ struct Mesh {
 
 Mesh BuildMesh(const MeshFile& file);
 
-}  // namespace zvfile
+}  // namespace pf::formats

@@ -10,7 +10,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Sprite.h"
-#include "level/VertexRecord.h"
+#include "formats/VertexRecord.h"
 
 namespace eng {
 class Touch;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/VertexRecord.h"
+#include "formats/VertexRecord.h"
 
 class ZVHSpriteReader {
  public:

@@ -9,9 +9,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/TextureCache.h"
+#include "formats/SpriteToolFile.h"
 #include "framework/OwnedSlots.h"
 #include "framework/ZVAnimate.h"
-#include "framework/ZVSpriteToolFile.h"
 
 namespace {
 
@@ -56,13 +56,13 @@ ZVSpriteTool* ZVSpriteTool::create(const std::string& path) {
 ZVSpriteTool* ZVSpriteTool::create(const std::string& path, ZVAnimationListener* listener) {
   eng::FileUtils* files = eng::FileUtils::getInstance();
   const std::string folder = files->fullPathForFilename(path);
-  const std::string description = folder + zvfile::kSpriteToolDescriptionName;
+  const std::string description = folder + pf::formats::kSpriteToolDescriptionName;
   unsigned long size = 0;
   unsigned char* data = files->getFileData(description, "rb", &size);
   if (data == nullptr || size == 0) return nullptr;
-  zvfile::SpriteToolFile file;
+  pf::formats::SpriteToolFile file;
   std::string error;
-  if (!zvfile::DecodeSpriteToolFile(data, static_cast<uint32_t>(size), file, error)) {
+  if (!pf::formats::DecodeSpriteToolFile(data, static_cast<uint32_t>(size), file, error)) {
     eng::logError("sprite-tool folder %s rejected: %s", path.c_str(), error.c_str());
     return nullptr;
   }
@@ -76,11 +76,11 @@ ZVSpriteTool* ZVSpriteTool::create(const std::string& path, ZVAnimationListener*
   return tool;
 }
 
-void ZVSpriteTool::Build(const zvfile::SpriteToolFile& file, const std::string& folder) {
+void ZVSpriteTool::Build(const pf::formats::SpriteToolFile& file, const std::string& folder) {
   eng::TextureCache* cache = eng::TextureCache::getInstance();
   if (file.separateImages) {
     for (int n = 0; n < file.separateImageCount; ++n) {
-      eng::Texture2D* texture = cache->addImage(folder + zvfile::SpriteToolImageName(n));
+      eng::Texture2D* texture = cache->addImage(folder + pf::formats::SpriteToolImageName(n));
       if (!texture) continue;  // later modules move up
       auto module = std::make_unique<ZVModule>();
       module->index = n;
@@ -91,8 +91,8 @@ void ZVSpriteTool::Build(const zvfile::SpriteToolFile& file, const std::string& 
       m_modules.push_back(std::move(module));
     }
   } else {
-    for (const zvfile::SpriteModuleRecord& r : file.modules) {
-      m_texture = cache->addImage(folder + zvfile::SpriteToolAtlasName());
+    for (const pf::formats::SpriteModuleRecord& r : file.modules) {
+      m_texture = cache->addImage(folder + pf::formats::SpriteToolAtlasName());
       auto module = std::make_unique<ZVModule>();
       module->index = r.index;
       module->x = r.x;
@@ -104,7 +104,7 @@ void ZVSpriteTool::Build(const zvfile::SpriteToolFile& file, const std::string& 
     }
   }
 
-  for (const zvfile::SpriteFrameRecord& r : file.frames) {
+  for (const pf::formats::SpriteFrameRecord& r : file.frames) {
     auto frame = std::make_unique<ZVFrame>();
     frame->index = r.index;
     frame->x = r.x;
@@ -112,7 +112,7 @@ void ZVSpriteTool::Build(const zvfile::SpriteToolFile& file, const std::string& 
     frame->width = r.width;
     frame->height = r.height;
     frame->childCount = static_cast<int>(r.placements.size());
-    for (const zvfile::SpritePlacementRecord& p : r.placements) {
+    for (const pf::formats::SpritePlacementRecord& p : r.placements) {
       auto placed = std::make_unique<ZVFModule>(ZVFModule{p.module, p.x, p.y, p.transform});
       frame->modules.push_back(placed.get());
       m_frameModules.push_back(std::move(placed));
@@ -120,18 +120,18 @@ void ZVSpriteTool::Build(const zvfile::SpriteToolFile& file, const std::string& 
     m_frames.push_back(std::move(frame));
   }
 
-  for (const zvfile::SpriteGroupRecord& r : file.groups) {
+  for (const pf::formats::SpriteGroupRecord& r : file.groups) {
     ZVAnimGroup group;
     group.fps = r.fps;
     group.animCount = static_cast<int>(r.anims.size());
     group.tickDuration = r.fps > 0 ? 1.f / static_cast<float>(r.fps) : 0.f;
     group.loop = r.loop == 1;
-    for (const zvfile::SpriteAnimRecord& a : r.anims) {
+    for (const pf::formats::SpriteAnimRecord& a : r.anims) {
       auto anim = std::make_shared<ZVAnimation>(this);
       anim->setFPS(group.fps);
       anim->setLoopability(group.loop);
       anim->setDuration(group.tickDuration);
-      for (const zvfile::SpriteAnimFrameRecord& f : a.frames) {
+      for (const pf::formats::SpriteAnimFrameRecord& f : a.frames) {
         auto frame = std::make_unique<ZVAFrame>();
         frame->placementCount = static_cast<int>(f.placements.size());
         frame->firstTick = f.firstTick;
@@ -140,7 +140,7 @@ void ZVSpriteTool::Build(const zvfile::SpriteToolFile& file, const std::string& 
         frame->y = f.y;
         frame->width = f.width;
         frame->height = f.height;
-        for (const zvfile::SpritePlacementRecord& p : f.placements) {
+        for (const pf::formats::SpritePlacementRecord& p : f.placements) {
           frame->modules.push_back(std::make_unique<ZVAFModule>(ZVAFModule{p.module, p.x, p.y, p.transform}));
         }
         anim->AddAFrame(std::move(frame));

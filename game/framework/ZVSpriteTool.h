@@ -23,7 +23,7 @@
 class ZVAnimate;
 class ZVSpriteTool;
 
-namespace zvfile {
+namespace pf::formats {
 struct SpriteToolFile;
 }
 
@@ -192,7 +192,7 @@ class ZVSpriteTool {
 
  private:
   ZVSpriteTool() = default;
-  void Build(const zvfile::SpriteToolFile& file, const std::string& folder);
+  void Build(const pf::formats::SpriteToolFile& file, const std::string& folder);
   eng::Node* FillFrame(eng::Node* node, int index, const eng::Vec2& offset, bool tagged) const;
   eng::Node* NodeWithAnimation(eng::Node* node, int group, bool removable, const int* loopCount,
                                const int* uniqueId);

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "formats/MenuFile.h"
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhMenuAnim.h"
-#include "framework/zvhMenuFile.h"
 #include "framework/zvhMenuFrame.h"
 #include "framework/zvhMenuGroup.h"
 #include "framework/zvhResourceManager.h"
@@ -18,9 +18,9 @@ zvhMenuGroup* zvhResourceManager::LoadZVHMenu(const std::string& group, const st
   std::string name;
   unsigned char* data = ReadGroupFile(group, path, &size, &name);
   if (data == nullptr) return nullptr;
-  zvfile::MenuFile file;
+  pf::formats::MenuFile file;
   std::string error;
-  if (!zvfile::DecodeMenuFile(data, static_cast<uint32_t>(size), file, error)) {
+  if (!pf::formats::DecodeMenuFile(data, static_cast<uint32_t>(size), file, error)) {
     eng::logError("zvh menu %s rejected: %s", name.c_str(), error.c_str());
     return nullptr;
   }
@@ -36,25 +36,25 @@ zvhMenuGroup* zvhResourceManager::LoadZVHMenu(const std::string& group, const st
   menuGroup->setItemCount(static_cast<unsigned>(file.items.size()));
   menuGroup->CreateMenuAnim();
   for (size_t i = 0; i < file.items.size(); ++i) {
-    const zvfile::MenuItemRecord& itemRecord = file.items[i];
+    const pf::formats::MenuItemRecord& itemRecord = file.items[i];
     auto* item = new zvhMenuAnim();
     menuGroup->setMenuAnim(static_cast<int>(i), item);
     item->toggle = itemRecord.toggle;
     item->setStateCount(static_cast<int>(itemRecord.states.size()));
     item->CreateAFrames();
     for (size_t s = 0; s < itemRecord.states.size(); ++s) {
-      const zvfile::MenuStateRecord& r = itemRecord.states[s];
+      const pf::formats::MenuStateRecord& r = itemRecord.states[s];
       auto* state = new zvhMenuFrame();
       item->setMenuFrame(static_cast<int>(s), state);
-      state->x = static_cast<float>(r.x) / zvfile::kMenuPositionFactor;
-      state->y = static_cast<float>(r.y) / zvfile::kMenuPositionFactor;
+      state->x = static_cast<float>(r.x) / pf::formats::kMenuPositionFactor;
+      state->y = static_cast<float>(r.y) / pf::formats::kMenuPositionFactor;
       // Kinds other than a frame or an animation show nothing and name no asset.
       state->kind = r.HasVisual() ? static_cast<int>(r.kind) : static_cast<int>(zvhMenuFrame::kNone);
       state->value4 = r.value4;
       if (!r.HasVisual()) continue;
       state->value62 = r.value6[1];
       state->value63 = r.value6[2];
-      if (r.kind == zvfile::kVisualFrame) {
+      if (r.kind == pf::formats::kVisualFrame) {
         state->frameIndex = r.index;
         state->frameValue61 = r.value6[0];
       } else {
@@ -62,7 +62,7 @@ zvhMenuGroup* zvhResourceManager::LoadZVHMenu(const std::string& group, const st
         state->animValue61 = r.value6[0];
       }
 
-      const std::string assetPath = zvfile::MenuAssetPath(r);
+      const std::string assetPath = pf::formats::MenuAssetPath(r);
       const std::string where = "item " + std::to_string(i) + " state " + std::to_string(s) + ": ";
       zvhAsset* asset = getCachedAsset(assetPath);
       if (asset == nullptr) {
@@ -77,7 +77,7 @@ zvhMenuGroup* zvhResourceManager::LoadZVHMenu(const std::string& group, const st
         menuGroup->adoptAsset(asset);
         loadedHere[assetPath] = asset;
       }
-      if (r.kind == zvfile::kVisualFrame) {
+      if (r.kind == pf::formats::kVisualFrame) {
         state->frame = asset->getZVHFrame(r.index);
         if (state->frame == nullptr) {
           return reject(where + "asset " + assetPath + " has no frame " + std::to_string(r.index));

@@ -5,16 +5,16 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/LabelTTF.h"
+#include "formats/AssetFile.h"
+#include "formats/TextFile.h"
 #include "framework/NodeAttach.h"
 #include "framework/ZVHSprite.h"
 #include "framework/zvhAction.h"
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
-#include "framework/zvhAssetFile.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhModule.h"
 #include "framework/zvhText.h"
-#include "framework/zvhTextFile.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class AssetBuilder {
   AssetBuilder(zvhResourceManager& manager, const std::string& group, zvhAsset* asset)
       : manager_(manager), group_(group), asset_(asset) {}
 
-  void Build(const zvfile::AssetFile& file) {
+  void Build(const pf::formats::AssetFile& file) {
     asset_->setFrameCount(static_cast<int>(file.frames.size()));
     asset_->CreateFrames();
     for (size_t i = 0; i < file.frames.size(); ++i) {
@@ -39,7 +39,7 @@ class AssetBuilder {
     asset_->setAnimCount(static_cast<int>(file.anims.size()));
     asset_->CreateAnims();
     for (size_t a = 0; a < file.anims.size(); ++a) {
-      const zvfile::AnimRecord& record = file.anims[a];
+      const pf::formats::AnimRecord& record = file.anims[a];
       auto* anim = new zvhAnim();
       asset_->setZVHAnim(static_cast<int>(a), anim);
       anim->setActionCount(static_cast<int>(record.actions.size()));
@@ -73,28 +73,28 @@ class AssetBuilder {
                         float& rot, float& sx, float& sy) {
     ax = static_cast<float>(r.anchorX) / anchorFactor;
     ay = static_cast<float>(r.anchorY) / anchorFactor;
-    x = static_cast<float>(r.x) / zvfile::kPositionFactor;
-    y = static_cast<float>(r.y) / zvfile::kPositionFactor;
+    x = static_cast<float>(r.x) / pf::formats::kPositionFactor;
+    y = static_cast<float>(r.y) / pf::formats::kPositionFactor;
     rot = static_cast<float>(r.rotation);
-    sx = static_cast<float>(r.scaleX) / zvfile::kScaleFactor;
-    sy = static_cast<float>(r.scaleY) / zvfile::kScaleFactor;
+    sx = static_cast<float>(r.scaleX) / pf::formats::kScaleFactor;
+    sy = static_cast<float>(r.scaleY) / pf::formats::kScaleFactor;
   }
 
-  zvhFrame* NewFrame(const zvfile::FrameRecord& r, float anchorFactor) {
+  zvhFrame* NewFrame(const pf::formats::FrameRecord& r, float anchorFactor) {
     auto* frame = new zvhFrame();
     Transform(r, anchorFactor, frame->anchorX, frame->anchorY, frame->positionX, frame->positionY,
               frame->rotation, frame->scaleX, frame->scaleY);
     frame->colour = r.colour;
-    for (const zvfile::ClipRef& ref : r.clips) {
-      frame->clipImagePaths.push_back(zvfile::ClipImagePath(group_, ref));
-      frame->clipMeshPaths.push_back(zvfile::ClipMeshPath(group_, ref));
+    for (const pf::formats::ClipRef& ref : r.clips) {
+      frame->clipImagePaths.push_back(pf::formats::ClipImagePath(group_, ref));
+      frame->clipMeshPaths.push_back(pf::formats::ClipMeshPath(group_, ref));
     }
-    for (const zvfile::TextRef& ref : r.texts) frame->textPaths.push_back(zvfile::TextPath(ref));
+    for (const pf::formats::TextRef& ref : r.texts) frame->textPaths.push_back(pf::formats::TextPath(ref));
     return frame;
   }
 
-  zvhFrame* TopFrame(const zvfile::FrameRecord& r) {
-    zvhFrame* frame = NewFrame(r, zvfile::kTopFrameAnchorFactor);
+  zvhFrame* TopFrame(const pf::formats::FrameRecord& r) {
+    zvhFrame* frame = NewFrame(r, pf::formats::kTopFrameAnchorFactor);
     frame->width = r.width;
     frame->height = r.height;
     frame->setModuleCount(static_cast<int>(r.modules.size()));
@@ -109,8 +109,8 @@ class AssetBuilder {
     return frame;
   }
 
-  zvhFrame* AnimFrame(const zvfile::FrameRecord& r) {
-    zvhFrame* frame = NewFrame(r, zvfile::kAnchorFactor);
+  zvhFrame* AnimFrame(const pf::formats::FrameRecord& r) {
+    zvhFrame* frame = NewFrame(r, pf::formats::kAnchorFactor);
     frame->tweenKind = r.tween;
     frame->duration = r.duration;
     frame->relative = r.relative;
@@ -125,7 +125,7 @@ class AssetBuilder {
     return frame;
   }
 
-  zvhModule* Module(const zvfile::ModuleRecord& r, const zvhFrame& frame, bool animationFrame) {
+  zvhModule* Module(const pf::formats::ModuleRecord& r, const zvhFrame& frame, bool animationFrame) {
     auto* module = new zvhModule();
     eng::Node* node = eng::Node::create();
     if (animationFrame) node->setZOrder(zvhFrame::takeZOrder());
@@ -173,7 +173,7 @@ class AssetBuilder {
         module->animIndex = r.animIndex;
         break;
     }
-    Transform(r, zvfile::kAnchorFactor, module->anchorX, module->anchorY, module->positionX,
+    Transform(r, pf::formats::kAnchorFactor, module->anchorX, module->anchorY, module->positionX,
               module->positionY, module->rotation, module->scaleX, module->scaleY);
     module->colour = r.colour;
     const bool linkedLater =
@@ -253,9 +253,9 @@ zvhText* zvhResourceManager::LoadZVHText(const std::string& group, const std::st
     std::free(data);
     return cached->second.get();
   }
-  zvfile::TextFile file;
+  pf::formats::TextFile file;
   std::string error;
-  if (!zvfile::DecodeTextFile(data, static_cast<uint32_t>(size), file, error)) {
+  if (!pf::formats::DecodeTextFile(data, static_cast<uint32_t>(size), file, error)) {
     eng::logError("zvh text %s rejected: %s", key.c_str(), error.c_str());
     return nullptr;
   }
@@ -273,9 +273,9 @@ zvhAsset* zvhResourceManager::LoadZVHAsset(const std::string& group, const std::
   std::string name;
   unsigned char* data = ReadGroupFile(group, path, &size, &name);
   if (data == nullptr) return nullptr;
-  zvfile::AssetFile file;
+  pf::formats::AssetFile file;
   std::string error;
-  if (!zvfile::DecodeAssetFile(data, static_cast<uint32_t>(size), file, error)) {
+  if (!pf::formats::DecodeAssetFile(data, static_cast<uint32_t>(size), file, error)) {
     eng::logError("zvh asset %s rejected: %s", name.c_str(), error.c_str());
     return nullptr;
   }
@@ -284,7 +284,7 @@ zvhAsset* zvhResourceManager::LoadZVHAsset(const std::string& group, const std::
   return asset;
 }
 
-zvhAsset* zvhResourceManager::BuildAsset(const std::string& group, const zvfile::AssetFile& file) {
+zvhAsset* zvhResourceManager::BuildAsset(const std::string& group, const pf::formats::AssetFile& file) {
   auto* asset = new zvhAsset();
   AssetBuilder(*this, group, asset).Build(file);
   return asset;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace zvfile {
+namespace pf::formats {
 struct AssetFile;
 }
 class zvhAsset;
@@ -29,9 +29,9 @@ class zvhResourceManager {
   // A new asset; null when the file cannot be read, or (with a log line) when it is inconsistent.
   // The asset cache then refers to it under `path`.
   zvhAsset* LoadZVHAsset(const std::string& group, const std::string& path);
-  // The asset of already decoded and validated records (zvfile::ValidateAsset), as LoadZVHAsset
+  // The asset of already decoded and validated records (pf::formats::ValidateAsset), as LoadZVHAsset
   // builds it, without touching the asset cache.
-  zvhAsset* BuildAsset(const std::string& group, const zvfile::AssetFile& file);
+  zvhAsset* BuildAsset(const std::string& group, const pf::formats::AssetFile& file);
   // Defined with the menu classes.
   zvhMenuGroup* LoadZVHMenu(const std::string& group, const std::string& path);
 

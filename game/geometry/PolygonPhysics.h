@@ -5,7 +5,7 @@
 #include "geometry/OutlineCheck.h"
 #include "geometry/PhysicsConfig.h"
 #include "geometry/Vector2d.h"
-#include "level/VertexRecord.h"
+#include "formats/VertexRecord.h"
 
 // Box2D bodies of level elements and cut pieces, without any drawing.
 namespace pf {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/VertexRecord.h"
+#include "formats/VertexRecord.h"
 
 namespace eng {
 class Texture2D;

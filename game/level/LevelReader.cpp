@@ -6,8 +6,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/TextureCache.h"
+#include "formats/ZVMemoryStream.h"
 #include "level/SpriteReader.h"
-#include "level/ZVMemoryStream.h"
 #include "level/ZVSprite.h"
 
 std::unique_ptr<LevelReader> LevelReader::create(const std::string& folderName, int levelNumber) {
@@ -26,7 +26,7 @@ void LevelReader::clear() {
   fakeCuts.clear();
   picturePaths.clear();
   outlinePaths.clear();
-  level = LevelFileData();
+  level = pf::formats::LevelSource();
 }
 
 bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
@@ -34,7 +34,7 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
   auto* files = eng::FileUtils::getInstance();
   const std::string root = files->fullPathForFilename(folderName);
   // A refused root (one that leaves the data root) comes back empty; name the request then.
-  const std::string path = LevelFilePath(root.empty() ? folderName : root, levelNumber);
+  const std::string path = pf::formats::LevelFilePath(root.empty() ? folderName : root, levelNumber);
   unsigned long size = 0;
   unsigned char* data = root.empty() ? nullptr : files->getFileData(path, "rb", &size);
   if (data == nullptr || size == 0) {
@@ -51,7 +51,7 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
   std::string reason;
   {
     ZVMemoryStream stream(data, static_cast<uint32_t>(size));
-    if (!DecodeLevelFile(stream, level, reason)) {
+    if (!pf::formats::DecodeLevelFile(stream, level, reason)) {
       eng::logError("LevelReader: level file %s refused: %s", path.c_str(), reason.c_str());
       return false;
     }
@@ -59,16 +59,16 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
 
   const int hintCount = static_cast<int>(level.hintCuts.size());
   fakeCuts.reserve(level.hintCuts.size());
-  for (const HintCutRecord& cut : level.hintCuts) {
+  for (const pf::formats::LevelHintCutEntry& cut : level.hintCuts) {
     fakeCuts.emplace_back(cut.cutNumber, eng::Vec2(cut.startX, cut.startY), eng::Vec2(cut.endX, cut.endY),
                           hintCount);
   }
 
   picturePaths.reserve(level.clips.size());
   outlinePaths.reserve(level.clips.size());
-  for (const ClipFile& clip : level.clips) {
-    picturePaths.push_back(ClipPicturePath(root, clip.folderNumber, clip.clipNumber));
-    outlinePaths.push_back(ClipOutlinePath(root, clip.folderNumber, clip.clipNumber));
+  for (const pf::formats::LevelClipEntry& clip : level.clips) {
+    picturePaths.push_back(pf::formats::ClipPicturePath(root, clip.folder, clip.clip));
+    outlinePaths.push_back(pf::formats::ClipOutlinePath(root, clip.folder, clip.clip));
   }
 
   // Each clip is loaded once for all its elements: the picture through the texture cache,
@@ -79,9 +79,10 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
     std::unique_ptr<SpriteReader> outline;
   };
   std::vector<LoadedClip> clips(level.clips.size());
-  elementSprites.reserve(level.clipIndex.size());
-  for (size_t i = 0; i < level.clipIndex.size(); ++i) {
-    const auto clipIndex = static_cast<size_t>(level.clipIndex[i]);
+  elementSprites.reserve(level.elements.size());
+  for (size_t i = 0; i < level.elements.size(); ++i) {
+    const pf::formats::LevelElementEntry& element = level.elements[i];
+    const auto clipIndex = static_cast<size_t>(element.clipIndex);
     LoadedClip& clip = clips[clipIndex];
     if (!clip.loaded) {
       clip.loaded = true;
@@ -96,14 +97,14 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
     auto* sprite = new ZVSprite();
     // A missing picture leaves the element without texture; it is still listed.
     if (!sprite->initWithClip(clip.texture, clip.outline.get())) sprite->init();
-    sprite->setPosition(eng::Vec2(level.x[i], level.y[i]));
-    sprite->setRotation(level.rotation[i]);
-    sprite->setScaleX(level.scaleX[i] / 100.0f);
-    sprite->setScaleY(level.scaleY[i] / 100.0f);
+    sprite->setPosition(eng::Vec2(element.x, element.y));
+    sprite->setRotation(element.rotation);
+    sprite->setScaleX(element.scaleX / 100.0f);
+    sprite->setScaleY(element.scaleY / 100.0f);
     sprite->setTag(static_cast<int>(i));
-    sprite->setBodyProperty(level.property[i]);
-    sprite->setBodtColor(level.colour[i]);
-    sprite->setBodyType(level.type[i]);
+    sprite->setBodyProperty(element.property);
+    sprite->setBodtColor(element.colour);
+    sprite->setBodyType(element.type);
     elementSprites.push_back(sprite);
   }
   return true;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/LevelFile.h"
 #include "level/FakeCuts.h"
-#include "level/LevelFile.h"
 
 class ZVSprite;
 
-// Reads a level file ("<root>/Level<n>/ZVLevel") into one element sprite per element,
-// in file order, and the level's stored hint cuts.
+// Reads a level file (pf::formats::LevelFilePath: "<root>/Level<n>/ZVLevel") into one element sprite per
+// element, in file order, and the level's stored hint cuts.
 //
 // The reader owns the element sprites (they only carry the decoded attributes and are
 // never put on the stage). The hint cuts are values: every caller gets its own copy.
@@ -33,14 +33,14 @@ class LevelReader {
   std::vector<FakeCuts> GetAllFakeCutsoftheLevel() const { return fakeCuts; }
 
   // The decoded tables and the clip file names, one per clip table entry.
-  const LevelFileData& getLevelData() const { return level; }
+  const pf::formats::LevelSource& getLevelData() const { return level; }
   const std::vector<std::string>& getPicturePaths() const { return picturePaths; }
   const std::vector<std::string>& getOutlinePaths() const { return outlinePaths; }
 
  private:
   void clear();
 
-  LevelFileData level;  // clip and element counts, the per-field element lists, the clip table
+  pf::formats::LevelSource level;  // the clip table, the element table and the hint cuts as stored
   std::vector<FakeCuts> fakeCuts;
   std::vector<ZVSprite*> elementSprites;
   std::vector<std::string> picturePaths;

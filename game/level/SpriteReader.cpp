@@ -6,8 +6,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "level/ClipOutline.h"
-#include "level/ZVMemoryStream.h"
+#include "formats/ClipOutline.h"
+#include "formats/ZVMemoryStream.h"
 
 std::unique_ptr<SpriteReader> SpriteReader::create(const std::string& path) {
   auto reader = std::make_unique<SpriteReader>();
@@ -32,9 +32,9 @@ bool SpriteReader::initWithFile(const std::string& path) {
     return false;
   }
   ZVMemoryStream stream(data, static_cast<uint32_t>(size));
-  ClipOutlineData outline;
+  pf::formats::ClipOutlineData outline;
   std::string reason;
-  if (!DecodeClipOutline(stream, outline, reason)) {
+  if (!pf::formats::DecodeClipOutline(stream, outline, reason)) {
     eng::logError("SpriteReader: clip outline %s refused: %s", path.c_str(), reason.c_str());
     return false;
   }

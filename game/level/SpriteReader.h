@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "level/VertexRecord.h"
+#include "formats/VertexRecord.h"
 
 // Reads a clip outline file ("ZVClip" + k): the outline vertices and the triangle
 // indices of the clip picture's mesh.

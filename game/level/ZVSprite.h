@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Sprite.h"
-#include "level/VertexRecord.h"
+#include "formats/VertexRecord.h"
 
 namespace eng {
 class Touch;

@@ -6,7 +6,7 @@
 #include "tools/artgen/Outline.h"
 #include "tools/artgen/Template.h"
 
-namespace artgen {
+namespace pf::artgen {
 namespace {
 
 std::string NoPartials(const std::string& name) {
@@ -182,4 +182,4 @@ TEST(Outline, TextFormRoundTripsAndRejectsDamage) {
 }
 
 }  // namespace
-}  // namespace artgen
+}  // namespace pf::artgen

@@ -5,7 +5,7 @@
 
 #include "tools/soundgen/Score.h"
 
-namespace soundgen {
+namespace pf::soundgen {
 namespace {
 
 TEST(ScorePitch, NamesSharpsFlatsAndFrequencies) {
@@ -89,4 +89,4 @@ TEST(ScoreParse, ErrorsNameTheLine) {
 }
 
 }  // namespace
-}  // namespace soundgen
+}  // namespace pf::soundgen

@@ -79,7 +79,7 @@ TEST(ShippedPictures, EveryNamedPictureExists) {
         "Border/PowerUpglow.png", "streak.png", "stars.png", "rope.png", "icon_coin.png", "coinImage.png",
         "ClipArt/backgrounds/BG_theme100.png"}) {
     std::string error;
-    artgen::Surface s = artgen::LoadPng((DataDir() / name).string(), &error);
+    pf::artgen::Surface s = pf::artgen::LoadPng((DataDir() / name).string(), &error);
     EXPECT_TRUE(s) << name << ": " << error;
   }
 }
@@ -99,29 +99,29 @@ TEST(ShippedClipArt, EveryClipPictureHasAUsableOutline) {
     std::stringstream text;
     text << in.rdbuf();
     int w = 0, h = 0;
-    std::vector<artgen::Point> poly;
+    std::vector<pf::artgen::Point> poly;
     std::string error;
-    ASSERT_TRUE(artgen::ParseOutline(text.str(), &w, &h, &poly, &error)) << error;
-    artgen::Surface png = artgen::LoadPng(e.path().string(), &error);
+    ASSERT_TRUE(pf::artgen::ParseOutline(text.str(), &w, &h, &poly, &error)) << error;
+    pf::artgen::Surface png = pf::artgen::LoadPng(e.path().string(), &error);
     ASSERT_TRUE(png) << error;
     EXPECT_EQ(w, cairo_image_surface_get_width(png.get()));
     EXPECT_EQ(h, cairo_image_surface_get_height(png.get()));
     EXPECT_GE(poly.size(), 3u);
     EXPECT_LE(poly.size(), 45u);
-    EXPECT_TRUE(artgen::IsConvexCounterClockwise(poly));
-    for (const artgen::Point& p : poly) {
+    EXPECT_TRUE(pf::artgen::IsConvexCounterClockwise(poly));
+    for (const pf::artgen::Point& p : poly) {
       EXPECT_TRUE(p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) << p.x << "," << p.y;
     }
     // No visible pixel is cut away by the outline (the game draws only inside it).
-    artgen::AlphaMask m = artgen::MaskOf(png.get());
+    pf::artgen::AlphaMask m = pf::artgen::MaskOf(png.get());
     int outside = 0;
     for (int row = 0; row < m.height; ++row) {
       for (int x = 0; x < m.width; ++x) {
         if (m.at(x, row) < 128) continue;
-        const artgen::Point q{x + 0.5, m.height - row - 0.5};
+        const pf::artgen::Point q{x + 0.5, m.height - row - 0.5};
         for (size_t i = 0; i < poly.size(); ++i) {
-          const artgen::Point& a = poly[i];
-          const artgen::Point& b = poly[(i + 1) % poly.size()];
+          const pf::artgen::Point& a = poly[i];
+          const pf::artgen::Point& b = poly[(i + 1) % poly.size()];
           const double side =
               ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
           if (side < -0.75) {

@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/AtomicFile.h"
 #include "tests/content/Mp3Decode.h"
 #include "tools/soundgen/Encode.h"
 #include "tools/soundgen/Score.h"
 #include "tools/soundgen/Synth.h"
 
-namespace soundgen {
+namespace pf::soundgen {
 namespace {
 
 // A loop whose last note rings on across the end, through reverb and echo, with
@@ -104,7 +105,7 @@ TEST(Mp3, LoopDecodesToItsExactLengthWithoutASeam) {
   EXPECT_GE(delay, 2304);  // the wrapped pre-roll is announced as delay
 
   const std::string path = (std::filesystem::temp_directory_path() / "pf_content_loop_test.mp3").string();
-  ASSERT_TRUE(WriteFileAtomically(path, mp3, &error)) << error;
+  ASSERT_TRUE(pf::formats::WriteFileAtomically(path, mp3, &error)) << error;
   contenttest::Decoded d = contenttest::DecodeMp3(path);
   std::remove(path.c_str());
   ASSERT_TRUE(d.ok) << d.error;
@@ -134,7 +135,7 @@ TEST(Mp3, EffectsKeepTheirLengthToo) {
   std::vector<uint8_t> mp3 = EncodeMp3(a, 3, false, &error);
   ASSERT_FALSE(mp3.empty()) << error;
   const std::string path = (std::filesystem::temp_directory_path() / "pf_content_sfx_test.mp3").string();
-  ASSERT_TRUE(WriteFileAtomically(path, mp3, &error)) << error;
+  ASSERT_TRUE(pf::formats::WriteFileAtomically(path, mp3, &error)) << error;
   contenttest::Decoded d = contenttest::DecodeMp3(path);
   std::remove(path.c_str());
   ASSERT_TRUE(d.ok) << d.error;
@@ -142,4 +143,4 @@ TEST(Mp3, EffectsKeepTheirLengthToo) {
 }
 
 }  // namespace
-}  // namespace soundgen
+}  // namespace pf::soundgen

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "level/ZVMemoryStream.h"
+#include "formats/ZVMemoryStream.h"
 
 namespace {
 

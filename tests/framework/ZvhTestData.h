@@ -15,15 +15,15 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
-#include "framework/ZVFontFile.h"
-#include "framework/ZVHMeshFile.h"
-#include "framework/zvhAssetFile.h"
+#include "formats/FontFile.h"
+#include "formats/MeshFile.h"
+#include "formats/AssetFile.h"
 #include "framework/zvhResourceManager.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/FontWriter.h"
-#include "tools/formats/MeshWriter.h"
-#include "tools/formats/ZvhAssetWriter.h"
-#include "tools/formats/ZvhTextWriter.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/FontWriter.h"
+#include "formats/MeshWriter.h"
+#include "formats/ZvhAssetWriter.h"
+#include "formats/ZvhTextWriter.h"
 
 namespace zvhtest {
 
@@ -59,38 +59,38 @@ class DataRoot {
 
   // Compiles asset source text into group + path.
   void Asset(const std::string& group, const std::string& path, const std::string& source) const {
-    zvfile::AssetFile asset;
+    pf::formats::AssetFile asset;
     std::string error;
     if (!pf::formats::ParseZvhAssetText(source, asset, error)) throw std::runtime_error(error);
     Bytes(group + path, Encode(asset));
   }
-  static std::vector<uint8_t> Encode(const zvfile::AssetFile& asset) {
+  static std::vector<uint8_t> Encode(const pf::formats::AssetFile& asset) {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!pf::formats::EncodeZvhAsset(asset, bytes, error)) throw std::runtime_error(error);
+    if (!pf::formats::EncodeZvhAssetUnchecked(asset, bytes, error)) throw std::runtime_error(error);
     return bytes;
   }
   void Bytes(const std::string& relative, const std::vector<uint8_t>& bytes) const {
     std::string error;
-    if (!pf::formats::WriteBinaryFile(path(relative), bytes, &error)) throw std::runtime_error(error);
+    if (!pf::formats::WriteFileAtomically(path(relative), bytes, &error)) throw std::runtime_error(error);
   }
   // "/Texts/TextFolder<folder>/ZVText<number>_EN" of the group.
   void Text(const std::string& group, int folder, int number, const std::vector<std::string>& strings) const {
     std::string error;
     const std::string file =
-        group + zvfile::TextPath({static_cast<int16_t>(folder), static_cast<int16_t>(number)});
+        group + pf::formats::TextPath({static_cast<int16_t>(folder), static_cast<int16_t>(number)});
     if (!pf::formats::WriteZvhTextFile(path(file), strings, &error)) throw std::runtime_error(error);
   }
   // A solid clip image with a full-rectangle mesh.
   void Clip(const std::string& group, int folder, int clip, int width, int height, uint32_t rgba = 0xff8040ff,
             bool smooth = true) const {
-    const zvfile::ClipRef ref{static_cast<int16_t>(folder), static_cast<int16_t>(clip)};
-    Png(zvfile::ClipImagePath(group, ref), width, height, rgba);
-    zvfile::MeshFile mesh;
+    const pf::formats::ClipRef ref{static_cast<int16_t>(folder), static_cast<int16_t>(clip)};
+    Png(pf::formats::ClipImagePath(group, ref), width, height, rgba);
+    pf::formats::MeshFile mesh;
     mesh.blocks.push_back(
         pf::formats::RectangleMesh(static_cast<int16_t>(width), static_cast<int16_t>(height), smooth));
     std::string error;
-    if (!pf::formats::WriteMeshFile(path(zvfile::ClipMeshPath(group, ref)), mesh, &error)) {
+    if (!pf::formats::WriteMeshFile(path(pf::formats::ClipMeshPath(group, ref)), mesh, &error)) {
       throw std::runtime_error(error);
     }
   }
@@ -106,7 +106,7 @@ class DataRoot {
     if (!eng::Image::savePng(path(relative), width, height, pixels.data())) throw std::runtime_error("png");
   }
   // A font folder: a white image and the given glyphs.
-  void Font(const std::string& folder, const zvfile::FontGlyphFile& glyphs, int width = 256,
+  void Font(const std::string& folder, const pf::formats::FontGlyphFile& glyphs, int width = 256,
             int height = 64) const {
     Png(folder + "/ZVFont.png", width, height, 0xffffffff);
     std::string error;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "framework/ZVFontFile.h"
+#include "formats/AssetFile.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/FontFile.h"
+#include "formats/FontWriter.h"
+#include "formats/MeshFile.h"
+#include "formats/MeshWriter.h"
+#include "formats/TextFile.h"
+#include "formats/ZvhAssetWriter.h"
+#include "formats/ZvhSourceText.h"
+#include "formats/ZvhTextWriter.h"
 #include "framework/ZVHMesh.h"
-#include "framework/ZVHMeshFile.h"
-#include "framework/zvhAssetFile.h"
-#include "framework/zvhTextFile.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/FontWriter.h"
-#include "tools/formats/MeshWriter.h"
-#include "tools/formats/ZvhAssetWriter.h"
-#include "tools/formats/ZvhSourceText.h"
-#include "tools/formats/ZvhTextWriter.h"
 
 namespace {
 
@@ -32,17 +32,17 @@ std::vector<uint8_t> Shorts(std::initializer_list<int> values) {
 
 TEST(FontFile, BlocksAppendAndWriterRoundTrips) {
   std::vector<uint8_t> bytes = Shorts({2, 65, 0, 0, 20, 30, 66, 20, 0, 22, 30, 1, 65, 1, 2, 3, 4});
-  zvfile::FontGlyphFile font;
+  pf::formats::FontGlyphFile font;
   std::string error;
-  ASSERT_TRUE(zvfile::DecodeFontGlyphBytes(bytes.data(), bytes.size(), font, error)) << error;
+  ASSERT_TRUE(pf::formats::DecodeFontGlyphBytes(bytes.data(), bytes.size(), font, error)) << error;
   ASSERT_EQ(font.glyphs.size(), 3u);
-  EXPECT_EQ(font.glyphs[1], (zvfile::FontGlyph{66, 20, 0, 22, 30}));
-  EXPECT_EQ(font.glyphs[2], (zvfile::FontGlyph{65, 1, 2, 3, 4}));
+  EXPECT_EQ(font.glyphs[1], (pf::formats::FontGlyph{66, 20, 0, 22, 30}));
+  EXPECT_EQ(font.glyphs[2], (pf::formats::FontGlyph{65, 1, 2, 3, 4}));
 
   std::vector<uint8_t> written;
   ASSERT_TRUE(pf::formats::EncodeFont(font, written, error));
-  zvfile::FontGlyphFile again;
-  ASSERT_TRUE(zvfile::DecodeFontGlyphBytes(written.data(), written.size(), again, error));
+  pf::formats::FontGlyphFile again;
+  ASSERT_TRUE(pf::formats::DecodeFontGlyphBytes(written.data(), written.size(), again, error));
   EXPECT_EQ(again.glyphs, font.glyphs);
   EXPECT_EQ(written.size(), 2u + 3u * 10u);  // one block
 }
@@ -62,9 +62,9 @@ TEST(FontFile, RefusesCutShortData) {
       {"second block cut short", Shorts({1, 65, 0, 0, 20, 30, 1, 66}), false, 0},
   };
   for (const Case& c : cases) {
-    zvfile::FontGlyphFile font;
+    pf::formats::FontGlyphFile font;
     std::string error;
-    EXPECT_EQ(zvfile::DecodeFontGlyphBytes(c.bytes.data(), c.bytes.size(), font, error), c.accepted)
+    EXPECT_EQ(pf::formats::DecodeFontGlyphBytes(c.bytes.data(), c.bytes.size(), font, error), c.accepted)
         << c.name;
     EXPECT_EQ(font.glyphs.size(), c.glyphs) << c.name;
     EXPECT_EQ(error.empty(), c.accepted) << c.name;
@@ -72,7 +72,7 @@ TEST(FontFile, RefusesCutShortData) {
 }
 
 TEST(FontFile, SourceFormNamesCharactersAndRefusesUnreachableCodes) {
-  zvfile::FontGlyphFile font;
+  pf::formats::FontGlyphFile font;
   std::string error;
   ASSERT_TRUE(
       pf::formats::ParseFontText("# digits\nglyph \"A\" 0 0 20 30\nglyph 32 1 2 3 4\nglyph U+00E9 5 6 7 8\n"
@@ -85,7 +85,7 @@ TEST(FontFile, SourceFormNamesCharactersAndRefusesUnreachableCodes) {
   EXPECT_EQ(font.glyphs[2].code, 0xE9);
   EXPECT_EQ(font.glyphs[3].code, 0xE9);
 
-  zvfile::FontGlyphFile again;
+  pf::formats::FontGlyphFile again;
   ASSERT_TRUE(pf::formats::ParseFontText(pf::formats::FormatFontText(font), again, error)) << error;
   EXPECT_EQ(again.glyphs, font.glyphs);
 
@@ -100,8 +100,8 @@ TEST(FontFile, SourceFormNamesCharactersAndRefusesUnreachableCodes) {
 
 TEST(MeshFile, TextureCoordinatesAndLowIndexBits) {
   // 45 vertices so that index 300 (low bits 44) names one.
-  zvfile::MeshFile file;
-  zvfile::MeshBlock block;
+  pf::formats::MeshFile file;
+  pf::formats::MeshBlock block;
   block.width = 100;
   block.height = 50;
   block.vertices.push_back({50, 50});
@@ -112,10 +112,10 @@ TEST(MeshFile, TextureCoordinatesAndLowIndexBits) {
   std::vector<uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(pf::formats::EncodeMesh(file, bytes, error));
-  zvfile::MeshFile decoded;
-  ASSERT_TRUE(zvfile::DecodeMeshBytes(bytes.data(), bytes.size(), decoded, error)) << error;
+  pf::formats::MeshFile decoded;
+  ASSERT_TRUE(pf::formats::DecodeMeshBytes(bytes.data(), bytes.size(), decoded, error)) << error;
   EXPECT_EQ(decoded.blocks[0], block);
-  const zvfile::Mesh mesh = zvfile::BuildMesh(decoded);
+  const pf::formats::Mesh mesh = pf::formats::BuildMesh(decoded);
   ASSERT_EQ(mesh.vertices.size(), 45u);
   EXPECT_FLOAT_EQ(mesh.vertices[0].u, 0.5f);
   EXPECT_FLOAT_EQ(mesh.vertices[0].v, 0.0f);
@@ -126,9 +126,9 @@ TEST(MeshFile, TextureCoordinatesAndLowIndexBits) {
 }
 
 TEST(MeshFile, BlocksAppendAndTheLastFlagWins) {
-  zvfile::MeshFile file;
+  pf::formats::MeshFile file;
   file.blocks.push_back(pf::formats::RectangleMesh(64, 32, true));
-  zvfile::MeshBlock second;
+  pf::formats::MeshBlock second;
   second.width = 10;
   second.height = 10;
   second.vertices = {{5, 5}};
@@ -138,9 +138,9 @@ TEST(MeshFile, BlocksAppendAndTheLastFlagWins) {
   std::vector<uint8_t> bytes;
   std::string error;
   ASSERT_TRUE(pf::formats::EncodeMesh(file, bytes, error));
-  zvfile::MeshFile decoded;
-  ASSERT_TRUE(zvfile::DecodeMeshBytes(bytes.data(), bytes.size(), decoded, error)) << error;
-  const zvfile::Mesh mesh = zvfile::BuildMesh(decoded);
+  pf::formats::MeshFile decoded;
+  ASSERT_TRUE(pf::formats::DecodeMeshBytes(bytes.data(), bytes.size(), decoded, error)) << error;
+  const pf::formats::Mesh mesh = pf::formats::BuildMesh(decoded);
   EXPECT_EQ(mesh.vertices.size(), 5u);
   EXPECT_EQ(mesh.indices.size(), 9u);
   EXPECT_FALSE(mesh.smooth);
@@ -165,9 +165,10 @@ TEST(MeshFile, RefusesInconsistentFiles) {
       {"smooth flag missing", Shorts({10, 10, 0, 0}), false},
   };
   for (const Case& c : cases) {
-    zvfile::MeshFile mesh;
+    pf::formats::MeshFile mesh;
     std::string error;
-    EXPECT_EQ(zvfile::DecodeMeshBytes(c.bytes.data(), c.bytes.size(), mesh, error), c.accepted) << c.name;
+    EXPECT_EQ(pf::formats::DecodeMeshBytes(c.bytes.data(), c.bytes.size(), mesh, error), c.accepted)
+        << c.name;
     if (!c.accepted) {
       EXPECT_TRUE(mesh.blocks.empty()) << c.name;
       EXPECT_FALSE(error.empty()) << c.name;
@@ -176,7 +177,7 @@ TEST(MeshFile, RefusesInconsistentFiles) {
 }
 
 TEST(MeshFile, SourceForm) {
-  zvfile::MeshFile mesh;
+  pf::formats::MeshFile mesh;
   std::string error;
   ASSERT_TRUE(
       pf::formats::ParseMeshText("image 128 64\nrect\nvertex 64 70\ntriangle 2 3 4\nsmooth\n", mesh, error))
@@ -185,7 +186,7 @@ TEST(MeshFile, SourceForm) {
   EXPECT_EQ(mesh.blocks[0].vertices.size(), 5u);
   EXPECT_EQ(mesh.blocks[0].indices, (std::vector<int16_t>{0, 1, 2, 0, 2, 3, 2, 3, 4}));
   EXPECT_EQ(mesh.blocks[0].smooth, 1);
-  zvfile::MeshFile again;
+  pf::formats::MeshFile again;
   ASSERT_TRUE(pf::formats::ParseMeshText(pf::formats::FormatMeshText(mesh), again, error)) << error;
   EXPECT_EQ(again.blocks, mesh.blocks);
 
@@ -209,9 +210,9 @@ TEST(TextFile, LaterBlocksReplaceEarlierOnes) {
   w.PutUByte(0xC3);
   w.PutUByte(0xA9);
   const auto bytes = w.Take();
-  zvfile::TextFile text;
+  pf::formats::TextFile text;
   std::string error;
-  ASSERT_TRUE(zvfile::DecodeTextBytes(bytes.data(), bytes.size(), text, error)) << error;
+  ASSERT_TRUE(pf::formats::DecodeTextBytes(bytes.data(), bytes.size(), text, error)) << error;
   EXPECT_EQ(text.count, 1);
   EXPECT_EQ(text.strings, (std::vector<std::string>{"\xC3\xA9"}));
 }
@@ -231,9 +232,10 @@ TEST(TextFile, RefusesInconsistentFiles) {
       {"count past the end", Shorts({3, 0}), false},
   };
   for (const Case& c : cases) {
-    zvfile::TextFile text;
+    pf::formats::TextFile text;
     std::string error;
-    EXPECT_EQ(zvfile::DecodeTextBytes(c.bytes.data(), c.bytes.size(), text, error), c.accepted) << c.name;
+    EXPECT_EQ(pf::formats::DecodeTextBytes(c.bytes.data(), c.bytes.size(), text, error), c.accepted)
+        << c.name;
     if (!c.accepted) {
       EXPECT_TRUE(text.strings.empty()) << c.name;
     }
@@ -249,26 +251,27 @@ TEST(TextFile, WriterAndSourceFormKeepBytes) {
   EXPECT_EQ(parsed, strings);
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(pf::formats::EncodeZvhText(strings, bytes, error));
-  zvfile::TextFile text;
-  ASSERT_TRUE(zvfile::DecodeTextBytes(bytes.data(), bytes.size(), text, error));
+  pf::formats::TextFile text;
+  ASSERT_TRUE(pf::formats::DecodeTextBytes(bytes.data(), bytes.size(), text, error));
   EXPECT_EQ(text.strings, strings);
   EXPECT_EQ(text.count, 4);
 }
 
 // ---- asset -------------------------------------------------------------------------------------
 
-zvfile::AssetFile Decode(const std::vector<uint8_t>& bytes, bool& ok, std::string& error) {
-  zvfile::AssetFile asset;
-  ok = zvfile::DecodeAssetBytes(bytes.data(), bytes.size(), asset, error);
+pf::formats::AssetFile Decode(const std::vector<uint8_t>& bytes, bool& ok, std::string& error) {
+  pf::formats::AssetFile asset;
+  ok = pf::formats::DecodeAssetBytes(bytes.data(), bytes.size(), asset, error);
   return asset;
 }
 
+// The bytes of an asset source, written as given (the cases include assets the game refuses).
 std::vector<uint8_t> Compile(const std::string& source) {
-  zvfile::AssetFile asset;
+  pf::formats::AssetFile asset;
   std::string error;
   EXPECT_TRUE(pf::formats::ParseZvhAssetText(source, asset, error)) << error;
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(pf::formats::EncodeZvhAsset(asset, bytes, error)) << error;
+  EXPECT_TRUE(pf::formats::EncodeZvhAssetUnchecked(asset, bytes, error)) << error;
   return bytes;
 }
 
@@ -302,12 +305,12 @@ TEST(AssetFile, TextModuleWithoutFontNameHasNoSizeField) {
   const auto asset = Decode(w.Take(), ok, error);
   ASSERT_TRUE(ok) << error;
   ASSERT_EQ(asset.frames.size(), 1u);
-  const zvfile::FrameRecord& f = asset.frames[0];
+  const pf::formats::FrameRecord& f = asset.frames[0];
   EXPECT_EQ(f.id, 7);
   EXPECT_EQ(f.colour, -1);
-  EXPECT_EQ(f.texts[0], (zvfile::TextRef{1, 2}));
+  EXPECT_EQ(f.texts[0], (pf::formats::TextRef{1, 2}));
   ASSERT_EQ(f.modules.size(), 1u);
-  const zvfile::ModuleRecord& m = f.modules[0];
+  const pf::formats::ModuleRecord& m = f.modules[0];
   EXPECT_TRUE(m.fontName.empty());
   EXPECT_EQ(m.stringIndex, 3);
   EXPECT_EQ(m.anchorX, 25);
@@ -319,9 +322,9 @@ TEST(AssetFile, TextModuleWithoutFontNameHasNoSizeField) {
 }
 
 TEST(AssetFile, PathsOfReferences) {
-  EXPECT_EQ(zvfile::ClipImagePath("Menu_HD", {1, 12}), "Menu_HD/Clips/ClipFolder1/Clip12.png");
-  EXPECT_EQ(zvfile::ClipMeshPath("Menu_HD", {1, 12}), "Menu_HD/Clips/ClipFolder1/ZVClip12");
-  EXPECT_EQ(zvfile::TextPath({3, 0}), "/Texts/TextFolder3/ZVText0_EN");
+  EXPECT_EQ(pf::formats::ClipImagePath("Menu_HD", {1, 12}), "Menu_HD/Clips/ClipFolder1/Clip12.png");
+  EXPECT_EQ(pf::formats::ClipMeshPath("Menu_HD", {1, 12}), "Menu_HD/Clips/ClipFolder1/ZVClip12");
+  EXPECT_EQ(pf::formats::TextPath({3, 0}), "/Texts/TextFolder3/ZVText0_EN");
 }
 
 TEST(AssetFile, SourceFormRoundTrips) {
@@ -359,11 +362,11 @@ anim end=loop fps=30 {
   }
 }
 )";
-  zvfile::AssetFile asset;
+  pf::formats::AssetFile asset;
   std::string error;
   ASSERT_TRUE(pf::formats::ParseZvhAssetText(source, asset, error)) << error;
   ASSERT_EQ(asset.frames.size(), 2u);
-  const zvfile::FrameRecord& f = asset.frames[0];
+  const pf::formats::FrameRecord& f = asset.frames[0];
   EXPECT_EQ(f.anchorX, 250);
   EXPECT_EQ(f.x, 3200);
   EXPECT_EQ(f.texts.size(), 1u);  // both labels share one reference
@@ -386,7 +389,7 @@ anim end=loop fps=30 {
   EXPECT_EQ(Decode(bytes, ok, error), asset);
   EXPECT_TRUE(ok) << error;
 
-  zvfile::AssetFile again;
+  pf::formats::AssetFile again;
   ASSERT_TRUE(pf::formats::ParseZvhAssetText(pf::formats::FormatZvhAssetText(asset), again, error)) << error;
   EXPECT_EQ(again, asset);
 }
@@ -410,7 +413,7 @@ TEST(AssetFile, SourceErrorsNameTheLine) {
       {"frame size=1,1 size=2,2\n", "given twice"},
   };
   for (const Case& c : cases) {
-    zvfile::AssetFile asset;
+    pf::formats::AssetFile asset;
     std::string error;
     EXPECT_FALSE(pf::formats::ParseZvhAssetText(c.source, asset, error)) << c.source;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.source << " -> " << error;
@@ -470,6 +473,15 @@ TEST(AssetFile, RefusesRecordsThatDoNotFitTogether) {
       EXPECT_FALSE(ok) << c.name;
       EXPECT_TRUE(asset.frames.empty() && asset.anims.empty()) << c.name;
       EXPECT_NE(error.find(c.fragment), std::string::npos) << c.name << " -> " << error;
+    }
+    // The checked encoder writes exactly the assets the decoder accepts.
+    pf::formats::AssetFile source;
+    std::vector<uint8_t> bytes;
+    std::string parseError, writeError;
+    ASSERT_TRUE(pf::formats::ParseZvhAssetText(c.source, source, parseError)) << parseError;
+    EXPECT_EQ(pf::formats::EncodeZvhAsset(source, bytes, writeError), ok) << c.name;
+    if (!ok) {
+      EXPECT_EQ(writeError, error) << c.name;
     }
   }
 }

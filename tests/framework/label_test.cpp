@@ -14,8 +14,8 @@
 namespace {
 
 // Glyph widths: space 10, A 20, B 24, W 30; every glyph 40 high.
-zvfile::FontGlyphFile TestGlyphs() {
-  zvfile::FontGlyphFile glyphs;
+pf::formats::FontGlyphFile TestGlyphs() {
+  pf::formats::FontGlyphFile glyphs;
   glyphs.glyphs = {{32, 0, 0, 10, 40},
                    {'A', 10, 0, 20, 40},
                    {'B', 30, 0, 24, 40},
@@ -71,7 +71,7 @@ TEST(FontFolder, MissingOrBrokenGlyphFilesGiveAnEmptyMap) {
   EXPECT_NE(errors.back().find("Fonts/Broken: glyph file rejected"), std::string::npos) << errors.back();
   eng::setLogSink({});
   // Duplicates keep the last rectangle; codes are sign-extended.
-  zvfile::FontGlyphFile glyphs;
+  pf::formats::FontGlyphFile glyphs;
   glyphs.glyphs = {{65, 1, 1, 1, 1}, {-1, 2, 2, 2, 2}, {65, 3, 3, 3, 3}};
   data.Font("Fonts/Dup", glyphs);
   ZVFont* dup = ZVFont::create("Fonts/Dup");

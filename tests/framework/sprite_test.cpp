@@ -17,8 +17,8 @@ class MeshSprite : public ::testing::Test {
   }
   ZVHSprite* Clip(int clip) {
     ZVHSprite* sprite = ZVHSprite::create();
-    const zvfile::ClipRef ref{1, static_cast<int16_t>(clip)};
-    sprite->initWithFile(zvfile::ClipImagePath("G", ref), zvfile::ClipMeshPath("G", ref));
+    const pf::formats::ClipRef ref{1, static_cast<int16_t>(clip)};
+    sprite->initWithFile(pf::formats::ClipImagePath("G", ref), pf::formats::ClipMeshPath("G", ref));
     return sprite;
   }
   zvhtest::DataRoot data_;

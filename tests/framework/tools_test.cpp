@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/ZVFontFile.h"
+#include "formats/FontFile.h"
 #include "framework/ZVHMesh.h"
 #include "tools/zvhc/FontBaker.h"
 #include "tools/zvhc/MeshFromImage.h"
@@ -14,12 +14,12 @@ namespace {
 // From fonts-liberation, as the packaged data uses it (a file, so that no font lookup is needed).
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf";
 
-int64_t Cross(const zvfile::MeshPoint& o, const zvfile::MeshPoint& a, const zvfile::MeshPoint& b) {
+int64_t Cross(const pf::formats::MeshPoint& o, const pf::formats::MeshPoint& a, const pf::formats::MeshPoint& b) {
   return static_cast<int64_t>(a.x - o.x) * (b.y - o.y) - static_cast<int64_t>(a.y - o.y) * (b.x - o.x);
 }
 
 // Whether point (x, y) lies inside or on the convex counter-clockwise polygon.
-bool Inside(const std::vector<zvfile::MeshPoint>& poly, double x, double y) {
+bool Inside(const std::vector<pf::formats::MeshPoint>& poly, double x, double y) {
   for (size_t i = 0; i < poly.size(); ++i) {
     const auto& a = poly[i];
     const auto& b = poly[(i + 1) % poly.size()];
@@ -42,7 +42,7 @@ TEST(MeshFromPixels, HullCoversEveryVisiblePixelAndLeavesCornersOut) {
     }
   }
   for (int maxVertices : {255, 24}) {
-    const zvfile::MeshBlock block = pf::zvhtools::MeshFromPixels(argb.data(), w, h, 0, maxVertices, true);
+    const pf::formats::MeshBlock block = pf::zvhtools::MeshFromPixels(argb.data(), w, h, 0, maxVertices, true);
     ASSERT_GE(block.vertices.size(), 3u);
     EXPECT_LE(block.vertices.size(), static_cast<size_t>(maxVertices));
     EXPECT_EQ(block.indices.size(), 3 * (block.vertices.size() - 2));
@@ -59,9 +59,9 @@ TEST(MeshFromPixels, HullCoversEveryVisiblePixelAndLeavesCornersOut) {
       for (const auto& [x, row] : visible)
         EXPECT_TRUE(Inside(block.vertices, x + 0.5, h - row - 0.5)) << x << "," << row;
     }
-    zvfile::MeshFile file;
+    pf::formats::MeshFile file;
     file.blocks.push_back(block);
-    const zvfile::Mesh mesh = zvfile::BuildMesh(file);
+    const pf::formats::Mesh mesh = pf::formats::BuildMesh(file);
     EXPECT_TRUE(mesh.smooth);
   }
   const std::vector<uint8_t> clear(static_cast<size_t>(w * h * 4), 0);
@@ -82,13 +82,13 @@ TEST(FontBaker, CellsShareOneLineHeightAndHoldTheirGlyphs) {
   EXPECT_EQ(font.glyphs.glyphs[0].code, 32);
   EXPECT_EQ(font.glyphs.glyphs[4].code, 0xE9);
   const int16_t lineHeight = font.glyphs.glyphs[0].height;
-  for (const zvfile::FontGlyph& g : font.glyphs.glyphs) {
+  for (const pf::formats::FontGlyph& g : font.glyphs.glyphs) {
     EXPECT_EQ(g.height, lineHeight);
     EXPECT_GE(g.x, 0);
     EXPECT_LE(g.x + g.width, font.width);
     EXPECT_LE(g.y + g.height, font.height);
   }
-  auto alphaIn = [&](const zvfile::FontGlyph& g) {
+  auto alphaIn = [&](const pf::formats::FontGlyph& g) {
     int sum = 0;
     for (int y = g.y; y < g.y + g.height; ++y)
       for (int x = g.x; x < g.x + g.width; ++x)

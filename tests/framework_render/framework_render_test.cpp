@@ -69,8 +69,8 @@ class FrameworkRender : public pftest::RenderTest {
 
 TEST_F(FrameworkRender, MeshSpriteDrawsOnlyItsMeshInOneCall) {
   data_.Png("G/Clips/ClipFolder1/Clip1.png", 64, 64, 0xff0000ff);
-  zvfile::MeshFile mesh;
-  zvfile::MeshBlock triangle;
+  pf::formats::MeshFile mesh;
+  pf::formats::MeshBlock triangle;
   triangle.width = triangle.height = 64;
   triangle.vertices = {{0, 0}, {64, 0}, {0, 64}};  // the lower-left half
   triangle.indices = {0, 1, 2};
@@ -170,12 +170,12 @@ TEST_F(FrameworkRender, SampleAssetMidAnimation) {
   });
   std::string error;
   for (int clip = 1; clip <= 2; ++clip) {
-    zvfile::MeshFile mesh;
+    pf::formats::MeshFile mesh;
     const int w = clip == 1 ? 640 : 520, h = clip == 1 ? 960 : 360;
     mesh.blocks.push_back(pf::formats::RectangleMesh(static_cast<int16_t>(w), static_cast<int16_t>(h)));
     pf::formats::WriteMeshFile(data_.path("Menu_HD/Clips/ClipFolder1/ZVClip" + std::to_string(clip)), mesh);
   }
-  zvfile::MeshFile starMesh;
+  pf::formats::MeshFile starMesh;
   starMesh.blocks.emplace_back();
   ASSERT_TRUE(pf::zvhtools::MeshFromPng(data_.path("Menu_HD/Clips/ClipFolder1/Clip3.png"), 0, 64, true,
                                         starMesh.blocks[0], error))

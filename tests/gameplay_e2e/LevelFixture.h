@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/textures/Image.h"
+#include "formats/ClipOutline.h"
 #include "formats/Codes.h"
-#include "tools/formats/ClipWriter.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/LevelFile.h"
 
 namespace fixture {
 

@@ -14,10 +14,9 @@
 #include "engine/platform/Log.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
-#include "level/LevelFile.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/ClipWriter.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/ClipOutline.h"
+#include "formats/LevelFile.h"
 
 class LevelDataTest : public ::testing::Test {
  protected:
@@ -48,25 +47,36 @@ class LevelDataTest : public ::testing::Test {
 
   void writeLevel(int number, const pf::formats::LevelSource& level) {
     std::string error;
-    ASSERT_TRUE(pf::formats::WriteLevelFile(LevelFilePath(levels(), number), level, &error)) << error;
+    ASSERT_TRUE(pf::formats::WriteLevelFile(pf::formats::LevelFilePath(levels(), number), level, &error))
+        << error;
   }
 
   void writeLevelBytes(int number, const std::vector<uint8_t>& bytes) {
     std::string error;
-    ASSERT_TRUE(pf::formats::WriteBinaryFile(LevelFilePath(levels(), number), bytes, &error)) << error;
+    ASSERT_TRUE(pf::formats::WriteFileAtomically(pf::formats::LevelFilePath(levels(), number), bytes, &error))
+        << error;
   }
 
   // A clip picture of w × h pixels in one colour.
   void writePicture(int folder, int clip, int w, int h, uint8_t shade = 200) {
     const std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), shade);
-    const std::string path = ClipPicturePath(levels(), folder, clip);
+    const std::string path = pf::formats::ClipPicturePath(levels(), folder, clip);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(eng::Image::savePng(path, w, h, pixels.data()));
   }
 
   void writeOutline(int folder, int clip, const pf::formats::ClipOutlineSource& outline) {
     std::string error;
-    ASSERT_TRUE(pf::formats::WriteClipOutlineFile(ClipOutlinePath(levels(), folder, clip), {outline}, &error))
+    ASSERT_TRUE(pf::formats::WriteClipOutlineFile(pf::formats::ClipOutlinePath(levels(), folder, clip),
+                                                  {outline}, &error))
+        << error;
+  }
+
+  // Outline bytes as they stand, for files the writer refuses to make.
+  void writeOutlineBytes(int folder, int clip, const std::vector<uint8_t>& bytes) {
+    std::string error;
+    ASSERT_TRUE(
+        pf::formats::WriteFileAtomically(pf::formats::ClipOutlinePath(levels(), folder, clip), bytes, &error))
         << error;
   }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "formats/BigEndianWriter.h"
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
-#include "tools/formats/BigEndianWriter.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ TEST_F(LevelReaderTest, ElementsCarryTheirRecordsInFileOrder) {
 
   // Paths are built for every clip table entry, used or not.
   ASSERT_EQ(reader->getPicturePaths().size(), 3u);
-  EXPECT_EQ(reader->getPicturePaths()[2], ClipPicturePath(levels(), 7, 1));
-  EXPECT_EQ(reader->getOutlinePaths()[1], ClipOutlinePath(levels(), 2, 5));
+  EXPECT_EQ(reader->getPicturePaths()[2], pf::formats::ClipPicturePath(levels(), 7, 1));
+  EXPECT_EQ(reader->getOutlinePaths()[1], pf::formats::ClipOutlinePath(levels(), 2, 5));
 
   ASSERT_EQ(hints.cuts.size(), 2u);
   EXPECT_EQ(hints.cuts[0].getCutNumber(), 1);
@@ -166,7 +166,10 @@ TEST_F(LevelReaderTest, MissingOutlineKeepsThePictureWithAnEmptyOutline) {
 
 TEST_F(LevelReaderTest, DamagedOutlineIsLoggedAndLeftEmpty) {
   writePicture(3, 0, 32, 32);
-  writeOutline(3, 0, {32, 32, {{0, 0}, {32, 0}, {0, 32}}, {0, 1, 3}});  // index past the vertices
+  // 32 x 32, three vertices, indices 0 1 3: the last one past the vertices.
+  pf::formats::BigEndianWriter outline;
+  for (int16_t v : {32, 32, 3, 0, 0, 32, 0, 0, 32, 3, 0, 1, 3}) outline.PutShort(v);
+  writeOutlineBytes(3, 0, outline.bytes());
   LevelSource level;
   level.clips = {{3, 0}};
   level.elements = {{0, 1, 2, 0, 100, 100, 1, 0, 1}};

@@ -20,7 +20,8 @@ class ZVSpriteTest : public LevelDataTest {
     LevelDataTest::SetUp();
     writePicture(1, 0, 100, 60);
     writeOutline(1, 0, {100, 60, {{0, 0}, {100, 0}, {100, 60}, {0, 60}}, {0, 1, 2, 0, 2, 3}});
-    sprite = ZVSprite::create(ClipPicturePath(levels(), 1, 0), ClipOutlinePath(levels(), 1, 0));
+    sprite = ZVSprite::create(pf::formats::ClipPicturePath(levels(), 1, 0),
+                              pf::formats::ClipOutlinePath(levels(), 1, 0));
     ASSERT_NE(sprite, nullptr);
     sprite->setPosition(eng::Vec2(200, 300));
   }
@@ -51,12 +52,15 @@ TEST_F(ZVSpriteTest, SetsUpAsAnOrdinarySpriteWithTheMesh) {
 
 TEST_F(ZVSpriteTest, MissingPictureChangesNothing) {
   ZVSprite* empty = new ZVSprite();
-  EXPECT_FALSE(empty->initWithFile(ClipPicturePath(levels(), 4, 4), ClipOutlinePath(levels(), 1, 0)));
+  EXPECT_FALSE(empty->initWithFile(pf::formats::ClipPicturePath(levels(), 4, 4),
+                                   pf::formats::ClipOutlinePath(levels(), 1, 0)));
   EXPECT_EQ(empty->getTexture(), nullptr);
   EXPECT_TRUE(empty->getTemporaryVertices().empty());
   EXPECT_TRUE(empty->getMeshVertices().empty());
   empty->release();
-  EXPECT_EQ(ZVSprite::create(ClipPicturePath(levels(), 4, 4), ClipOutlinePath(levels(), 1, 0)), nullptr);
+  EXPECT_EQ(ZVSprite::create(pf::formats::ClipPicturePath(levels(), 4, 4),
+                             pf::formats::ClipOutlinePath(levels(), 1, 0)),
+            nullptr);
 }
 
 TEST_F(ZVSpriteTest, MeshFollowsColourAndOpacityLikeTheQuad) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/LevelFile.h"
 #include "geometry/PolygonPhysics.h"
-#include "level/LevelFile.h"
 #include "tools/levelc/LevelCompiler.h"
 
 namespace {
@@ -24,8 +24,8 @@ folder 2 theme200 ClipArt/theme200
 clip 0 box
 )";
 
-levelc::ArtShape rect(int w, int h) {
-  levelc::ArtShape s;
+pf::levelc::ArtShape rect(int w, int h) {
+  pf::levelc::ArtShape s;
   s.width = w;
   s.height = h;
   s.outline = {{0, 0},
@@ -39,17 +39,18 @@ class Compile : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(levelc::ParseCatalogue(kCatalogue, "clips.txt", catalogue, error)) << error;
+    ASSERT_TRUE(pf::levelc::ParseCatalogue(kCatalogue, "clips.txt", catalogue, error)) << error;
     shapes["ClipArt/theme100/box.outline"] = rect(96, 64);
     shapes["ClipArt/theme100/plank.outline"] = rect(240, 48);
     shapes["ClipArt/theme100/ramp.outline"] = rect(256, 28);
     shapes["ClipArt/theme200/box.outline"] = rect(50, 50);
   }
 
-  levelc::CompileResult compile(const std::string& text) {
+  pf::levelc::CompileResult compile(const std::string& text) {
     loads.clear();
-    return levelc::CompileLevel(
-        text, catalogue, [this](const levelc::CatalogueClip& c, levelc::ArtShape& s, std::string& error) {
+    return pf::levelc::CompileLevel(
+        text, catalogue,
+        [this](const pf::levelc::CatalogueClip& c, pf::levelc::ArtShape& s, std::string& error) {
           ++loads[c.outline];
           auto it = shapes.find(c.outline);
           if (it == shapes.end()) {
@@ -62,34 +63,34 @@ class Compile : public ::testing::Test {
   }
 
   // The level as the game decodes it from the written bytes.
-  LevelFileData decoded(const levelc::CompileResult& result) {
+  pf::formats::LevelSource decoded(const pf::levelc::CompileResult& result) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(pf::formats::EncodeLevel(result.level, bytes, error)) << error;
-    LevelFileData level;
-    EXPECT_TRUE(DecodeLevelFile(bytes.data(), bytes.size(), level, error)) << error;
+    pf::formats::LevelSource level;
+    EXPECT_TRUE(pf::formats::DecodeLevelFile(bytes.data(), bytes.size(), level, error)) << error;
     return level;
   }
 
-  std::string firstError(const levelc::CompileResult& r) {
+  std::string firstError(const pf::levelc::CompileResult& r) {
     for (const auto& d : r.diagnostics) {
       if (!d.warning) return std::to_string(d.line) + ": " + d.message;
     }
     return "";
   }
 
-  levelc::Catalogue catalogue;
-  std::map<std::string, levelc::ArtShape> shapes;
+  pf::levelc::Catalogue catalogue;
+  std::map<std::string, pf::levelc::ArtShape> shapes;
   std::map<std::string, int> loads;
 };
 
 // Where the middle of element i's picture lies on the board, computed the way the game
 // places its body: position (x + 320, y), turned by the game's body angle about it.
-void pictureMiddle(const LevelFileData& l, size_t i, int w, int h, double& mx, double& my) {
-  const double angle = pf::bodyAngleForRotation(l.rotation[i]);
-  const double hx = w * l.scaleX[i] / 100.0 * 0.5, hy = h * l.scaleY[i] / 100.0 * 0.5;
-  mx = l.x[i] + 320.0 + hx * std::cos(angle) - hy * std::sin(angle);
-  my = l.y[i] + hx * std::sin(angle) + hy * std::cos(angle);
+void pictureMiddle(const pf::formats::LevelSource& l, size_t i, int w, int h, double& mx, double& my) {
+  const double angle = pf::bodyAngleForRotation(l.elements[i].rotation);
+  const double hx = w * l.elements[i].scaleX / 100.0 * 0.5, hy = h * l.elements[i].scaleY / 100.0 * 0.5;
+  mx = l.elements[i].x + 320.0 + hx * std::cos(angle) - hy * std::sin(angle);
+  my = l.elements[i].y + hx * std::sin(angle) + hy * std::cos(angle);
 }
 
 TEST_F(Compile, ElementsLandWhereTheSourcePutsThemWithTheirKindsCodes) {
@@ -103,8 +104,8 @@ element  box   at=320,400 type=0 colour=5 property=7
 cut from=100,700 to=540,260
 )");
   ASSERT_TRUE(r.ok()) << r.Format("l.txt");
-  const LevelFileData l = decoded(r);
-  ASSERT_EQ(l.elementCount, 6);
+  const pf::formats::LevelSource l = decoded(r);
+  ASSERT_EQ(static_cast<int>(l.elements.size()), 6);
 
   struct Case {
     double x, y;
@@ -118,12 +119,12 @@ cut from=100,700 to=540,260
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const Case& c = cases[i];
-    EXPECT_EQ(l.type[i], c.type);
-    EXPECT_EQ(l.colour[i], c.colour);
-    EXPECT_EQ(l.property[i], c.property);
-    EXPECT_EQ(l.rotation[i], c.rotation);
-    EXPECT_EQ(l.scaleX[i], c.sx);
-    EXPECT_EQ(l.scaleY[i], c.sy);
+    EXPECT_EQ(l.elements[i].type, c.type);
+    EXPECT_EQ(l.elements[i].colour, c.colour);
+    EXPECT_EQ(l.elements[i].property, c.property);
+    EXPECT_EQ(l.elements[i].rotation, c.rotation);
+    EXPECT_EQ(l.elements[i].scaleX, c.sx);
+    EXPECT_EQ(l.elements[i].scaleY, c.sy);
     if (i == 3) continue;  // given by its corner
     double mx = 0, my = 0;
     pictureMiddle(l, i, c.w, c.h, mx, my);
@@ -131,19 +132,19 @@ cut from=100,700 to=540,260
     EXPECT_NEAR(my, c.y, 0.75);
   }
   // corner= is the stored position itself, x from the board's middle.
-  EXPECT_EQ(l.x[3], 10 - 320);
-  EXPECT_EQ(l.y[3], 20);
+  EXPECT_EQ(l.elements[3].x, 10 - 320);
+  EXPECT_EQ(l.elements[3].y, 20);
 
   // One clip table entry per distinct art, in order of first use; elements index it.
-  ASSERT_EQ(l.clipCount, 3);
-  EXPECT_EQ(l.clips[0].folderNumber, 1);
-  EXPECT_EQ(l.clips[0].clipNumber, 5);
-  EXPECT_EQ(l.clips[1].clipNumber, 0);
-  EXPECT_EQ(l.clips[2].clipNumber, 1);
-  EXPECT_EQ(l.clipIndex[0], 0);
-  EXPECT_EQ(l.clipIndex[1], 1);
-  EXPECT_EQ(l.clipIndex[3], 2);
-  EXPECT_EQ(l.clipIndex[5], 1);
+  ASSERT_EQ(static_cast<int>(l.clips.size()), 3);
+  EXPECT_EQ(l.clips[0].folder, 1);
+  EXPECT_EQ(l.clips[0].clip, 5);
+  EXPECT_EQ(l.clips[1].clip, 0);
+  EXPECT_EQ(l.clips[2].clip, 1);
+  EXPECT_EQ(l.elements[0].clipIndex, 0);
+  EXPECT_EQ(l.elements[1].clipIndex, 1);
+  EXPECT_EQ(l.elements[3].clipIndex, 2);
+  EXPECT_EQ(l.elements[5].clipIndex, 1);
   EXPECT_EQ(loads["ClipArt/theme100/box.outline"], 1) << "each outline is read once";
 }
 
@@ -155,7 +156,7 @@ cut from=200,600 to=300,100 together
 cut from=10,10 to=630,950
 )");
   ASSERT_TRUE(r.ok()) << r.Format("l.txt");
-  const LevelFileData l = decoded(r);
+  const pf::formats::LevelSource l = decoded(r);
   ASSERT_EQ(l.hintCuts.size(), 3u);
   // x from the window's middle, y from its middle (the replay adds 320 and 480 back).
   EXPECT_EQ(l.hintCuts[0].startX, -220);
@@ -242,7 +243,7 @@ TEST_F(Compile, PiecesMayTouchButNotSinkIntoEachOther) {
 }
 
 TEST_F(Compile, AnOutlineTheGameCannotUseIsRefused) {
-  levelc::ArtShape concave = rect(100, 100);
+  pf::levelc::ArtShape concave = rect(100, 100);
   concave.outline = {{0, 0}, {100, 0}, {50, 20}, {100, 100}, {0, 100}};
   shapes["ClipArt/theme100/box.outline"] = concave;
   EXPECT_NE(firstError(compile("art theme100\ntarget box at=320,300\ncut from=1,1 to=300,300\n"))
@@ -251,13 +252,13 @@ TEST_F(Compile, AnOutlineTheGameCannotUseIsRefused) {
 }
 
 TEST(ClipOutline, AFanOverTheConvexOutline) {
-  levelc::ArtShape s;
+  pf::levelc::ArtShape s;
   s.width = 64;
   s.height = 32;
   s.outline = {{0, 4}, {4, 0}, {60, 0}, {64, 4}, {64, 28}, {60, 32}, {4, 32}, {0, 28}};
   pf::formats::ClipOutlineSource out;
   std::string error;
-  ASSERT_TRUE(levelc::ClipOutlineFromShape(s, out, error)) << error;
+  ASSERT_TRUE(pf::levelc::ClipOutlineFromShape(s, out, error)) << error;
   EXPECT_EQ(out.width, 64);
   EXPECT_EQ(out.height, 32);
   ASSERT_EQ(out.vertices.size(), 8u);
@@ -276,7 +277,7 @@ TEST(ClipOutline, AFanOverTheConvexOutline) {
   EXPECT_DOUBLE_EQ(sum, 64.0 * 32 - 4 * 8);
 
   const struct {
-    std::vector<levelc::ArtPoint> outline;
+    std::vector<pf::levelc::ArtPoint> outline;
     const char* words;
   } bad[] = {
       {{{0, 0}, {10, 0}}, "3 to 45"},
@@ -286,7 +287,7 @@ TEST(ClipOutline, AFanOverTheConvexOutline) {
   };
   for (const auto& b : bad) {
     s.outline = b.outline;
-    EXPECT_FALSE(levelc::ClipOutlineFromShape(s, out, error));
+    EXPECT_FALSE(pf::levelc::ClipOutlineFromShape(s, out, error));
     EXPECT_NE(error.find(b.words), std::string::npos) << error;
   }
 }
@@ -305,9 +306,9 @@ TEST(Catalogue, MistakesNameTheLine) {
       {"shelf 1\n", "clips.txt:1: unknown statement 'shelf'"},
   };
   for (const auto& c : cases) {
-    levelc::Catalogue catalogue;
+    pf::levelc::Catalogue catalogue;
     std::string error;
-    EXPECT_FALSE(levelc::ParseCatalogue(c.text, "clips.txt", catalogue, error)) << c.text;
+    EXPECT_FALSE(pf::levelc::ParseCatalogue(c.text, "clips.txt", catalogue, error)) << c.text;
     EXPECT_NE(error.find(c.words), std::string::npos) << error;
   }
 }

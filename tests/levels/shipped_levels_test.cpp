@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/zvhAssetFile.h"
+#include "formats/AssetFile.h"
+#include "formats/LevelFile.h"
 #include "gameplay/LevelTable.h"
-#include "level/LevelFile.h"
 
 namespace {
 
@@ -41,18 +41,20 @@ void PngSize(const fs::path& path, int& w, int& h) {
   h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
 }
 
-LevelFileData Level(int n) {
-  const std::vector<unsigned char> bytes = ReadAll(LevelFilePath((DataDir() / "Test_Levels").string(), n));
-  LevelFileData level;
+pf::formats::LevelSource Level(int n) {
+  const std::vector<unsigned char> bytes =
+      ReadAll(pf::formats::LevelFilePath((DataDir() / "Test_Levels").string(), n));
+  pf::formats::LevelSource level;
   std::string reason;
-  EXPECT_TRUE(DecodeLevelFile(bytes.data(), bytes.size(), level, reason)) << "level " << n << ": " << reason;
+  EXPECT_TRUE(pf::formats::DecodeLevelFile(bytes.data(), bytes.size(), level, reason))
+      << "level " << n << ": " << reason;
   return level;
 }
 
-bool Has(const LevelFileData& l, int type, int colour, int property) {
-  for (size_t i = 0; i < l.type.size(); ++i) {
-    if ((type < 0 || l.type[i] == type) && (colour < 0 || l.colour[i] == colour) &&
-        (property < 0 || l.property[i] == property)) {
+bool Has(const pf::formats::LevelSource& l, int type, int colour, int property) {
+  for (size_t i = 0; i < l.elements.size(); ++i) {
+    if ((type < 0 || l.elements[i].type == type) && (colour < 0 || l.elements[i].colour == colour) &&
+        (property < 0 || l.elements[i].property == property)) {
       return true;
     }
   }
@@ -63,14 +65,14 @@ TEST(ShippedLevels, EveryLevelOfTheFirstZoneDecodesWithItsClipsAndHintCuts) {
   const std::string root = (DataDir() / "Test_Levels").string();
   for (int n = 1; n <= kZoneOneLevels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    const LevelFileData l = Level(n);
-    ASSERT_GT(l.elementCount, 0);
+    const pf::formats::LevelSource l = Level(n);
+    ASSERT_GT(l.elements.size(), 0u);
     EXPECT_TRUE(Has(l, 1, 1, -1)) << "a target box";
     EXPECT_GE(l.hintCuts.size(), 1u);
     EXPECT_LE(static_cast<int>(l.hintCuts.size()), pf::LevelTable::cutBudget(n)) << "the hint fits the budget";
-    for (const ClipFile& c : l.clips) {
-      const std::string picture = ClipPicturePath(root, c.folderNumber, c.clipNumber);
-      const std::string outline = ClipOutlinePath(root, c.folderNumber, c.clipNumber);
+    for (const auto& c : l.clips) {
+      const std::string picture = pf::formats::ClipPicturePath(root, c.folder, c.clip);
+      const std::string outline = pf::formats::ClipOutlinePath(root, c.folder, c.clip);
       int w = 0, h = 0;
       PngSize(picture, w, h);
       EXPECT_GT(w, 0) << picture;
@@ -85,16 +87,16 @@ TEST(ShippedLevels, EveryLevelOfTheFirstZoneDecodesWithItsClipsAndHintCuts) {
 
 TEST(ShippedLevels, TheFirstZoneTeachesInTheExpectedOrder) {
   // Level 1 is the tutorial's: its first element is the box the hand cuts.
-  const LevelFileData one = Level(1);
-  ASSERT_GT(one.elementCount, 0);
-  EXPECT_EQ(one.type[0], 1);
-  EXPECT_EQ(one.colour[0], 1);
+  const pf::formats::LevelSource one = Level(1);
+  ASSERT_GT(one.elements.size(), 0u);
+  EXPECT_EQ(one.elements[0].type, 1);
+  EXPECT_EQ(one.elements[0].colour, 1);
 
   // Neutral boxes arrive with level 6 and risky boxes with level 11, each with the
   // introduced obstacle that carries its caption.
   for (int n = 1; n <= kZoneOneLevels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
-    const LevelFileData l = Level(n);
+    const pf::formats::LevelSource l = Level(n);
     EXPECT_FALSE(n < 6 && Has(l, 1, 3, -1)) << "no neutral box before level 6";
     EXPECT_FALSE(n < 11 && Has(l, 1, 2, -1)) << "no risky box before level 11";
     EXPECT_EQ(Has(l, 0, -1, 8), n == 6 || n == 11) << "captions only where a box is introduced";
@@ -113,25 +115,25 @@ TEST(ZoneBackground, ThreeFramesEachShowingItsThemesPicture) {
   const fs::path asset = DataDir() / "Menu_HD/Sprites/Background/BG_theme/ZVBG_theme";
   const std::vector<unsigned char> bytes = ReadAll(asset);
   ASSERT_FALSE(bytes.empty()) << asset;
-  zvfile::AssetFile file;
+  pf::formats::AssetFile file;
   std::string error;
-  ASSERT_TRUE(zvfile::DecodeAssetBytes(bytes.data(), bytes.size(), file, error)) << error;
+  ASSERT_TRUE(pf::formats::DecodeAssetBytes(bytes.data(), bytes.size(), file, error)) << error;
   ASSERT_EQ(file.frames.size(), 3u);
   std::set<std::string> pictures;
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
-    const zvfile::FrameRecord& f = file.frames[i];
+    const pf::formats::FrameRecord& f = file.frames[i];
     EXPECT_EQ(f.width, 640);
     EXPECT_EQ(f.height, 960);
     ASSERT_EQ(f.modules.size(), 1u);
-    EXPECT_EQ(f.modules[0].kind, zvfile::kModuleClip);
+    EXPECT_EQ(f.modules[0].kind, pf::formats::kModuleClip);
     ASSERT_EQ(f.clips.size(), 1u);
-    const std::string picture = zvfile::ClipImagePath("Menu_HD", f.clips[0]);
+    const std::string picture = pf::formats::ClipImagePath("Menu_HD", f.clips[0]);
     int w = 0, h = 0;
     PngSize(DataDir() / picture, w, h);
     EXPECT_EQ(w, 640) << picture;
     EXPECT_EQ(h, 960) << picture;
-    EXPECT_TRUE(fs::is_regular_file(DataDir() / zvfile::ClipMeshPath("Menu_HD", f.clips[0])));
+    EXPECT_TRUE(fs::is_regular_file(DataDir() / pf::formats::ClipMeshPath("Menu_HD", f.clips[0])));
     pictures.insert(picture);
   }
   EXPECT_EQ(pictures.size(), 3u) << "one picture per theme";

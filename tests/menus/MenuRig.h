@@ -25,7 +25,7 @@
 #include "framework/zvhResourceManager.h"
 #include "tests/framework/ZvhTestData.h"
 #include "tests/menus/MenuTestSupport.h"
-#include "tools/formats/MenuWriter.h"
+#include "formats/MenuWriter.h"
 
 namespace menutest {
 
@@ -103,7 +103,7 @@ class MenuRig {
 
   // Compiles the menu source into "Menu_HD" + path.
   void WriteMenu(const std::string& path, const std::string& source) const {
-    zvfile::MenuFile file;
+    pf::formats::MenuFile file;
     std::string error;
     if (!pf::formats::ParseZvhMenuText(source, file, error)) throw std::runtime_error(error);
     if (!pf::formats::WriteZvhMenuFile(data_.path(std::string(kGroup) + path), file, &error)) {

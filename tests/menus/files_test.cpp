@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/ZVSpriteToolFile.h"
-#include "framework/zvhMenuFile.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/MenuWriter.h"
-#include "tools/formats/SpriteToolWriter.h"
+#include "formats/SpriteToolFile.h"
+#include "formats/MenuFile.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/MenuWriter.h"
+#include "formats/SpriteToolWriter.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ TEST(MenuFile, DecodesStatesByKind) {
                                    .s({30, 40, 7, 0})
                                    .s({0, 0})  // the toggle's second item, no states
                                    .take();
-  zvfile::MenuFile menu;
+  pf::formats::MenuFile menu;
   std::string error;
-  ASSERT_TRUE(zvfile::DecodeMenuBytes(bytes.data(), bytes.size(), menu, error)) << error;
+  ASSERT_TRUE(pf::formats::DecodeMenuBytes(bytes.data(), bytes.size(), menu, error)) << error;
   ASSERT_EQ(menu.items.size(), 2u);
   const auto& states = menu.items[0].states;
   ASSERT_EQ(states.size(), 4u);
@@ -64,10 +64,10 @@ TEST(MenuFile, DecodesStatesByKind) {
   EXPECT_EQ(states[0].index, 3);
   EXPECT_EQ(states[0].value4, 9);
   EXPECT_EQ(states[0].value6, (std::array<int16_t, 3>{7, 8, 9}));
-  EXPECT_EQ(zvfile::MenuAssetPath(states[0]), "/Sprites/HudFolder/Hud/ZVHud");
-  EXPECT_EQ(zvfile::MenuAssetPath(states[1]), "/Sprites/Main_Menu/Main_Menu/ZVMain_Menu");
-  EXPECT_EQ(states[1].kind, zvfile::kVisualAnim);
-  EXPECT_EQ(states[2].kind, zvfile::kVisualNone);
+  EXPECT_EQ(pf::formats::MenuAssetPath(states[0]), "/Sprites/HudFolder/Hud/ZVHud");
+  EXPECT_EQ(pf::formats::MenuAssetPath(states[1]), "/Sprites/Main_Menu/Main_Menu/ZVMain_Menu");
+  EXPECT_EQ(states[1].kind, pf::formats::kVisualAnim);
+  EXPECT_EQ(states[2].kind, pf::formats::kVisualNone);
   EXPECT_EQ(states[2].value4, 4);
   EXPECT_EQ(states[3].kind, 7);
   EXPECT_FALSE(states[3].HasVisual());
@@ -80,9 +80,9 @@ TEST(MenuFile, LaterBlocksReplaceEarlierOnes) {
                                    .s({0, 2, 0, 0, 0, 0})         // two empty items
                                    .s({5, 1, 0, 1, 0, 0, -1, 0})  // release-all, one item with one none state
                                    .take();
-  zvfile::MenuFile menu;
+  pf::formats::MenuFile menu;
   std::string error;
-  ASSERT_TRUE(zvfile::DecodeMenuBytes(bytes.data(), bytes.size(), menu, error)) << error;
+  ASSERT_TRUE(pf::formats::DecodeMenuBytes(bytes.data(), bytes.size(), menu, error)) << error;
   EXPECT_TRUE(menu.releaseAll);
   ASSERT_EQ(menu.items.size(), 1u);
   EXPECT_EQ(menu.items[0].states.size(), 1u);
@@ -110,18 +110,18 @@ TEST(MenuFile, RefusesInconsistentFiles) {
       {"toggle on the last item", Bytes().s({0, 2, 0, 0, 1, 0}).take(), "toggle item 1 has no second item"},
   };
   for (const Case& c : cases) {
-    zvfile::MenuFile menu;
+    pf::formats::MenuFile menu;
     menu.items.resize(1);
     std::string error;
-    EXPECT_FALSE(zvfile::DecodeMenuBytes(c.bytes.data(), c.bytes.size(), menu, error)) << c.name;
+    EXPECT_FALSE(pf::formats::DecodeMenuBytes(c.bytes.data(), c.bytes.size(), menu, error)) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     EXPECT_TRUE(menu.items.empty()) << c.name;
   }
   // A pair's second item is taken whatever its own flag says.
   std::vector<uint8_t> pairs = Bytes().s({0, 2, 1, 0, 1, 0}).take();
-  zvfile::MenuFile menu;
+  pf::formats::MenuFile menu;
   std::string error;
-  EXPECT_TRUE(zvfile::DecodeMenuBytes(pairs.data(), pairs.size(), menu, error)) << error;
+  EXPECT_TRUE(pf::formats::DecodeMenuBytes(pairs.data(), pairs.size(), menu, error)) << error;
 }
 
 TEST(MenuFile, WriterAndSourceFormRoundTrip) {
@@ -136,7 +136,7 @@ TEST(MenuFile, WriterAndSourceFormRoundTrip) {
       "  }\n"
       "  item {\n  }\n"
       "}\n";
-  zvfile::MenuFile menu;
+  pf::formats::MenuFile menu;
   std::string error;
   ASSERT_TRUE(pf::formats::ParseZvhMenuText(source, menu, error)) << error;
   ASSERT_EQ(menu.items.size(), 2u);
@@ -148,10 +148,10 @@ TEST(MenuFile, WriterAndSourceFormRoundTrip) {
 
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(pf::formats::EncodeZvhMenu(menu, bytes, error)) << error;
-  zvfile::MenuFile again;
-  ASSERT_TRUE(zvfile::DecodeMenuBytes(bytes.data(), bytes.size(), again, error)) << error;
+  pf::formats::MenuFile again;
+  ASSERT_TRUE(pf::formats::DecodeMenuBytes(bytes.data(), bytes.size(), again, error)) << error;
   EXPECT_EQ(again, menu);
-  zvfile::MenuFile parsed;
+  pf::formats::MenuFile parsed;
   ASSERT_TRUE(pf::formats::ParseZvhMenuText(pf::formats::FormatZvhMenuText(menu), parsed, error)) << error;
   EXPECT_EQ(parsed, menu);
 }
@@ -172,7 +172,7 @@ TEST(MenuFile, SourceErrorsNameTheLine) {
       {"menu {\n  button {\n  }\n}\n", "line 2: a menu holds"},
   };
   for (const Case& c : cases) {
-    zvfile::MenuFile menu;
+    pf::formats::MenuFile menu;
     std::string error;
     EXPECT_FALSE(pf::formats::ParseZvhMenuText(c.source, menu, error)) << c.source;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -185,16 +185,16 @@ TEST(SpriteToolFile, SeparateImagesAndEmptyFrames) {
   // Bit 15 with 3: three pictures and no module records; frame count 0 goes straight to the
   // group count.
   std::vector<uint8_t> bytes = Bytes().s({static_cast<int16_t>(0x8003), 0, 0}).take();
-  zvfile::SpriteToolFile file;
+  pf::formats::SpriteToolFile file;
   std::string error;
-  ASSERT_TRUE(zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), file, error)) << error;
+  ASSERT_TRUE(pf::formats::DecodeSpriteToolBytes(bytes.data(), bytes.size(), file, error)) << error;
   EXPECT_TRUE(file.separateImages);
   EXPECT_EQ(file.separateImageCount, 3);
   EXPECT_EQ(file.ModuleCount(), 3);
   EXPECT_TRUE(file.modules.empty());
   EXPECT_TRUE(file.frames.empty());
   EXPECT_TRUE(file.groups.empty());
-  EXPECT_EQ(zvfile::SpriteToolImageName(2), "/ZVImage2.png");
+  EXPECT_EQ(pf::formats::SpriteToolImageName(2), "/ZVImage2.png");
 }
 
 TEST(SpriteToolFile, HandsOutFlatListsInOrder) {
@@ -210,12 +210,12 @@ TEST(SpriteToolFile, HandsOutFlatListsInOrder) {
           .s({3, 1, 0, 3, 0, 0, 16, 16, 0, 4, 4, 0, 0, 8, 8, 1, 5, 9, 1, 2, 3, 4})
           .s({2, 0, 0, 0, 0, 0, 1, 2, 2, 6, 0})
           .take();
-  zvfile::SpriteToolFile file;
+  pf::formats::SpriteToolFile file;
   std::string error;
-  ASSERT_TRUE(zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), file, error)) << error;
+  ASSERT_TRUE(pf::formats::DecodeSpriteToolBytes(bytes.data(), bytes.size(), file, error)) << error;
   ASSERT_EQ(file.frames.size(), 2u);
   ASSERT_EQ(file.frames[0].placements.size(), 2u);
-  EXPECT_EQ(file.frames[0].placements[1], (zvfile::SpritePlacementRecord{1, 3, 4, 0, 0}));
+  EXPECT_EQ(file.frames[0].placements[1], (pf::formats::SpritePlacementRecord{1, 3, 4, 0, 0}));
   EXPECT_EQ(file.frames[0].placements[0].extra, 99);
   ASSERT_EQ(file.frames[1].placements.size(), 1u);
   ASSERT_EQ(file.groups.size(), 1u);
@@ -225,12 +225,12 @@ TEST(SpriteToolFile, HandsOutFlatListsInOrder) {
   ASSERT_EQ(file.groups[0].anims[1].frames.size(), 2u);
   EXPECT_EQ(file.groups[0].anims[1].frames[1].lastTick, 9);
   EXPECT_EQ(file.groups[0].anims[0].frames[0].placements.size(), 1u);
-  EXPECT_EQ(file.groups[0].anims[1].frames[1].placements[0], (zvfile::SpritePlacementRecord{1, 2, 2, 6, 0}));
+  EXPECT_EQ(file.groups[0].anims[1].frames[1].placements[0], (pf::formats::SpritePlacementRecord{1, 2, 2, 6, 0}));
 
   std::vector<uint8_t> written;
   ASSERT_TRUE(pf::formats::EncodeSpriteTool(file, written, error)) << error;
   EXPECT_EQ(written, bytes);
-  zvfile::SpriteToolFile parsed;
+  pf::formats::SpriteToolFile parsed;
   ASSERT_TRUE(pf::formats::ParseSpriteToolText(pf::formats::FormatSpriteToolText(file), parsed, error))
       << error;
   EXPECT_EQ(parsed, file);
@@ -267,17 +267,17 @@ TEST(SpriteToolFile, RefusesInconsistentFiles) {
        "negative animation placement count"},
   };
   for (const Case& c : cases) {
-    zvfile::SpriteToolFile file;
+    pf::formats::SpriteToolFile file;
     std::string error;
-    EXPECT_FALSE(zvfile::DecodeSpriteToolBytes(c.bytes.data(), c.bytes.size(), file, error)) << c.name;
+    EXPECT_FALSE(pf::formats::DecodeSpriteToolBytes(c.bytes.data(), c.bytes.size(), file, error)) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
-    EXPECT_EQ(file, zvfile::SpriteToolFile{}) << c.name;
+    EXPECT_EQ(file, pf::formats::SpriteToolFile{}) << c.name;
   }
   // A group without animations needs no frame rate; a negative frame count means no frames.
   std::vector<uint8_t> ok = Bytes().s({0, -4, 1, 0}).byte(0).s({0, 0, 0, 0}).take();
-  zvfile::SpriteToolFile file;
+  pf::formats::SpriteToolFile file;
   std::string error;
-  EXPECT_TRUE(zvfile::DecodeSpriteToolBytes(ok.data(), ok.size(), file, error)) << error;
+  EXPECT_TRUE(pf::formats::DecodeSpriteToolBytes(ok.data(), ok.size(), file, error)) << error;
 }
 
 TEST(SpriteToolFile, SourceForm) {
@@ -286,7 +286,7 @@ TEST(SpriteToolFile, SourceForm) {
       "frame 0 0 0 100 50 {\n  place 1 10 4 5\n  place 0 0 0 0 7\n}\n"
       "group 10 1 {\n  anim {\n    aframe 0 3 0 0 10 20 {\n      place 0 0 0 2\n    }\n  }\n  anim {\n  "
       "}\n}\n";
-  zvfile::SpriteToolFile file;
+  pf::formats::SpriteToolFile file;
   std::string error;
   ASSERT_TRUE(pf::formats::ParseSpriteToolText(source, file, error)) << error;
   EXPECT_EQ(file.ModuleCount(), 2);
@@ -296,8 +296,8 @@ TEST(SpriteToolFile, SourceForm) {
   EXPECT_EQ(file.groups[0].anims.size(), 2u);
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(pf::formats::EncodeSpriteTool(file, bytes, error));
-  zvfile::SpriteToolFile decoded;
-  ASSERT_TRUE(zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), decoded, error)) << error;
+  pf::formats::SpriteToolFile decoded;
+  ASSERT_TRUE(pf::formats::DecodeSpriteToolBytes(bytes.data(), bytes.size(), decoded, error)) << error;
   EXPECT_EQ(decoded, file);
 
   const char* bad[][2] = {

@@ -12,10 +12,10 @@
 #include "engine/scene/Sprite.h"
 #include "framework/ZVAnimate.h"
 #include "framework/ZVSpriteTool.h"
-#include "framework/ZVSpriteToolFile.h"
+#include "formats/SpriteToolFile.h"
 #include "tests/framework/ZvhTestData.h"
 #include "tests/menus/MenuTestSupport.h"
-#include "tools/formats/SpriteToolWriter.h"
+#include "formats/SpriteToolWriter.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class SpriteTool : public ::testing::Test {
  protected:
   // Writes the folder "sprite/<name>": the description compiled from source and the pictures.
   void Folder(const std::string& name, const std::string& source) {
-    zvfile::SpriteToolFile file;
+    pf::formats::SpriteToolFile file;
     std::string error;
     ASSERT_TRUE(pf::formats::ParseSpriteToolText(source, file, error)) << error;
     ASSERT_TRUE(pf::formats::WriteSpriteToolFile(data_.path("sprite/" + name + "/ZVBin"), file, &error))

@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-namespace artgen {
+namespace pf::artgen {
 namespace {
 
 double Cross(const Point& o, const Point& a, const Point& b) {
@@ -220,4 +220,4 @@ bool ParseOutline(const std::string& text, int* width, int* height, std::vector<
   return true;
 }
 
-}  // namespace artgen
+}  // namespace pf::artgen

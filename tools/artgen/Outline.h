@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace artgen {
+namespace pf::artgen {
 
 struct Point {
   double x = 0.0;
@@ -56,4 +56,4 @@ std::string FormatOutline(int width, int height, const std::vector<Point>& poly,
 bool ParseOutline(const std::string& text, int* width, int* height, std::vector<Point>* poly,
                   std::string* error);
 
-}  // namespace artgen
+}  // namespace pf::artgen

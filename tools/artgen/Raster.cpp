@@ -1,11 +1,13 @@
 #include "tools/artgen/Raster.h"
 
+#include "formats/AtomicFile.h"
+
 #include <librsvg/rsvg.h>
 
 #include <cstdio>
 #include <filesystem>
 
-namespace artgen {
+namespace pf::artgen {
 
 Surface RenderSvg(const std::string& svg, int width, int height, std::string* error) {
   GError* gerr = nullptr;
@@ -41,22 +43,16 @@ Surface LoadPng(const std::string& path, std::string* error) {
 }
 
 bool WritePng(cairo_surface_t* surface, const std::string& path, std::string* error) {
-  std::filesystem::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  if (cairo_surface_write_to_png(surface, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
-    std::remove(tmp.c_str());
-    *error = "cannot write " + path;
+  std::string png;
+  const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(surface, append, &png) != CAIRO_STATUS_SUCCESS) {
+    *error = "cannot encode " + path;
     return false;
   }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    *error = "cannot rename " + tmp + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return pf::formats::WriteFileAtomically(path, png, error);
 }
 
 AlphaMask MaskOf(cairo_surface_t* surface) {
@@ -73,4 +69,4 @@ AlphaMask MaskOf(cairo_surface_t* surface) {
   return m;
 }
 
-}  // namespace artgen
+}  // namespace pf::artgen

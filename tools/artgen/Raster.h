@@ -8,7 +8,7 @@
 
 #include "tools/artgen/Outline.h"
 
-namespace artgen {
+namespace pf::artgen {
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -25,4 +25,4 @@ bool WritePng(cairo_surface_t* surface, const std::string& path, std::string* er
 
 AlphaMask MaskOf(cairo_surface_t* surface);
 
-}  // namespace artgen
+}  // namespace pf::artgen

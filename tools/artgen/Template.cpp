@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace artgen {
+namespace pf::artgen {
 namespace {
 
 class ExprParser {
@@ -252,4 +252,4 @@ std::string Expand(const std::string& text, const Variables& vars, const Partial
   return ExpandDepth(text, scope, partials, 0);
 }
 
-}  // namespace artgen
+}  // namespace pf::artgen

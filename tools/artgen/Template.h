@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace artgen {
+namespace pf::artgen {
 
 class TemplateError : public std::runtime_error {
  public:
@@ -33,4 +33,4 @@ double Evaluate(const std::string& expr, const Variables& vars);
 // Throws TemplateError with the template line of the fault.
 std::string Expand(const std::string& text, const Variables& vars, const PartialLoader& partials);
 
-}  // namespace artgen
+}  // namespace pf::artgen

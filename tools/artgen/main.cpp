@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/AtomicFile.h"
 #include "tools/artgen/Outline.h"
 #include "tools/artgen/Raster.h"
 #include "tools/artgen/Template.h"
@@ -39,27 +40,6 @@ bool ReadText(const std::string& path, std::string* out) {
   return true;
 }
 
-bool WriteTextAtomically(const std::string& path, const std::string& text, std::string* error) {
-  std::filesystem::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out << text;
-    if (!out) {
-      *error = "cannot write " + tmp;
-      return false;
-    }
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    *error = "cannot rename " + tmp;
-    return false;
-  }
-  return true;
-}
-
 int Render(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr, "usage: pf_artgen render TEMPLATE OUT.png [options] W=.. H=.. [NAME=VALUE...]\n");
@@ -67,9 +47,9 @@ int Render(int argc, char** argv) {
   }
   const std::string templatePath = argv[2], outPath = argv[3];
   std::string outlinePath, partialDir = std::filesystem::path(templatePath).parent_path().string();
-  artgen::OutlineOptions opt;
+  pf::artgen::OutlineOptions opt;
   bool rectOutline = false;
-  artgen::Variables vars;
+  pf::artgen::Variables vars;
   for (int i = 4; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -115,38 +95,39 @@ int Render(int argc, char** argv) {
   }
   std::string svg;
   try {
-    svg = artgen::Expand(text, vars, [&](const std::string& name) {
+    svg = pf::artgen::Expand(text, vars, [&](const std::string& name) {
       std::string part;
       if (!ReadText((std::filesystem::path(partialDir) / name).string(), &part)) {
         throw std::runtime_error("cannot read partial " + name);
       }
       return part;
     });
-  } catch (const artgen::TemplateError& e) {
+  } catch (const pf::artgen::TemplateError& e) {
     std::fprintf(stderr, "%s:%d: %s\n", templatePath.c_str(), e.line(), e.what());
     return 1;
   }
   std::string error;
-  artgen::Surface surface = artgen::RenderSvg(svg, w, h, &error);
+  pf::artgen::Surface surface = pf::artgen::RenderSvg(svg, w, h, &error);
   if (!surface) {
     std::fprintf(stderr, "%s: %s\n", templatePath.c_str(), error.c_str());
     return 1;
   }
   if (!outlinePath.empty()) {
-    std::vector<artgen::Point> poly = rectOutline
-                                          ? artgen::RectangleOutline(w, h)
-                                          : artgen::OutlineFromAlpha(artgen::MaskOf(surface.get()), opt);
-    if (!artgen::IsConvexCounterClockwise(poly) || static_cast<int>(poly.size()) > opt.maxVertices) {
+    std::vector<pf::artgen::Point> poly =
+        rectOutline ? pf::artgen::RectangleOutline(w, h)
+                    : pf::artgen::OutlineFromAlpha(pf::artgen::MaskOf(surface.get()), opt);
+    if (!pf::artgen::IsConvexCounterClockwise(poly) || static_cast<int>(poly.size()) > opt.maxVertices) {
       std::fprintf(stderr, "%s: no usable outline (%zu vertices)\n", templatePath.c_str(), poly.size());
       return 1;
     }
     const std::string name = std::filesystem::path(outPath).filename().string();
-    if (!WriteTextAtomically(outlinePath, artgen::FormatOutline(w, h, poly, "outline of " + name), &error)) {
+    if (!pf::formats::WriteFileAtomically(
+            outlinePath, pf::artgen::FormatOutline(w, h, poly, "outline of " + name), &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
   }
-  if (!artgen::WritePng(surface.get(), outPath, &error)) {
+  if (!pf::artgen::WritePng(surface.get(), outPath, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -159,12 +140,12 @@ int Sheet(int argc, char** argv) {
     return 2;
   }
   const int columns = std::max(1, std::atoi(argv[3]));
-  std::vector<artgen::Surface> images;
+  std::vector<pf::artgen::Surface> images;
   std::vector<std::string> names;
   int cellW = 0, cellH = 0;
   std::string error;
   for (int i = 4; i < argc; ++i) {
-    artgen::Surface s = artgen::LoadPng(argv[i], &error);
+    pf::artgen::Surface s = pf::artgen::LoadPng(argv[i], &error);
     if (!s) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
@@ -177,7 +158,7 @@ int Sheet(int argc, char** argv) {
   cellW += 24;
   cellH += 40;
   const int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
-  artgen::Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellW * columns, cellH * rows));
+  pf::artgen::Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cellW * columns, cellH * rows));
   cairo_t* cr = cairo_create(out.get());
   for (int y = 0; y < cellH * rows; y += 16) {
     for (int x = 0; x < cellW * columns; x += 16) {
@@ -200,7 +181,7 @@ int Sheet(int argc, char** argv) {
     cairo_show_text(cr, names[i].c_str());
   }
   cairo_destroy(cr);
-  if (!artgen::WritePng(out.get(), argv[2], &error)) {
+  if (!pf::artgen::WritePng(out.get(), argv[2], &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -219,7 +200,7 @@ int Scene(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[4];
   int width = 640, height = 960;
-  artgen::Surface out;
+  pf::artgen::Surface out;
   cairo_t* cr = nullptr;
   std::istringstream in(text);
   std::string line;
@@ -246,7 +227,7 @@ int Scene(int argc, char** argv) {
       std::string path;
       ls >> path;
       ensureCanvas();
-      artgen::Surface bg = artgen::LoadPng((root / path).string(), &error);
+      pf::artgen::Surface bg = pf::artgen::LoadPng((root / path).string(), &error);
       if (!bg) return fail(error);
       const double bw = cairo_image_surface_get_width(bg.get()),
                    bh = cairo_image_surface_get_height(bg.get());
@@ -274,21 +255,21 @@ int Scene(int argc, char** argv) {
       }
       ensureCanvas();
       const std::filesystem::path png = root / path;
-      artgen::Surface img = artgen::LoadPng(png.string(), &error);
+      pf::artgen::Surface img = pf::artgen::LoadPng(png.string(), &error);
       if (!img) return fail(error);
       std::string outlineText;
       std::filesystem::path outlinePath = png;
       outlinePath.replace_extension(".outline");
       int ow = 0, oh = 0;
-      std::vector<artgen::Point> poly;
+      std::vector<pf::artgen::Point> poly;
       const double iw = cairo_image_surface_get_width(img.get());
       const double ih = cairo_image_surface_get_height(img.get());
       if (!ReadText(outlinePath.string(), &outlineText)) {
         // A plain sprite: drawn whole, centred on the point.
-        poly = artgen::RectangleOutline(static_cast<int>(iw), static_cast<int>(ih));
+        poly = pf::artgen::RectangleOutline(static_cast<int>(iw), static_cast<int>(ih));
         x -= iw * sx / 2;
         y -= ih * sy / 2;
-      } else if (!artgen::ParseOutline(outlineText, &ow, &oh, &poly, &error)) {
+      } else if (!pf::artgen::ParseOutline(outlineText, &ow, &oh, &poly, &error)) {
         return fail(path + ": " + error);
       }
       cairo_save(cr);
@@ -297,19 +278,19 @@ int Scene(int argc, char** argv) {
       cairo_save(cr);
       cairo_scale(cr, sx, sy);
       cairo_new_path(cr);
-      for (const artgen::Point& p : poly) cairo_line_to(cr, p.x, -p.y);
+      for (const pf::artgen::Point& p : poly) cairo_line_to(cr, p.x, -p.y);
       cairo_close_path(cr);
       cairo_set_source_surface(cr, img.get(), 0, -ih);
       cairo_fill(cr);
       cairo_restore(cr);
       if (!border.empty()) {
-        artgen::Surface line = artgen::LoadPng((root / border).string(), &error);
+        pf::artgen::Surface line = pf::artgen::LoadPng((root / border).string(), &error);
         if (!line) return fail(error);
         const double bw = cairo_image_surface_get_width(line.get());
         const double bh = cairo_image_surface_get_height(line.get());
         for (size_t i = 0; i < poly.size(); ++i) {
-          const artgen::Point& a = poly[i];
-          const artgen::Point& b = poly[(i + 1) % poly.size()];
+          const pf::artgen::Point& a = poly[i];
+          const pf::artgen::Point& b = poly[(i + 1) % poly.size()];
           const double ax = a.x * sx, ay = -a.y * sy, bx = b.x * sx, by = -b.y * sy;
           const double len = std::hypot(ax - bx, ay - by);
           if (len <= 0.0) continue;
@@ -330,7 +311,7 @@ int Scene(int argc, char** argv) {
   }
   ensureCanvas();
   cairo_destroy(cr);
-  if (!artgen::WritePng(out.get(), argv[2], &error)) {
+  if (!pf::artgen::WritePng(out.get(), argv[2], &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "formats/Codes.h"
+#include "formats/ZvhSourceText.h"
 #include "geometry/OutlineCheck.h"
 #include "tools/artgen/Outline.h"
-#include "tools/formats/ZvhSourceText.h"
 
-namespace levelc {
+namespace pf::levelc {
 
 namespace {
 
@@ -610,9 +610,9 @@ bool ReadOutlineFile(const std::string& path, ArtShape& shape, std::string& erro
   std::stringstream text;
   text << in.rdbuf();
   int w = 0, h = 0;
-  std::vector<artgen::Point> poly;
+  std::vector<pf::artgen::Point> poly;
   std::string reason;
-  if (!artgen::ParseOutline(text.str(), &w, &h, &poly, &reason)) {
+  if (!pf::artgen::ParseOutline(text.str(), &w, &h, &poly, &reason)) {
     error = path + ": " + reason;
     return false;
   }
@@ -660,7 +660,7 @@ bool ClipOutlineFromShape(const ArtShape& shape, pf::formats::ClipOutlineSource&
     error = "the outline has " + std::to_string(n) + " vertices; the game takes 3 to 45";
     return false;
   }
-  std::vector<artgen::Point> poly;
+  std::vector<pf::artgen::Point> poly;
   for (const ArtPoint& p : shape.outline) {
     if (p.x != std::floor(p.x) || p.y != std::floor(p.y) || p.x < 0 || p.y < 0 || p.x > shape.width ||
         p.y > shape.height) {
@@ -670,7 +670,7 @@ bool ClipOutlineFromShape(const ArtShape& shape, pf::formats::ClipOutlineSource&
     }
     poly.push_back({p.x, p.y});
   }
-  if (!artgen::IsConvexCounterClockwise(poly)) {
+  if (!pf::artgen::IsConvexCounterClockwise(poly)) {
     error = "the outline is not convex and counter-clockwise";
     return false;
   }
@@ -687,4 +687,4 @@ bool ClipOutlineFromShape(const ArtShape& shape, pf::formats::ClipOutlineSource&
   return true;
 }
 
-}  // namespace levelc
+}  // namespace pf::levelc

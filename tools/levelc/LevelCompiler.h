@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/formats/ClipWriter.h"
-#include "tools/formats/LevelWriter.h"
+#include "formats/ClipOutline.h"
+#include "formats/LevelFile.h"
 
-namespace levelc {
+namespace pf::levelc {
 
 // The board the positions are given on.
 inline constexpr double kBoardWidth = 640.0;
@@ -108,4 +108,4 @@ CompileResult CompileLevel(const std::string& text, const Catalogue& catalogue, 
 // (convex) outline. False with a message when the outline is not usable by the game.
 bool ClipOutlineFromShape(const ArtShape& shape, pf::formats::ClipOutlineSource& out, std::string& error);
 
-}  // namespace levelc
+}  // namespace pf::levelc

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace soundgen {
+namespace pf::soundgen {
 namespace {
 
 constexpr size_t kPreRoll = 2304;
@@ -167,30 +167,4 @@ std::vector<uint8_t> EncodeWav(const Audio& audio) {
   return out;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  std::filesystem::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    *error = "cannot write " + tmp;
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    std::remove(tmp.c_str());
-    *error = "cannot write " + tmp;
-    return false;
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    *error = "cannot rename " + tmp + ": " + ec.message();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace soundgen
+}  // namespace pf::soundgen

@@ -8,7 +8,7 @@
 
 #include "tools/soundgen/Synth.h"
 
-namespace soundgen {
+namespace pf::soundgen {
 
 // VBR quality 0 (best) .. 9. Empty result and *error set on failure.
 // A loop is encoded with its own end before it and its start after it, and the
@@ -22,7 +22,4 @@ bool ReadGaplessInfo(const std::vector<uint8_t>& mp3, int* delay, int* padding);
 
 std::vector<uint8_t> EncodeWav(const Audio& audio);
 
-// Writes through a temporary file and a rename, so a failed run leaves no half file.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
-
-}  // namespace soundgen
+}  // namespace pf::soundgen

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace soundgen {
+namespace pf::soundgen {
 namespace {
 
 // A comment starts at a '#' that begins a word, so sharps such as F#4 stay notes.
@@ -385,4 +385,4 @@ Score ParseScore(const std::string& text) {
   return s;
 }
 
-}  // namespace soundgen
+}  // namespace pf::soundgen

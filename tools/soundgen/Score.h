@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace soundgen {
+namespace pf::soundgen {
 
 enum class Wave { Sine, Triangle, Saw, Square, Noise };
 enum class FilterType { None, Lowpass, Highpass, Bandpass };
@@ -136,4 +136,4 @@ Score ParseScore(const std::string& text);
 // Note name or frequency to Hz ("A4" -> 440, "C#5", "Bb3", "220hz"); false when malformed.
 bool ParsePitch(const std::string& token, double* hz);
 
-}  // namespace soundgen
+}  // namespace pf::soundgen

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace soundgen {
+namespace pf::soundgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -445,4 +445,4 @@ Audio Render(const Score& score) {
   return audio;
 }
 
-}  // namespace soundgen
+}  // namespace pf::soundgen

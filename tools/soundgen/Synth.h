@@ -7,7 +7,7 @@
 
 #include "tools/soundgen/Score.h"
 
-namespace soundgen {
+namespace pf::soundgen {
 
 struct Audio {
   int sampleRate = 44100;
@@ -26,4 +26,4 @@ Audio Render(const Score& score);
 // Loop length in samples of a looping score.
 size_t LoopFrames(const Score& score);
 
-}  // namespace soundgen
+}  // namespace pf::soundgen

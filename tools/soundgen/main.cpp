@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "formats/AtomicFile.h"
 #include "tools/soundgen/Encode.h"
 #include "tools/soundgen/Score.h"
 #include "tools/soundgen/Synth.h"
@@ -23,21 +24,21 @@ int main(int argc, char** argv) {
   std::stringstream text;
   text << in.rdbuf();
 
-  soundgen::Score score;
+  pf::soundgen::Score score;
   try {
-    score = soundgen::ParseScore(text.str());
-  } catch (const soundgen::ScoreError& e) {
+    score = pf::soundgen::ParseScore(text.str());
+  } catch (const pf::soundgen::ScoreError& e) {
     std::fprintf(stderr, "%s:%d: %s\n", scorePath.c_str(), e.line(), e.what());
     return 1;
   }
-  soundgen::Audio audio = soundgen::Render(score);
+  pf::soundgen::Audio audio = pf::soundgen::Render(score);
   std::string error;
-  std::vector<uint8_t> mp3 = soundgen::EncodeMp3(audio, score.quality, score.loop, &error);
-  if (mp3.empty() || !soundgen::WriteFileAtomically(argv[2], mp3, &error)) {
+  std::vector<uint8_t> mp3 = pf::soundgen::EncodeMp3(audio, score.quality, score.loop, &error);
+  if (mp3.empty() || !pf::formats::WriteFileAtomically(argv[2], mp3, &error)) {
     std::fprintf(stderr, "%s: %s\n", scorePath.c_str(), error.c_str());
     return 1;
   }
-  if (argc == 5 && !soundgen::WriteFileAtomically(argv[4], soundgen::EncodeWav(audio), &error)) {
+  if (argc == 5 && !pf::formats::WriteFileAtomically(argv[4], pf::soundgen::EncodeWav(audio), &error)) {
     std::fprintf(stderr, "%s: %s\n", scorePath.c_str(), error.c_str());
     return 1;
   }

@@ -11,9 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/FontWriter.h"
-#include "tools/formats/Utf8.h"
+#include "formats/AtomicFile.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/FontWriter.h"
+#include "formats/Utf8.h"
 
 namespace pf::zvhtools {
 
@@ -224,21 +225,21 @@ bool WriteFontFolder(const std::string& folder, const BakedFont& font, std::stri
                 static_cast<size_t>(font.width) * 4);
   }
   cairo_surface_mark_dirty(surface);
-  const std::string png = folder + "/ZVFont.png";
-  const bool written = cairo_surface_write_to_png(surface, png.c_str()) == CAIRO_STATUS_SUCCESS;
+  std::string png;
+  const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  const bool encoded = cairo_surface_write_to_png_stream(surface, append, &png) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface);
-  if (!written) {
-    error = "cannot write " + png;
+  if (!encoded) {
+    error = "cannot encode " + folder + "/ZVFont.png";
     return false;
   }
-  if (!formats::WriteFontFile(folder + "/ZVFont", font.glyphs, &error)) return false;
-  std::ofstream source(folder + "/ZVFont.zvfont", std::ios::binary);
-  source << formats::FormatFontText(font.glyphs);
-  if (!source) {
-    error = "cannot write " + folder + "/ZVFont.zvfont";
-    return false;
-  }
-  return true;
+  return formats::WriteFileAtomically(folder + "/ZVFont.png", png, &error) &&
+         formats::WriteFontFile(folder + "/ZVFont", font.glyphs, &error) &&
+         formats::WriteFileAtomically(folder + "/ZVFont.zvfont", formats::FormatFontText(font.glyphs),
+                                      &error);
 }
 
 }  // namespace pf::zvhtools

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/ZVFontFile.h"
+#include "formats/FontFile.h"
 
 namespace pf::zvhtools {
 
@@ -33,7 +33,7 @@ struct BakedFont {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> argb;  // cairo's premultiplied ARGB32, rows top to bottom
-  zvfile::FontGlyphFile glyphs;
+  pf::formats::FontGlyphFile glyphs;
 };
 
 bool BakeFont(const FontBakeOptions& options, BakedFont& out, std::string& error);

@@ -40,9 +40,9 @@ std::vector<P> Hull(std::vector<P> pts) {
 
 }  // namespace
 
-zvfile::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height, int threshold, int maxVertices,
-                                 bool smooth) {
-  zvfile::MeshBlock block;
+pf::formats::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height, int threshold,
+                                      int maxVertices, bool smooth) {
+  pf::formats::MeshBlock block;
   block.width = static_cast<int16_t>(width);
   block.height = static_cast<int16_t>(height);
   block.smooth = smooth ? 1 : 0;
@@ -91,8 +91,8 @@ zvfile::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height, int
   return block;
 }
 
-bool MeshFromPng(const std::string& path, int threshold, int maxVertices, bool smooth, zvfile::MeshBlock& out,
-                 std::string& error) {
+bool MeshFromPng(const std::string& path, int threshold, int maxVertices, bool smooth,
+                 pf::formats::MeshBlock& out, std::string& error) {
   cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);

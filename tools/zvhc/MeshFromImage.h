@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/ZVHMeshFile.h"
+#include "formats/MeshFile.h"
 
 namespace pf::zvhtools {
 
 // `argb`: premultiplied ARGB32 (cairo's layout), rows top to bottom. Pixels with alpha above
 // `threshold` count. At most `maxVertices` (3 to 255) hull vertices are kept, dropping those whose
 // removal cuts off the least area. An image without such pixels gives a block without triangles.
-zvfile::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height, int threshold, int maxVertices,
-                                 bool smooth);
-bool MeshFromPng(const std::string& path, int threshold, int maxVertices, bool smooth, zvfile::MeshBlock& out,
-                 std::string& error);
+pf::formats::MeshBlock MeshFromPixels(const uint8_t* argb, int width, int height, int threshold,
+                                      int maxVertices, bool smooth);
+bool MeshFromPng(const std::string& path, int threshold, int maxVertices, bool smooth,
+                 pf::formats::MeshBlock& out, std::string& error);
 
 }  // namespace pf::zvhtools

@@ -10,6 +10,10 @@
 //                                       writes FOLDER/ZVFont.png, FOLDER/ZVFont, FOLDER/ZVFont.zvfont
 //   zvhc mesh-from-png IMAGE OUTPUT [--smooth] [--threshold A] [--max-vertices N]
 //                                       the convex hull of the picture's visible pixels as its mesh
+//   zvhc clip GROUP FOLDER CLIP PICTURE MESH LIST
+//                                       places one clip of an asset group: a copy of PICTURE and the
+//                                       compiled MESH source at the group's clip paths
+//                                       (formats/DataLayout.h); LIST receives the files written
 //
 // Errors go to stderr as "SOURCE:LINE: message" (or "SOURCE: message"); the exit status is 1.
 
@@ -22,19 +26,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/ZVFontFile.h"
-#include "framework/ZVHMeshFile.h"
-#include "framework/ZVSpriteToolFile.h"
-#include "framework/zvhAssetFile.h"
-#include "framework/zvhMenuFile.h"
-#include "framework/zvhTextFile.h"
-#include "tools/formats/BigEndianWriter.h"
-#include "tools/formats/FontWriter.h"
-#include "tools/formats/MenuWriter.h"
-#include "tools/formats/MeshWriter.h"
-#include "tools/formats/SpriteToolWriter.h"
-#include "tools/formats/ZvhAssetWriter.h"
-#include "tools/formats/ZvhTextWriter.h"
+#include "formats/AssetFile.h"
+#include "formats/BigEndianWriter.h"
+#include "formats/FontFile.h"
+#include "formats/FontWriter.h"
+#include "formats/MenuFile.h"
+#include "formats/MenuWriter.h"
+#include "formats/MeshFile.h"
+#include "formats/MeshWriter.h"
+#include "formats/SpriteToolFile.h"
+#include "formats/SpriteToolWriter.h"
+#include "formats/TextFile.h"
+#include "formats/ZvhAssetWriter.h"
+#include "formats/ZvhTextWriter.h"
 #include "tools/zvhc/FontBaker.h"
 #include "tools/zvhc/MeshFromImage.h"
 
@@ -48,7 +52,8 @@ int Usage() {
       "       zvhc bake-font FOLDER --chars TEXT [--font FILE | --family NAME] [--size PX] [--regular]\n"
       "            [--fill RRGGBB[,RRGGBB]] [--outline RRGGBB --outline-width PX]\n"
       "            [--shadow RRGGBBAA --shadow-offset PX] [--tracking PX] [--atlas-width PX]\n"
-      "       zvhc mesh-from-png IMAGE OUTPUT [--smooth] [--threshold A] [--max-vertices N]\n");
+      "       zvhc mesh-from-png IMAGE OUTPUT [--smooth] [--threshold A] [--max-vertices N]\n"
+      "       zvhc clip GROUP FOLDER CLIP PICTURE MESH LIST\n");
   return 2;
 }
 
@@ -128,7 +133,7 @@ int MeshFromPngCommand(const std::vector<std::string>& args) {
       return Usage();
     }
   }
-  zvfile::MeshFile mesh;
+  pf::formats::MeshFile mesh;
   mesh.blocks.emplace_back();
   std::string error;
   if (!pf::zvhtools::MeshFromPng(args[1], static_cast<int>(threshold), static_cast<int>(maxVertices), smooth,
@@ -148,9 +153,9 @@ bool ReadFile(const std::string& path, std::string& out) {
 }
 
 std::string KindFromExtension(const std::string& path) {
-  const std::pair<const char*, const char*> table[] = {
-      {".zvfont", "font"}, {".zvhasset", "asset"}, {".zvhtext", "text"}, {".zvhmesh", "mesh"},
-      {".zvhmenu", "menu"}, {".zvspritetool", "spritetool"}};
+  const std::pair<const char*, const char*> table[] = {{".zvfont", "font"},  {".zvhasset", "asset"},
+                                                       {".zvhtext", "text"}, {".zvhmesh", "mesh"},
+                                                       {".zvhmenu", "menu"}, {".zvspritetool", "spritetool"}};
   for (const auto& [ext, kind] : table) {
     const std::string e = ext;
     if (path.size() > e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0) return kind;
@@ -172,7 +177,7 @@ void Report(const std::string& source, const std::string& error) {
 bool Compile(const std::string& kind, const std::string& text, std::vector<uint8_t>& bytes,
              std::string& error) {
   if (kind == "font") {
-    zvfile::FontGlyphFile font;
+    pf::formats::FontGlyphFile font;
     return pf::formats::ParseFontText(text, font, error) && pf::formats::EncodeFont(font, bytes, error);
   }
   if (kind == "text") {
@@ -181,33 +186,34 @@ bool Compile(const std::string& kind, const std::string& text, std::vector<uint8
            pf::formats::EncodeZvhText(strings, bytes, error);
   }
   if (kind == "mesh") {
-    zvfile::MeshFile mesh;
+    pf::formats::MeshFile mesh;
     return pf::formats::ParseMeshText(text, mesh, error) && pf::formats::EncodeMesh(mesh, bytes, error);
   }
   if (kind == "asset") {
-    zvfile::AssetFile asset;
+    pf::formats::AssetFile asset;
     if (!pf::formats::ParseZvhAssetText(text, asset, error) ||
         !pf::formats::EncodeZvhAsset(asset, bytes, error)) {
       return false;
     }
     // The game's own checks: every reference must lead somewhere, and nothing may contain itself.
-    zvfile::AssetFile check;
-    return zvfile::DecodeAssetBytes(bytes.data(), bytes.size(), check, error);
+    pf::formats::AssetFile check;
+    return pf::formats::DecodeAssetBytes(bytes.data(), bytes.size(), check, error);
   }
   if (kind == "menu") {
-    zvfile::MenuFile menu;
-    if (!pf::formats::ParseZvhMenuText(text, menu, error) || !zvfile::ValidateMenu(menu, error)) return false;
+    pf::formats::MenuFile menu;
+    if (!pf::formats::ParseZvhMenuText(text, menu, error) || !pf::formats::ValidateMenu(menu, error))
+      return false;
     return pf::formats::EncodeZvhMenu(menu, bytes, error);
   }
   if (kind == "spritetool") {
-    zvfile::SpriteToolFile file;
+    pf::formats::SpriteToolFile file;
     if (!pf::formats::ParseSpriteToolText(text, file, error) ||
         !pf::formats::EncodeSpriteTool(file, bytes, error)) {
       return false;
     }
     // Read back the way the game does, so that counts that hand out more than they hold fail here.
-    zvfile::SpriteToolFile check;
-    return zvfile::DecodeSpriteToolBytes(bytes.data(), bytes.size(), check, error);
+    pf::formats::SpriteToolFile check;
+    return pf::formats::DecodeSpriteToolBytes(bytes.data(), bytes.size(), check, error);
   }
   error = "unknown kind '" + kind + "' (font, asset, text, mesh, menu, spritetool)";
   return false;
@@ -216,28 +222,28 @@ bool Compile(const std::string& kind, const std::string& text, std::vector<uint8
 bool Dump(const std::string& kind, const std::string& data, std::string& text, std::string& error) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
   if (kind == "font") {
-    zvfile::FontGlyphFile font;
-    if (!zvfile::DecodeFontGlyphBytes(bytes, data.size(), font, error)) return false;
+    pf::formats::FontGlyphFile font;
+    if (!pf::formats::DecodeFontGlyphBytes(bytes, data.size(), font, error)) return false;
     text = pf::formats::FormatFontText(font);
   } else if (kind == "text") {
-    zvfile::TextFile file;
-    if (!zvfile::DecodeTextBytes(bytes, data.size(), file, error)) return false;
+    pf::formats::TextFile file;
+    if (!pf::formats::DecodeTextBytes(bytes, data.size(), file, error)) return false;
     text = pf::formats::FormatZvhTextText(file.strings);
   } else if (kind == "mesh") {
-    zvfile::MeshFile mesh;
-    if (!zvfile::DecodeMeshBytes(bytes, data.size(), mesh, error)) return false;
+    pf::formats::MeshFile mesh;
+    if (!pf::formats::DecodeMeshBytes(bytes, data.size(), mesh, error)) return false;
     text = pf::formats::FormatMeshText(mesh);
   } else if (kind == "asset") {
-    zvfile::AssetFile asset;
-    if (!zvfile::DecodeAssetBytes(bytes, data.size(), asset, error)) return false;
+    pf::formats::AssetFile asset;
+    if (!pf::formats::DecodeAssetBytes(bytes, data.size(), asset, error)) return false;
     text = pf::formats::FormatZvhAssetText(asset);
   } else if (kind == "menu") {
-    zvfile::MenuFile menu;
-    if (!zvfile::DecodeMenuBytes(bytes, data.size(), menu, error)) return false;
+    pf::formats::MenuFile menu;
+    if (!pf::formats::DecodeMenuBytes(bytes, data.size(), menu, error)) return false;
     text = pf::formats::FormatZvhMenuText(menu);
   } else if (kind == "spritetool") {
-    zvfile::SpriteToolFile file;
-    if (!zvfile::DecodeSpriteToolBytes(bytes, data.size(), file, error)) return false;
+    pf::formats::SpriteToolFile file;
+    if (!pf::formats::DecodeSpriteToolBytes(bytes, data.size(), file, error)) return false;
     text = pf::formats::FormatSpriteToolText(file);
   } else {
     error = "unknown kind '" + kind + "' (font, asset, text, mesh, menu, spritetool)";
@@ -247,6 +253,39 @@ bool Dump(const std::string& kind, const std::string& data, std::string& text, s
 }
 
 }  // namespace
+
+int ClipCommand(const std::vector<std::string>& args) {
+  const std::string& group = args[1];
+  double folder = 0, clip = 0;
+  if (!Number(args[2], folder) || !Number(args[3], clip) || folder != static_cast<int16_t>(folder) ||
+      clip != static_cast<int16_t>(clip)) {
+    return Usage();
+  }
+  const pf::formats::ClipRef ref{static_cast<int16_t>(folder), static_cast<int16_t>(clip)};
+  std::string picture, text, error;
+  if (!ReadFile(args[4], picture)) {
+    std::fprintf(stderr, "%s: cannot be read\n", args[4].c_str());
+    return 1;
+  }
+  if (!ReadFile(args[5], text)) {
+    std::fprintf(stderr, "%s: cannot be read\n", args[5].c_str());
+    return 1;
+  }
+  std::vector<uint8_t> mesh;
+  if (!Compile("mesh", text, mesh, error)) {
+    Report(args[5], error);
+    return 1;
+  }
+  const std::string picturePath = pf::formats::ClipImagePath(group, ref);
+  const std::string meshPath = pf::formats::ClipMeshPath(group, ref);
+  if (!pf::formats::WriteFileAtomically(picturePath, picture, &error) ||
+      !pf::formats::WriteFileAtomically(meshPath, mesh, &error) ||
+      !pf::formats::WriteFileAtomically(args[6], picturePath + "\n" + meshPath + "\n", &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -269,7 +308,7 @@ int main(int argc, char** argv) {
       Report(source, error);
       return 1;
     }
-    if (!pf::formats::WriteBinaryFile(output, bytes, &error)) {
+    if (!pf::formats::WriteFileAtomically(output, bytes, &error)) {
       std::fprintf(stderr, "%s: %s\n", output.c_str(), error.c_str());
       return 1;
     }
@@ -277,6 +316,7 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "bake-font" && args.size() >= 2) return BakeFontCommand(args);
   if (args[0] == "mesh-from-png" && args.size() >= 3) return MeshFromPngCommand(args);
+  if (args[0] == "clip" && args.size() == 7) return ClipCommand(args);
   if (args[0] == "dump" && args.size() == 3) {
     std::string data, text, error;
     if (!ReadFile(args[2], data)) {
