@@ -6,7 +6,7 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/textures/Image.h"
 
-namespace menudemo {
+namespace pf::menudemo {
 
 namespace {
 
@@ -216,4 +216,4 @@ bool paintButton(const std::string& path, const ButtonStyle& s, int face, const 
   return c.save(path);
 }
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

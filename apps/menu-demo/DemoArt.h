@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace menudemo {
+namespace pf::menudemo {
 
 struct Rgb {
   float r, g, b;  // 0..1
@@ -61,4 +61,4 @@ bool paintButton(const std::string& path, const ButtonStyle& style, int face, co
 inline constexpr int kFaceNormal = 0, kFacePressed = 1, kFaceFlash = 2;
 inline constexpr int kButtonImageWidth = 380, kButtonImageHeight = 140;
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

@@ -14,7 +14,7 @@
 #include "framework/zvhMenuGroup.h"
 #include "framework/zvhResourceManager.h"
 
-namespace menudemo {
+namespace pf::menudemo {
 
 namespace {
 
@@ -165,4 +165,4 @@ void MenuDemoLayer::MenuCallback(eng::Ref* sender) {
   std::fflush(stdout);
 }
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

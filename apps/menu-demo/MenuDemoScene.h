@@ -21,7 +21,7 @@ namespace eng {
 class LabelTTF;
 }
 
-namespace menudemo {
+namespace pf::menudemo {
 
 class ShotTaker;
 
@@ -54,4 +54,4 @@ class MenuDemoLayer : public eng::Layer {
   bool m_waitTold = false;
 };
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

@@ -15,7 +15,7 @@
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
 
-namespace sim {
+namespace pf::sim {
 
 namespace {
 
@@ -211,4 +211,4 @@ ScratchStore::~ScratchStore() {
   if (!path.empty()) std::filesystem::remove_all(path, ignored);
 }
 
-}  // namespace sim
+}  // namespace pf::sim

@@ -11,7 +11,7 @@
 
 class HelloWorld;
 
-namespace sim {
+namespace pf::sim {
 
 // A cut in the coordinates of the level file's hint cuts.
 struct Cut {
@@ -79,4 +79,4 @@ class ScratchStore {
 // The simulator's one-line JSON report of the game's current state.
 std::string reportJson(const HelloWorld& game, int frames);
 
-}  // namespace sim
+}  // namespace pf::sim

@@ -3,17 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameEngine.h"
-#include "app/PlankfallApp.h"
+#include "services/GameEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
-namespace play {
+namespace pf::play {
 
 namespace {
 
@@ -47,7 +46,7 @@ class StandInResult : public ResultOverlay {
     const int finished = HelloWorld::getLevel();
     HelloWorld::setLevel(finished + 1);
     if (!game->GoToNextLevel()) {
-      eng::log("PlayFlow: level %d was the last one; back to level 1%d", finished, 0);
+      eng::log("PlayFlow: level %d was the last one; back to level 1", finished);
       HelloWorld::setLevel(1);
       if (!game->GoToNextLevel()) {
         game->RestartGame();
@@ -184,31 +183,34 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
   return true;
 }
 
-void install(const PlayOptions& options) {
+PlayApp::PlayApp(PlayOptions options) : m_options(std::move(options)) {
   GameLayerParts& parts = gameLayerParts();
   parts.levelComplete = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, true); };
   parts.levelFailed = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, false); };
-
-  const int first = options.level;
-  const std::vector<ScriptedSwipe> swipes = options.swipes;
-  PlankfallApp::setFirstSceneFactory([first, swipes]() -> eng::Scene* {
-    ZVInApp::getinstance()->LoadUserDefaults();
-    // The logo screen's start-up work: the fonts (which also take the coin total).
-    GameEngine::getinstance()->LoadFont();
-    HelloWorld::setLevel(first);
-    eng::Scene* scene = HelloWorld::scene();
-    if (scene == nullptr && first != 1) {
-      eng::logError("PlayFlow: level %d cannot be opened; opening level 1", first);
-      HelloWorld::setLevel(1);
-      scene = HelloWorld::scene();
-    }
-    if (!swipes.empty()) {
-      // Lives as long as the process: the scheduler keeps calling it.
-      auto* script = new SwipeScript(swipes);
-      script->start();
-    }
-    return scene;
-  });
 }
 
-}  // namespace play
+PlayApp::~PlayApp() {
+  gameLayerParts() = GameLayerParts();
+}
+
+eng::Scene* PlayApp::createFirstScene() {
+  ZVInApp::getinstance()->LoadUserDefaults();
+  // The logo screen's start-up work: the fonts (which also take the coin total).
+  GameEngine::getinstance()->LoadFont();
+  const int first = m_options.level;
+  HelloWorld::setLevel(first);
+  eng::Scene* scene = HelloWorld::scene();
+  if (scene == nullptr && first != 1) {
+    eng::logError("PlayFlow: level %d cannot be opened; opening level 1", first);
+    HelloWorld::setLevel(1);
+    scene = HelloWorld::scene();
+  }
+  if (!m_options.swipes.empty()) {
+    // Lives as long as the process: the scheduler keeps calling it.
+    auto* script = new SwipeScript(m_options.swipes);
+    script->start();
+  }
+  return scene;
+}
+
+}  // namespace pf::play

@@ -190,19 +190,19 @@ class AssetBuilder {
     for (int m = 0; m < frame->getModuleCount(); ++m) {
       zvhModule* module = frame->getZVHModule(m);
       if (module->kind == zvhModule::kFrame) {
-        zvhnodes::Attach(module->getNode(), asset_->getZVHFrame(module->frameIndex)->getNode(), 0, 0);
+        pf::zvhnodes::Attach(module->getNode(), asset_->getZVHFrame(module->frameIndex)->getNode(), 0, 0);
         module->UpdateNode();
       } else if (animationFrame && module->kind == zvhModule::kAnimFrame) {
         zvhFrame* target = asset_->getZVHAnim(module->animIndex)
                                ->getAction(module->actionIndex)
                                ->getAFrame(module->frameIndex);
-        zvhnodes::Attach(module->getNode(), target->getNode(), 0, 0);
+        pf::zvhnodes::Attach(module->getNode(), target->getNode(), 0, 0);
         module->UpdateNode();
       } else if (animationFrame && module->kind == zvhModule::kAnim) {
         zvhAnim* target = asset_->getZVHAnim(module->animIndex);
         for (int c = 0; c < target->getActionCount(); ++c) {
           if (zvhFrame* first = target->getAction(c)->getAFrame(0))
-            zvhnodes::Attach(module->getNode(), first->getNode());
+            pf::zvhnodes::Attach(module->getNode(), first->getNode());
           module->UpdateNode();
         }
       }

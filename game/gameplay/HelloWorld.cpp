@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/GameEngine.h"
-#include "app/MediaPlayer.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/director/Director.h"
@@ -30,7 +30,7 @@
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
 #include "screens/Utils.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
 bool IsSlicedOn = false;
 
@@ -147,8 +147,6 @@ bool HelloWorld::init() {
 
   GameEngine* engine = GameEngine::getinstance();
   engine->setCurrentScene(STATE_GAMESCENE);
-  engine->SetGameLayer(this);
-  engine->setGameLayerPauseAction([this] { keyBackClicked(); });
 
   eng::Director* director = eng::Director::getInstance();
   const eng::Size win = director->getWinSize();
@@ -190,12 +188,6 @@ bool HelloWorld::init() {
 }
 
 HelloWorld::~HelloWorld() {
-  GameEngine* engine = GameEngine::getinstance();
-  // A newer game layer may already have registered itself.
-  if (engine->getGameLayer() == this) {
-    engine->SetGameLayer(nullptr);
-    engine->setGameLayerPauseAction(nullptr);
-  }
   UnLoadAsset();
   UnLoadLevel();
   eng::TextureCache::getInstance()->removeUnusedTextures();

@@ -5,7 +5,7 @@
 // Everything the layer reads from the HUD (cut icons, progress bar and fill, labels,
 // the pause-and-power menu) may be missing; the layer checks before each use.
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"

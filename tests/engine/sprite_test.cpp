@@ -63,7 +63,7 @@ TEST_F(SpriteTest, ColourAndOpacityGoIntoTheVertices) {
 TEST_F(SpriteTest, MissingPictureGivesNull) {
   captureErrors();
   EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
-  EXPECT_FALSE(m_lines.empty());
+  EXPECT_FALSE(lines().empty());
 }
 
 TEST_F(SpriteTest, BatchGathersVisibleSpritesInDrawingOrder) {
@@ -89,7 +89,7 @@ TEST_F(SpriteTest, BatchGathersVisibleSpritesInDrawingOrder) {
   captureErrors();
   batch->addChild(Node::create());
   EXPECT_EQ(batch->getChildrenCount(), 5u);
-  EXPECT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 1u);
 
   Sprite* leaving = static_cast<Sprite*>(batch->getChildByTag(0));
   leaving->retain();

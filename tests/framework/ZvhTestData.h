@@ -25,7 +25,7 @@
 #include "tools/formats/ZvhAssetWriter.h"
 #include "tools/formats/ZvhTextWriter.h"
 
-namespace zvhtest {
+namespace pf::test::zvh {
 
 class DataRoot {
  public:
@@ -120,4 +120,4 @@ class DataRoot {
   std::string previous_;
 };
 
-}  // namespace zvhtest
+}  // namespace pf::test::zvh

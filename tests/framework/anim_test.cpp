@@ -45,7 +45,7 @@ class Anim : public ::testing::Test {
     return child->getParent() == parent;
   }
 
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
   zvhAsset* asset_ = nullptr;
   eng::Node* layer_ = nullptr;
 };

@@ -2,6 +2,8 @@
 // alignment and the reuse of character sprites.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "framework/ZVFont.h"
 #include "framework/ZVLabelFont.h"
 #include "tests/framework/ZvhTestData.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ class Label : public ::testing::Test {
     return std::u16string(label->getCharacters().begin(), label->getCharacters().end());
   }
 
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
   ZVFont* font_ = nullptr;
 };
 
@@ -53,11 +56,9 @@ TEST_F(Label, FontFolderLoads) {
 }
 
 TEST(FontFolder, MissingOrBrokenGlyphFilesGiveAnEmptyMap) {
-  zvhtest::DataRoot data;
-  std::vector<std::string> errors;
-  eng::setLogSink([&](eng::LogLevel level, const std::string& line) {
-    if (level == eng::LogLevel::Error) errors.push_back(line);
-  });
+  pf::test::zvh::DataRoot data;
+  std::optional<pf::test::LogCapture> logs(std::in_place);
+  const std::vector<std::string>& errors = logs->errors();
   data.Png("Fonts/NoTable/ZVFont.png", 8, 8, 0xffffffff);
   ZVFont* noTable = ZVFont::create("Fonts/NoTable");
   EXPECT_TRUE(noTable->getGlyphs().empty());
@@ -69,7 +70,7 @@ TEST(FontFolder, MissingOrBrokenGlyphFilesGiveAnEmptyMap) {
   EXPECT_EQ(broken->getfontTexture(), nullptr);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.back().find("Fonts/Broken: glyph file rejected"), std::string::npos) << errors.back();
-  eng::setLogSink({});
+  logs.reset();
   // Duplicates keep the last rectangle; codes are sign-extended.
   zvfile::FontGlyphFile glyphs;
   glyphs.glyphs = {{65, 1, 1, 1, 1}, {-1, 2, 2, 2, 2}, {65, 3, 3, 3, 3}};

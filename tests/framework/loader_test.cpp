@@ -19,6 +19,7 @@
 #include "framework/zvhResourceManager.h"
 #include "framework/zvhText.h"
 #include "tests/framework/ZvhTestData.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -26,19 +27,14 @@ constexpr const char* kGroup = "Menu_HD";
 
 class Loader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-      if (level == eng::LogLevel::Error) errors_.push_back(line);
-    });
-  }
-  void TearDown() override { eng::setLogSink({}); }
 
   zvhAsset* Load(const std::string& path) {
     return zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, path);
   }
 
-  zvhtest::DataRoot data_;
-  std::vector<std::string> errors_;
+  pf::test::zvh::DataRoot data_;
+  pf::test::LogCapture logs_;
+  const std::vector<std::string>& errors_ = logs_.errors();
 };
 
 TEST_F(Loader, AnAssetOfTwoZeroCountsHasNothing) {

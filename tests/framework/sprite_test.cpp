@@ -21,7 +21,7 @@ class MeshSprite : public ::testing::Test {
     sprite->initWithFile(zvfile::ClipImagePath("G", ref), zvfile::ClipMeshPath("G", ref));
     return sprite;
   }
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
 };
 
 TEST_F(MeshSprite, ReadsItsClipAndSampling) {

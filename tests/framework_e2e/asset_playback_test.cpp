@@ -114,7 +114,7 @@ class AssetPlayback : public ::testing::Test {
   }
   static eng::Vec2 World(const eng::Node* node) { return node->convertToWorldSpaceAR(eng::Vec2(0, 0)); }
 
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
   eng::Director* director_ = nullptr;
   eng::Scene* scene_ = nullptr;
   eng::Node* layer_ = nullptr;

@@ -15,11 +15,11 @@
 #include "framework/zvhFrame.h"
 #include "framework/zvhResourceManager.h"
 #include "tests/framework/ZvhTestData.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "tools/zvhc/FontBaker.h"
 #include "tools/zvhc/MeshFromImage.h"
 
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr const char* kGroup = "Menu_HD";
 
 // Draws a picture with cairo into the data root.
 template <class Paint>
-void Picture(const zvhtest::DataRoot& data, const std::string& relative, int w, int h, Paint paint) {
+void Picture(const pf::test::zvh::DataRoot& data, const std::string& relative, int w, int h, Paint paint) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   paint(cr);
@@ -62,9 +62,9 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
   cairo_close_path(cr);
 }
 
-class FrameworkRender : public pftest::RenderTest {
+class FrameworkRender : public pf::test::RenderTest {
  protected:
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
 };
 
 TEST_F(FrameworkRender, MeshSpriteDrawsOnlyItsMeshInOneCall) {

@@ -27,7 +27,7 @@
 #include "tests/menus/MenuTestSupport.h"
 #include "tools/formats/MenuWriter.h"
 
-namespace menutest {
+namespace pf::test::menus {
 
 inline constexpr const char* kGroup = "Menu_HD";
 inline constexpr const char* kAssetPath = "/Sprites/Btn/Btn/ZVBtn";
@@ -132,7 +132,7 @@ class MenuRig {
   zvhMenuGroup* group() const { return group_; }
   ZVMenu* menu() const { return menu_; }
   Screen* screen() const { return screen_; }
-  const zvhtest::DataRoot& data() const { return data_; }
+  const pf::test::zvh::DataRoot& data() const { return data_; }
 
   // The node of frame f of track 0 of animation a, and of top-level frame f.
   eng::Node* AnimFrame(int anim, int frame = 0) const {
@@ -150,11 +150,11 @@ class MenuRig {
   }
 
  private:
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
   zvhAsset* asset_ = nullptr;
   zvhMenuGroup* group_ = nullptr;
   ZVMenu* menu_ = nullptr;
   Screen* screen_ = nullptr;
 };
 
-}  // namespace menutest
+}  // namespace pf::test::menus

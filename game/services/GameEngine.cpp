@@ -1,10 +1,9 @@
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 
 #include <cstdio>
 
-#include "app/MediaPlayer.h"
-#include "framework/ZVFont.h"
-#include "screens/ZVInApp.h"
+#include "services/MediaPlayer.h"
+#include "services/ZVInApp.h"
 
 namespace {
 GameEngine* gInstance = nullptr;
@@ -26,38 +25,33 @@ GameEngine::~GameEngine() {
 
 void GameEngine::LoadFont() {
   UnLoadAssets();
-  creditFont = ZVFont::create("Fonts/Font_Credit");
-  levelFont = ZVFont::create("Fonts/Font_Level");
-  popupFont = ZVFont::create("Fonts/Font_PopUp");
+  creditFont.reset(ZVFont::create("Fonts/Font_Credit"));
+  levelFont.reset(ZVFont::create("Fonts/Font_Level"));
+  popupFont.reset(ZVFont::create("Fonts/Font_PopUp"));
   setLableCoinsEarned(ZVInApp::getinstance()->getTotalCoinsEarned());
 }
 
 ZVFont* GameEngine::getFont(int number) const {
   switch (number) {
     case 1:
-      return creditFont;
+      return creditFont.get();
     case 2:
-      return levelFont;
+      return levelFont.get();
     case 3:
-      return popupFont;
+      return popupFont.get();
     default:
       return nullptr;
   }
 }
 
 void GameEngine::UnLoadAssets() {
-  delete creditFont;
-  delete levelFont;
-  delete popupFont;
-  creditFont = levelFont = popupFont = nullptr;
+  creditFont.reset();
+  levelFont.reset();
+  popupFont.reset();
 }
 
 void GameEngine::setLableCoinsEarned(int coins) {
   std::snprintf(coinsText, sizeof coinsText, "%d", coins);
-}
-
-void GameEngine::runGameLayerPauseAction() {
-  if (gameLayerPause) gameLayerPause();
 }
 
 void GameEngine::initSound() {
