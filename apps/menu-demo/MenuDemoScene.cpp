@@ -108,7 +108,7 @@ MenuDemoLayer::~MenuDemoLayer() {
   if (m_asset) {
     if (zvhFrame* background = m_asset->getZVHFrame(0))
       background->getNode()->removeFromParentAndCleanup(true);
-    delete m_asset;
+    m_asset.reset();
   }
   eng::TextureCache::getInstance()->removeUnusedTextures();
 }

@@ -8,6 +8,7 @@
 // button ("NN-pressed.png"), partway through the released animation ("NN-released.png") and just
 // after the screen was told ("NN-told.png").
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -38,7 +39,7 @@ class MenuDemoLayer : public eng::Layer {
   bool initDemo(const std::string& shotFolder, ShotTaker* shots);
   void shoot(const char* what);
 
-  zvhAsset* m_asset = nullptr;
+  std::unique_ptr<zvhAsset> m_asset;
   zvhMenuGroup* m_group = nullptr;
   ZVMenu* m_menu = nullptr;
   eng::LabelTTF* m_status = nullptr;

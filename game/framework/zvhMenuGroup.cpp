@@ -45,8 +45,8 @@ void zvhMenuGroup::setMenuAnim(int index, zvhMenuAnim* item) {
   pf::zvhslots::Put(m_items, index, item);
 }
 
-void zvhMenuGroup::adoptAsset(zvhAsset* asset) {
-  if (asset) m_ownedAssets.emplace_back(asset);
+void zvhMenuGroup::adoptAsset(std::unique_ptr<zvhAsset> asset) {
+  if (asset) m_ownedAssets.push_back(std::move(asset));
 }
 
 int zvhMenuGroup::getSavedToggleIndex(int index) const {

@@ -19,7 +19,7 @@
 
 void HelloWorld::LoadAsset() {
   zoneBackgroundAsset =
-      zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", "/Sprites/Background/BG_theme/ZVBG_theme");
+      zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", "/Sprites/Background/BG_theme/ZVBG_theme").release();
 }
 
 void HelloWorld::unloadHudAssets() {

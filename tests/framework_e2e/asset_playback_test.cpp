@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/director/Director.h"
@@ -100,7 +101,7 @@ class AssetPlayback : public ::testing::Test {
     asset_ = zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, kAssetPath);
     ASSERT_NE(asset_, nullptr);
   }
-  void TearDown() override { delete asset_; }
+  void TearDown() override { asset_.reset(); }
 
   // Steps the director until `seconds` of play have passed since `start`.
   void PlayUntil(double seconds) {
@@ -118,7 +119,7 @@ class AssetPlayback : public ::testing::Test {
   eng::Director* director_ = nullptr;
   eng::Scene* scene_ = nullptr;
   eng::Node* layer_ = nullptr;
-  zvhAsset* asset_ = nullptr;
+  std::unique_ptr<zvhAsset> asset_;
   double played_ = 0.0;
 };
 

@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/render/GLState.h"
@@ -216,7 +217,7 @@ anim end=last fps=30 {
   }
 }
 )");
-  zvhAsset* asset =
+  std::unique_ptr<zvhAsset> asset =
       zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, "/Sprites/Sample/Sample/ZVSample");
   ASSERT_NE(asset, nullptr);
 
@@ -264,8 +265,10 @@ anim end=last fps=30 {
   zvhAnim* anim = asset->getZVHAnim(0);
   const eng::Node* third = anim->getAction(2)->getAFrame(1)->getNode();
   ASSERT_EQ(third->getParent(), anim->getRunningNode());
-  EXPECT_NEAR(third->getPositionX(), 320.f + 120.f * (0.75f - 16.f / 30.f) / 0.6f, 2.f);
-  delete asset;
+  // The third track starts at tick 16 (0.533 s) and moves 120 points from x = 320 in 0.6 s:
+  // at 0.75 s it is 0.217 s (36 %) along, at x = 363.3.
+  EXPECT_NEAR(third->getPositionX(), 363.3f, 2.f);
+  asset.reset();
   delete font;
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -95,7 +96,7 @@ class MenuRig {
   ~MenuRig() {
     if (group_) group_->release();
     if (menu_) menu_->release();
-    delete asset_;
+    asset_.reset();
     screen_->release();
   }
   MenuRig(const MenuRig&) = delete;
@@ -128,7 +129,7 @@ class MenuRig {
     return menu_;
   }
 
-  zvhAsset* asset() const { return asset_; }
+  zvhAsset* asset() const { return asset_.get(); }
   zvhMenuGroup* group() const { return group_; }
   ZVMenu* menu() const { return menu_; }
   Screen* screen() const { return screen_; }
@@ -151,7 +152,7 @@ class MenuRig {
 
  private:
   pf::test::zvh::DataRoot data_;
-  zvhAsset* asset_ = nullptr;
+  std::unique_ptr<zvhAsset> asset_;
   zvhMenuGroup* group_ = nullptr;
   ZVMenu* menu_ = nullptr;
   Screen* screen_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/LabelTTF.h"
@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/textures/Image.h"
+#include "tests/support/Skips.h"
 
 using eng::Color4B;
 using eng::LayerColor;
@@ -18,7 +19,7 @@ using eng::Scene;
 using eng::Sprite;
 using eng::SpriteBatchNode;
 using eng::Texture2D;
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
@@ -40,7 +41,7 @@ RefPtr<Texture2D> quadrants() {
   return t;
 }
 
-class SpriteRender : public pftest::RenderTest {
+class SpriteRender : public pf::test::RenderTest {
  protected:
   static Scene* onBlack() {
     Scene* s = Scene::create();
@@ -242,8 +243,8 @@ TEST_F(SpriteRender, BatchIsOneDrawCallAndLooksLikeSeparateSprites) {
 }
 
 TEST_F(SpriteRender, LabelIsTintedTextInItsBox) {
-  if (!eng::FileUtils::getInstance()->isFileExist(eng::TextRasterizer::kDefaultFontFile))
-    GTEST_SKIP() << "no packaged fonts";
+  PF_REQUIRE(eng::FileUtils::getInstance()->isFileExist(eng::TextRasterizer::kDefaultFontFile),
+             "no packaged fonts (is PF_DATA_DIR the built data folder?)");
   Scene* scene = onBlack();
   auto* label = eng::LabelTTF::create("Plankfall 123", "Arial", 48);
   ASSERT_NE(label, nullptr);
