@@ -17,7 +17,7 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override { eng::Director::getInstance()->reset(); }
   void TearDown() override {
-    m_logs.reset();
+    logs_.reset();
     eng::Director::getInstance()->reset();
   }
 
@@ -36,10 +36,10 @@ class EngineTest : public ::testing::Test {
   }
 
   // Collects the log lines from here to the end of the test (errors(), lines()).
-  void captureErrors() { m_logs.emplace(); }
-  const std::vector<std::string>& errors() const { return m_logs->errors(); }
-  const std::vector<std::string>& lines() const { return m_logs->lines(); }
-  std::optional<pf::test::LogCapture> m_logs;
+  void captureErrors() { logs_.emplace(); }
+  const std::vector<std::string>& errors() const { return logs_->errors(); }
+  const std::vector<std::string>& lines() const { return logs_->lines(); }
+  std::optional<pf::test::LogCapture> logs_;
 };
 
 inline constexpr float kFrame = 1.f / 60.f;

@@ -5,11 +5,11 @@
 namespace pf::test {
 
 void ErrorListener::OnTestStart(const ::testing::TestInfo&) {
-  m_errorsAtStart = eng::unclaimedErrorCount();
+  errorsAtStart_ = eng::unclaimedErrorCount();
 }
 
 void ErrorListener::OnTestEnd(const ::testing::TestInfo& info) {
-  const unsigned long long unexpected = eng::unclaimedErrorCount() - m_errorsAtStart;
+  const unsigned long long unexpected = eng::unclaimedErrorCount() - errorsAtStart_;
   if (unexpected == 0 || info.result()->Skipped()) return;
   // Reported through the result of the test that just ended.
   ADD_FAILURE_AT(info.file(), info.line())

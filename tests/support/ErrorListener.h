@@ -13,7 +13,7 @@ class ErrorListener : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo& info) override;
 
  private:
-  unsigned long long m_errorsAtStart = 0;
+  unsigned long long errorsAtStart_ = 0;
 };
 
 }  // namespace pf::test

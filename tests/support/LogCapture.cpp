@@ -4,8 +4,8 @@ namespace pf::test {
 
 LogCapture::LogCapture() {
   eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-    m_lines.push_back(line);
-    if (level == eng::LogLevel::Error) m_errors.push_back(line);
+    lines_.push_back(line);
+    if (level == eng::LogLevel::Error) errors_.push_back(line);
   });
 }
 
@@ -15,13 +15,13 @@ LogCapture::~LogCapture() {
 
 size_t LogCapture::count(const std::string& needle) const {
   size_t n = 0;
-  for (const std::string& line : m_lines) n += line.find(needle) != std::string::npos;
+  for (const std::string& line : lines_) n += line.find(needle) != std::string::npos;
   return n;
 }
 
 void LogCapture::clear() {
-  m_lines.clear();
-  m_errors.clear();
+  lines_.clear();
+  errors_.clear();
 }
 
 }  // namespace pf::test

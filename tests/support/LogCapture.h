@@ -18,15 +18,15 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   // Every line, info and error, in order.
-  const std::vector<std::string>& lines() const { return m_lines; }
-  const std::vector<std::string>& errors() const { return m_errors; }
+  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string>& errors() const { return errors_; }
   // How many lines contain `needle`.
   size_t count(const std::string& needle) const;
   void clear();
 
  private:
-  std::vector<std::string> m_lines;
-  std::vector<std::string> m_errors;
+  std::vector<std::string> lines_;
+  std::vector<std::string> errors_;
 };
 
 }  // namespace pf::test

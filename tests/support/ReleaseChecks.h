@@ -9,13 +9,13 @@ namespace pf::test {
 
 class ReleaseChecks {
  public:
-  ReleaseChecks() : m_previous(eng::assertAborts()) { eng::setAssertAborts(false); }
-  ~ReleaseChecks() { eng::setAssertAborts(m_previous); }
+  ReleaseChecks() : previous_(eng::assertAborts()) { eng::setAssertAborts(false); }
+  ~ReleaseChecks() { eng::setAssertAborts(previous_); }
   ReleaseChecks(const ReleaseChecks&) = delete;
   ReleaseChecks& operator=(const ReleaseChecks&) = delete;
 
  private:
-  bool m_previous;
+  bool previous_;
 };
 
 }  // namespace pf::test

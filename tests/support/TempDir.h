@@ -23,21 +23,21 @@ class TempDir {
       std::fprintf(stderr, "cannot make a temporary folder from %s\n", pattern.c_str());
       std::abort();
     }
-    m_path = pattern;
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& path() const { return m_path; }
+  const std::filesystem::path& path() const { return path_; }
   // The path of `rel` inside the folder.
-  std::string operator/(const std::string& rel) const { return (m_path / rel).string(); }
+  std::string operator/(const std::string& rel) const { return (path_ / rel).string(); }
 
  private:
-  std::filesystem::path m_path;
+  std::filesystem::path path_;
 };
 
 // Whole-file helpers for test data (parent folders are made as needed).
