@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   eng::setAssertAborts(true);
-  ::testing::InitGoogleTest(&argc, argv);
-  // Death tests fork and re-run the binary up to the statement: safe with the threads SDL and the
-  // audio backend start.
+  // Death tests re-run the binary up to the statement: safe with the threads SDL and the audio
+  // backend start. Set before the command line is read, so --gtest_death_test_style still wins.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new pf::test::ErrorListener);
   return RUN_ALL_TESTS();
 }
