@@ -25,9 +25,9 @@ GameEngine::~GameEngine() {
 
 void GameEngine::LoadFont() {
   UnLoadAssets();
-  creditFont.reset(ZVFont::create("Fonts/Font_Credit"));
-  levelFont.reset(ZVFont::create("Fonts/Font_Level"));
-  popupFont.reset(ZVFont::create("Fonts/Font_PopUp"));
+  creditFont = ZVFont::create("Fonts/Font_Credit");
+  levelFont = ZVFont::create("Fonts/Font_Level");
+  popupFont = ZVFont::create("Fonts/Font_PopUp");
   setLableCoinsEarned(ZVInApp::getinstance()->getTotalCoinsEarned());
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,10 @@ class Label : public ::testing::Test {
     data_.Font("Fonts/Font_Test", TestGlyphs());
     font_ = ZVFont::create("Fonts/Font_Test");
   }
-  void TearDown() override { delete font_; }
+  void TearDown() override { font_.reset(); }
 
   ZVLabelFont* Make(const char* text, float width = -1.f, int alignment = 0) {
-    return ZVLabelFont::create(font_, text, width, alignment);
+    return ZVLabelFont::create(font_.get(), text, width, alignment);
   }
   static eng::Sprite* Letter(ZVLabelFont* label, int tag) {
     return dynamic_cast<eng::Sprite*>(label->getChildByTag(tag));
@@ -46,7 +47,7 @@ class Label : public ::testing::Test {
   }
 
   pf::test::zvh::DataRoot data_;
-  ZVFont* font_ = nullptr;
+  std::unique_ptr<ZVFont> font_;
 };
 
 TEST_F(Label, FontFolderLoads) {
@@ -60,12 +61,12 @@ TEST(FontFolder, MissingOrBrokenGlyphFilesGiveAnEmptyMap) {
   std::optional<pf::test::LogCapture> logs(std::in_place);
   const std::vector<std::string>& errors = logs->errors();
   data.Png("Fonts/NoTable/ZVFont.png", 8, 8, 0xffffffff);
-  ZVFont* noTable = ZVFont::create("Fonts/NoTable");
+  std::unique_ptr<ZVFont> noTable = ZVFont::create("Fonts/NoTable");
   EXPECT_TRUE(noTable->getGlyphs().empty());
   EXPECT_NE(noTable->getfontTexture(), nullptr);
   EXPECT_TRUE(errors.empty());
   data.Bytes("Fonts/Broken/ZVFont", {0x00, 0x03, 0x00, 0x41});
-  ZVFont* broken = ZVFont::create("Fonts/Broken");
+  std::unique_ptr<ZVFont> broken = ZVFont::create("Fonts/Broken");
   EXPECT_TRUE(broken->getGlyphs().empty());
   EXPECT_EQ(broken->getfontTexture(), nullptr);
   ASSERT_FALSE(errors.empty());
@@ -75,13 +76,10 @@ TEST(FontFolder, MissingOrBrokenGlyphFilesGiveAnEmptyMap) {
   zvfile::FontGlyphFile glyphs;
   glyphs.glyphs = {{65, 1, 1, 1, 1}, {-1, 2, 2, 2, 2}, {65, 3, 3, 3, 3}};
   data.Font("Fonts/Dup", glyphs);
-  ZVFont* dup = ZVFont::create("Fonts/Dup");
+  std::unique_ptr<ZVFont> dup = ZVFont::create("Fonts/Dup");
   EXPECT_EQ(dup->getGlyphs().at(65), eng::Rect(3, 3, 3, 3));
   EXPECT_EQ(dup->getGlyphs().count(0xFFFFFFFFu), 1u);
   EXPECT_EQ(dup->getGlyphs().count(0xFFFFu), 0u);
-  delete noTable;
-  delete broken;
-  delete dup;
 }
 
 TEST(LabelUtf8, DecodingTable) {
@@ -122,7 +120,7 @@ TEST_F(Label, EmptyTextHasNoSizeAndNoChildren) {
   EXPECT_EQ(noFont->getChildrenCount(), 0u);
   noFont->setString("AB");
   EXPECT_EQ(noFont->getChildrenCount(), 0u);
-  noFont->setFntFile(font_);
+  noFont->setFntFile(font_.get());
   EXPECT_EQ(noFont->getChildrenCount(), 2u);
 }
 

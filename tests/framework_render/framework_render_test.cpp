@@ -105,17 +105,17 @@ TEST_F(FrameworkRender, LabelDrawsAllItsCharactersInOneCall) {
   std::string error;
   ASSERT_TRUE(pf::zvhtools::BakeFont(options, baked, error)) << error;
   ASSERT_TRUE(pf::zvhtools::WriteFontFolder(data_.path("Fonts/Font_Test"), baked, error)) << error;
-  ZVFont* font = ZVFont::create("Fonts/Font_Test");
+  std::unique_ptr<ZVFont> font = ZVFont::create("Fonts/Font_Test");
   eng::Scene* scene = eng::Scene::create();
   ZVLabelFont* label =
-      ZVLabelFont::create(font, "HELLO WORLD\nTHIS IS ONE BATCH", 600.f, ZVLabelFont::kAlignCenter);
+      ZVLabelFont::create(font.get(), "HELLO WORLD\nTHIS IS ONE BATCH", 600.f, ZVLabelFont::kAlignCenter);
   label->setPosition(320, 480);
   scene->addChild(label);
   render(scene, 2);
   EXPECT_EQ(eng::gl::drawCallsLastFrame(), 1u);
   const int lit = count(0, 380, 640, 580, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
   EXPECT_GT(lit, 2000) << "the letters are drawn";
-  delete font;
+  font.reset();
 }
 
 // The sample screen: a backdrop and a panel (mesh sprites), a title in the bitmap font, wrapped
@@ -234,7 +234,7 @@ anim end=last fps=30 {
   pf::zvhtools::BakedFont baked;
   ASSERT_TRUE(pf::zvhtools::BakeFont(options, baked, error)) << error;
   ASSERT_TRUE(pf::zvhtools::WriteFontFolder(data_.path("Fonts/Font_PopUp"), baked, error)) << error;
-  ZVFont* font = ZVFont::create("Fonts/Font_PopUp");
+  std::unique_ptr<ZVFont> font = ZVFont::create("Fonts/Font_PopUp");
 
   // Frame nodes carry the asset's descending z-orders (500, 499, ...), so the screen keeps them on
   // a layer of their own below the title and the animation.
@@ -244,7 +244,7 @@ anim end=last fps=30 {
   back->addChild(asset->getZVHFrame(0)->getNode());
   eng::Node* layer = eng::Node::create();
   scene->addChild(layer, 1);
-  ZVLabelFont* title = ZVLabelFont::create(font, "Level Mastered! You cleared the board with cuts to spare",
+  ZVLabelFont* title = ZVLabelFont::create(font.get(), "Level Mastered! You cleared the board with cuts to spare",
                                            420.f, ZVLabelFont::kAlignCenter);
   title->setPosition(320, 470);
   layer->addChild(title);
@@ -269,7 +269,7 @@ anim end=last fps=30 {
   // at 0.75 s it is 0.217 s (36 %) along, at x = 363.3.
   EXPECT_NEAR(third->getPositionX(), 363.3f, 2.f);
   asset.reset();
-  delete font;
+  font.reset();
 }
 
 }  // namespace
