@@ -195,7 +195,8 @@ TEST_F(AssetPlayback, TwoTrackAnimationPlaysFrameByFrame) {
   EXPECT_EQ(target->getNode()->getParent(), running);
   EXPECT_EQ(target->getNode()->getPosition(), eng::Vec2(300, 500));
   EXPECT_FLOAT_EQ(target->getNode()->getRotationX(), 90.f);
-  EXPECT_NEAR(mover->getNode()->getPositionY(), 400.f + 400.f / 60.f, 1e-2);
+  // Half a second and one frame into its climb of 400 points a second from y = 200.
+  EXPECT_NEAR(mover->getNode()->getPositionY(), 406.67f, 1e-2);
   EXPECT_EQ(blinkA->getNode()->getParent(), nullptr);
   EXPECT_EQ(blinkB->getNode()->getParent(), mover->getNode());
   EXPECT_NEAR(blinkB->getNode()->getScaleX(), 0.5f, 1e-6);
