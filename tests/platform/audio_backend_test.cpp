@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using eng::AudioEngine;
 using eng::FileUtils;

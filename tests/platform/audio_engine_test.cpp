@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using eng::AudioBackend;
 using eng::AudioEngine;

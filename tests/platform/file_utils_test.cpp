@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Skips.h"
+#include "tests/support/TempDir.h"
 
 using eng::FileUtils;
 using pf::test::LogCapture;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/JniHelper.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
-#include "engine/platform/JniHelper.h"
 
 #ifdef PF_TEST_JVM_LIBRARY
 #include <dlfcn.h>

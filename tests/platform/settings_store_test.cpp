@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/host/Application.h"
+#include "engine/platform/UserDefault.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
-#include "engine/platform/UserDefault.h"
 
 namespace fs = std::filesystem;
 using eng::UserDefault;
@@ -198,8 +199,17 @@ TEST(SettingsStoreLocation, FollowsEnvironment) {
   std::string oldSave = getenv("PF_SAVE_DIR") ? getenv("PF_SAVE_DIR") : "";
   unsetenv("PF_SAVE_DIR");
   setenv("XDG_DATA_HOME", "/tmp/xdg-home", 1);
-  UserDefault::setAppFolderName("puzzler");
-  EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/xdg-home/puzzler");
+  {
+    // The application object names the folder: its name in lower case.
+    struct Named : eng::Application {
+      Named() : eng::Application("Puzzler") {}
+      bool applicationDidFinishLaunching() override { return true; }
+      void applicationDidEnterBackground() override {}
+      void applicationWillEnterForeground() override {}
+    } app;
+    EXPECT_EQ(app.getName(), "Puzzler");
+    EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/xdg-home/puzzler");
+  }
   setenv("PF_SAVE_DIR", "/tmp/save-here", 1);
   EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/save-here");
   UserDefault::setStoreDirectory("/tmp/explicit");

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextRasterizer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Skips.h"
+#include "tests/support/TempDir.h"
 
 using eng::TextAlignment;
 using eng::TextDefinition;

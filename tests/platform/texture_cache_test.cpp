@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/TempDir.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLState.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using eng::FileUtils;
 using eng::Image;
