@@ -14,6 +14,8 @@ Ref::~Ref() {
   if (m_pendingAutoreleases > 0) {
     logError("Ref %p destroyed with %u pending autoreleases", static_cast<void*>(this),
              m_pendingAutoreleases);
+    PF_ASSERT(m_pendingAutoreleases == 0 && "deleted while autoreleased",
+              "never delete a Ref: call release() (or let the RefPtr holding it go)");
     PoolManager::getInstance()->getCurrentPool()->forget(this);
   }
 }

@@ -75,6 +75,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
   for (const Node* n = this; n; n = n->m_parent)
     if (n == child) {
       logError("addChild: node %p would become its own ancestor", static_cast<void*>(child));
+      PF_ASSERT(n != child, "a node cannot be added below itself or below one of its own children");
       return;
     }
   child->retain();

@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReleaseChecks.h"
+#include "engine/scene/SpriteBatchNode.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ struct Misuse {
 struct Other : Node {
   void tick(float) {}
 };
+
+struct Plain : Node {};
 
 TEST(AssertDeathTest, MisuseAbortsWithHowToFix) {
   const Misuse cases[] = {
@@ -44,6 +47,24 @@ TEST(AssertDeathTest, MisuseAbortsWithHowToFix) {
          Node::create()->addChild(child);
        },
        "remove the node from its parent first"},
+      {"node below itself",
+       [] {
+         Node* parent = Node::create();
+         Node* child = Node::create();
+         parent->addChild(child);
+         child->addChild(parent);
+       },
+       "cannot be added below itself"},
+      {"deleted Ref",
+       [] {
+         Node* n = new Plain;
+         n->autorelease();
+         delete n;
+       },
+       "never delete a Ref"},
+      {"non-sprite in a batch",
+       [] { SpriteBatchNode::createWithTexture(nullptr, 1)->addChild(Node::create()); },
+       "next to the batch node"},
       {"null action in a sequence",
        [] { Sequence::create({DelayTime::create(1.f), nullptr}); },
        "check each action's create\\(\\) result"},

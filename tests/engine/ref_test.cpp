@@ -65,6 +65,7 @@ TEST_F(RefTest, OverReleaseIsRefusedAndLogged) {
 }
 
 TEST_F(RefTest, DeletingAnAutoreleasedObjectRemovesItFromThePool) {
+  pf::test::ReleaseChecks release;
   captureErrors();
   int deaths = 0;
   auto* p = new Probe(&deaths);
@@ -75,7 +76,7 @@ TEST_F(RefTest, DeletingAnAutoreleasedObjectRemovesItFromThePool) {
   EXPECT_EQ(pool()->size(), 0u);
   eng::PoolManager::getInstance()->drain();
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors().size(), 2u);  // the line and its assert
 }
 
 TEST_F(RefTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain) {

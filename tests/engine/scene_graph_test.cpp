@@ -83,7 +83,9 @@ TEST_F(SceneGraphTest, RefusedAdditionsLeaveTheTreeAlone) {
   EXPECT_EQ(b->getChildrenCount(), 0u);
   EXPECT_EQ(child->getChildrenCount(), 0u);
   EXPECT_EQ(a->getChildByTag(7), child);
-  EXPECT_EQ(errors().size(), 6u);  // four refusals, and the two additions of a parented node assert
+  // Four refusals; the two additions of a parented node and the cycle also assert (a null child
+  // is a failed create() upstream, refused quietly apart from its line).
+  EXPECT_EQ(errors().size(), 7u);
 }
 
 TEST_F(SceneGraphTest, DestroyedParentClearsChildrenParentLinks) {
