@@ -11,6 +11,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/textures/Image.h"
 #include "tests/support/Skips.h"
+#include "tests/support/TempDir.h"
 
 using eng::Color4B;
 using eng::LayerColor;
@@ -120,8 +121,8 @@ TEST_F(SpriteRender, SharpAndSmoothSampling) {
 }
 
 TEST_F(SpriteRender, PngFromTheCacheUploadsAndDraws) {
-  std::string dir = std::filesystem::temp_directory_path() / ("pf-render-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  pf::test::TempDir folder("pf-render");
+  const std::string dir = folder.path().string();
   std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0};
   ASSERT_TRUE(eng::Image::savePng(dir + "/pic.png", 2, 2, px.data()));
   std::string oldRoot = eng::FileUtils::getInstance()->getDataRoot();
@@ -140,13 +141,12 @@ TEST_F(SpriteRender, PngFromTheCacheUploadsAndDraws) {
   EXPECT_RGB_NEAR(at(320 - 25, 480 - 25), (Rgb{0, 0, 255}), 1);
   EXPECT_RGB_NEAR(at(320 + 25, 480 - 25), (Rgb{0, 0, 0}), 1);  // transparent
   eng::FileUtils::getInstance()->setDataRoot(oldRoot);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteRender, EverythingDrawsAgainAfterTheGlContextIsRecreated) {
   // A file texture (whose pixels are dropped after upload) and a label, through a new context.
-  std::string dir = std::filesystem::temp_directory_path() / ("pf-reload-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  pf::test::TempDir folder("pf-reload");
+  const std::string dir = folder.path().string();
   std::vector<uint8_t> px(8 * 8 * 4);
   for (size_t i = 0; i < px.size(); i += 4) px[i] = 200, px[i + 1] = 100, px[i + 2] = 50, px[i + 3] = 255;
   ASSERT_TRUE(eng::Image::savePng(dir + "/tile.png", 8, 8, px.data()));
@@ -169,7 +169,6 @@ TEST_F(SpriteRender, EverythingDrawsAgainAfterTheGlContextIsRecreated) {
   std::vector<uint8_t> after = renderMore(1);
   EXPECT_EQ(after, before);
   eng::FileUtils::getInstance()->setDataRoot(oldRoot);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteRender, TexturesOutsideTheCacheSurviveANewContext) {
