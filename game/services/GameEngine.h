@@ -25,7 +25,7 @@ enum ScreenState {
 };
 
 // Process-wide state every screen consults: the screen-state code, the three bitmap
-// fonts and the coins text. A service below the gameplay: it knows no screen or layer.
+// fonts and the coins text. A service below the gameplay: it includes no gameplay code.
 class GameEngine {
  public:
   static void init();
