@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
+#include "apps/plankfall-sim/GameDriver.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/HelloWorld.h"
-#include "screens/ZVInApp.h"
-#include "tests/gameplay_e2e/LevelFixture.h"
+#include "services/ZVInApp.h"
+#include "tests/support/LevelBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -30,56 +32,33 @@ struct BenchData {
     GameEngine::init();
     ZVInApp::getinstance()->LoadUserDefaults();
   }
-  fixture::TempDir data{"pf_bench_data"};
-  fixture::TempDir save{"pf_bench_save"};
+  pf::test::TempDir data{"pf_bench_data"};
+  pf::test::TempDir save{"pf_bench_save"};
 };
-
-// The level's game layer, started under the director and run for one frame.
-HelloWorld* startLevel(int level) {
-  eng::Director* director = eng::Director::getInstance();
-  director->reset();
-  HelloWorld::setLevel(level);
-  eng::Scene* scene = HelloWorld::scene();
-  if (scene == nullptr) return nullptr;
-  director->runWithScene(scene);
-  director->step(HelloWorld::kFrameStep);
-  return dynamic_cast<HelloWorld*>(scene->getChildren().front());
-}
-
-void swipe(const eng::Vec2& from, const eng::Vec2& to) {
-  eng::Director* director = eng::Director::getInstance();
-  auto at = [director](const eng::Vec2& p) {
-    const eng::Vec2 w = director->convertToUI(p);
-    return std::vector<eng::TouchPoint>{{1, w.x, w.y}};
-  };
-  director->handleTouchesBegin(at(from));
-  for (int i = 1; i <= 4; ++i) director->handleTouchesMove(at(from + (to - from) * (i / 4.0f)));
-  director->handleTouchesEnd(at(to));
-}
 
 // Level 2 with 40 loose boxes: five rows of eight, stacked in pairs on four shelves, so
 // the frames measured have contacts, stacking and sleeping bodies as a level does.
-fixture::LevelBuilder fortyBodies() {
-  fixture::LevelBuilder level;
+pf::test::LevelBuilder fortyBodies() {
+  pf::test::LevelBuilder level;
   const int shelf = level.rectClip(560, 16, 120, 90, 60);
   const int box = level.rectClip(48, 40);
   for (int row = 0; row < 4; ++row) {
     const int y = 100 + row * 200;
     level.platform(shelf, -280, y);
     for (int i = 0; i < 10; ++i) {
-      level.box(box, -270 + i * 55, y + 16 + (i % 2) * 42, i % 3 == 0 ? fixture::kNeutral : fixture::kTarget);
+      level.box(box, -270 + i * 55, y + 16 + (i % 2) * 42, i % 3 == 0 ? pf::test::kNeutral : pf::test::kTarget);
     }
   }
   return level;
 }
 
 // Twenty boxes side by side on one shelf.
-fixture::LevelBuilder twentyInARow() {
-  fixture::LevelBuilder level;
+pf::test::LevelBuilder twentyInARow() {
+  pf::test::LevelBuilder level;
   const int shelf = level.rectClip(620, 16);
   const int box = level.rectClip(28, 60);
   level.platform(shelf, -310, 300);
-  for (int i = 0; i < 20; ++i) level.box(box, -305 + i * 31, 316, fixture::kTarget);
+  for (int i = 0; i < 20; ++i) level.box(box, -305 + i * 31, 316, pf::test::kTarget);
   return level;
 }
 
@@ -90,14 +69,14 @@ fixture::LevelBuilder twentyInARow() {
 void BM_GameFrameVsStep(benchmark::State& state) {
   BenchData bench;
   fortyBodies().write(bench.data.path(), 2);
-  HelloWorld* game = startLevel(2);
+  pf::sim::GameDriver driver;
+  HelloWorld* game = driver.start(2) ? driver.game() : nullptr;
   if (game == nullptr) {
     state.SkipWithError("level did not load");
     return;
   }
   // The bare world: another game layer built from the same file, never updated.
   eng::RefPtr<HelloWorld> bare(HelloWorld::create());
-  GameEngine::getinstance()->SetGameLayer(game);
   if (!bare || game->getWorld()->GetBodyCount() < 40) {
     state.SkipWithError("level incomplete");
     return;
@@ -133,7 +112,8 @@ BENCHMARK(BM_GameFrameVsStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 void BM_SliceThrough20(benchmark::State& state) {
   BenchData bench;
   twentyInARow().write(bench.data.path(), 2);
-  HelloWorld* game = startLevel(2);
+  pf::sim::GameDriver driver;
+  HelloWorld* game = driver.start(2) ? driver.game() : nullptr;
   if (game == nullptr) {
     state.SkipWithError("level did not load");
     return;
@@ -145,7 +125,7 @@ void BM_SliceThrough20(benchmark::State& state) {
     game->update(HelloWorld::kFrameStep);
     const int before = game->getWorld()->GetBodyCount();
     state.ResumeTiming();
-    swipe({2, 345}, {638, 347});
+    driver.swipe({2, 345}, {638, 347});
     state.PauseTiming();
     pieces = game->getWorld()->GetBodyCount() - before;
     // Let the cut's star bursts and blade play out, as the game would.

@@ -6,7 +6,7 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/textures/Image.h"
 
-namespace menudemo {
+namespace pf::menudemo {
 
 namespace {
 
@@ -40,11 +40,11 @@ Rgb mix(const Rgb& a, const Rgb& b, float t) {
 }
 
 Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(static_cast<size_t>(width) * height * 4, 0.f) {}
+    : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height * 4, 0.f) {}
 
 void Canvas::blend(int x, int y, const Rgb& c, float a) {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_ || a <= 0.f) return;
-  float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height || a <= 0.f) return;
+  float* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
   const float outA = a + p[3] * (1.f - a);
   if (outA <= 0.f) return;
   p[0] = (c.r * a + p[0] * p[3] * (1.f - a)) / outA;
@@ -54,17 +54,17 @@ void Canvas::blend(int x, int y, const Rgb& c, float a) {
 }
 
 void Canvas::verticalGradient(const Rgb& top, const Rgb& bottom) {
-  for (int y = 0; y < h_; ++y) {
-    const Rgb c = mix(top, bottom, static_cast<float>(y) / static_cast<float>(h_ - 1));
-    for (int x = 0; x < w_; ++x) blend(x, y, c, 1.f);
+  for (int y = 0; y < m_height; ++y) {
+    const Rgb c = mix(top, bottom, static_cast<float>(y) / static_cast<float>(m_height - 1));
+    for (int x = 0; x < m_width; ++x) blend(x, y, c, 1.f);
   }
 }
 
 void Canvas::roundRect(float x0, float y0, float x1, float y1, float radius, const Rgb& top,
                        const Rgb& bottom, float alpha) {
-  for (int y = std::max(0, static_cast<int>(y0) - 1); y < std::min(h_, static_cast<int>(y1) + 2); ++y) {
+  for (int y = std::max(0, static_cast<int>(y0) - 1); y < std::min(m_height, static_cast<int>(y1) + 2); ++y) {
     const Rgb c = mix(top, bottom, clamp01((static_cast<float>(y) - y0) / (y1 - y0)));
-    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(w_, static_cast<int>(x1) + 2); ++x) {
+    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(m_width, static_cast<int>(x1) + 2); ++x) {
       const float d = roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0,
                                         x1, y1, radius);
       blend(x, y, c, alpha * clamp01(0.5f - d));
@@ -74,9 +74,9 @@ void Canvas::roundRect(float x0, float y0, float x1, float y1, float radius, con
 
 void Canvas::shadow(float x0, float y0, float x1, float y1, float radius, float blur, const Rgb& colour,
                     float alpha) {
-  for (int y = std::max(0, static_cast<int>(y0 - blur)); y < std::min(h_, static_cast<int>(y1 + blur) + 1);
+  for (int y = std::max(0, static_cast<int>(y0 - blur)); y < std::min(m_height, static_cast<int>(y1 + blur) + 1);
        ++y) {
-    for (int x = std::max(0, static_cast<int>(x0 - blur)); x < std::min(w_, static_cast<int>(x1 + blur) + 1);
+    for (int x = std::max(0, static_cast<int>(x0 - blur)); x < std::min(m_width, static_cast<int>(x1 + blur) + 1);
          ++x) {
       const float d = roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0,
                                         x1, y1, radius);
@@ -87,8 +87,8 @@ void Canvas::shadow(float x0, float y0, float x1, float y1, float radius, float 
 
 void Canvas::outline(float x0, float y0, float x1, float y1, float radius, float width, const Rgb& colour,
                      float alpha) {
-  for (int y = std::max(0, static_cast<int>(y0) - 1); y < std::min(h_, static_cast<int>(y1) + 2); ++y) {
-    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(w_, static_cast<int>(x1) + 2); ++x) {
+  for (int y = std::max(0, static_cast<int>(y0) - 1); y < std::min(m_height, static_cast<int>(y1) + 2); ++y) {
+    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(m_width, static_cast<int>(x1) + 2); ++x) {
       const float d = roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0,
                                         x1, y1, radius);
       blend(x, y, colour, alpha * clamp01(0.5f - d) * clamp01(d + width + 0.5f));
@@ -99,9 +99,9 @@ void Canvas::outline(float x0, float y0, float x1, float y1, float radius, float
 void Canvas::gloss(float x0, float y0, float x1, float y1, float radius, float alpha) {
   const float inset = 5.f;
   const float bottom = y0 + (y1 - y0) * 0.5f;
-  for (int y = std::max(0, static_cast<int>(y0)); y < std::min(h_, static_cast<int>(bottom) + 1); ++y) {
+  for (int y = std::max(0, static_cast<int>(y0)); y < std::min(m_height, static_cast<int>(bottom) + 1); ++y) {
     const float fade = 1.f - clamp01((static_cast<float>(y) - y0) / (bottom - y0));
-    for (int x = std::max(0, static_cast<int>(x0)); x < std::min(w_, static_cast<int>(x1) + 1); ++x) {
+    for (int x = std::max(0, static_cast<int>(x0)); x < std::min(m_width, static_cast<int>(x1) + 1); ++x) {
       const float d =
           roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0 + inset,
                             y0 + inset * 0.6f, x1 - inset, y1 - inset, std::max(2.f, radius - inset));
@@ -111,8 +111,8 @@ void Canvas::gloss(float x0, float y0, float x1, float y1, float radius, float a
 }
 
 void Canvas::glow(float cx, float cy, float rx, float ry, const Rgb& colour, float alpha) {
-  for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(h_, static_cast<int>(cy + ry) + 1); ++y) {
-    for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(w_, static_cast<int>(cx + rx) + 1);
+  for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(m_height, static_cast<int>(cy + ry) + 1); ++y) {
+    for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(m_width, static_cast<int>(cx + rx) + 1);
          ++x) {
       const float r =
           std::hypot((static_cast<float>(x) + 0.5f - cx) / rx, (static_cast<float>(y) + 0.5f - cy) / ry);
@@ -154,10 +154,10 @@ void Canvas::text(const std::string& text, const std::string& font, float size, 
 }
 
 bool Canvas::save(const std::string& path) const {
-  std::vector<uint8_t> bytes(px_.size());
-  for (size_t i = 0; i < px_.size(); ++i)
-    bytes[i] = static_cast<uint8_t>(std::lround(clamp01(px_[i]) * 255.f));
-  return eng::Image::savePng(path, w_, h_, bytes.data());
+  std::vector<uint8_t> bytes(m_pixels.size());
+  for (size_t i = 0; i < m_pixels.size(); ++i)
+    bytes[i] = static_cast<uint8_t>(std::lround(clamp01(m_pixels[i]) * 255.f));
+  return eng::Image::savePng(path, m_width, m_height, bytes.data());
 }
 
 bool paintBackground(const std::string& path, const std::string& font) {
@@ -216,4 +216,4 @@ bool paintButton(const std::string& path, const ButtonStyle& s, int face, const 
   return c.save(path);
 }
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace menudemo {
+namespace pf::menudemo {
 
 struct Rgb {
   float r, g, b;  // 0..1
@@ -20,8 +20,8 @@ class Canvas {
  public:
   Canvas(int width, int height);
 
-  int width() const { return w_; }
-  int height() const { return h_; }
+  int width() const { return m_width; }
+  int height() const { return m_height; }
 
   // Rectangles are x0, y0 (top-left) to x1, y1 in pixels, y down.
   void verticalGradient(const Rgb& top, const Rgb& bottom);
@@ -45,8 +45,8 @@ class Canvas {
  private:
   void blend(int x, int y, const Rgb& c, float a);
 
-  int w_, h_;
-  std::vector<float> px_;  // r, g, b, a
+  int m_width, m_height;
+  std::vector<float> m_pixels;  // r, g, b, a
 };
 
 // Writes the sample menu's pictures into `folder` (created as needed): "background.png" and the
@@ -61,4 +61,4 @@ bool paintButton(const std::string& path, const ButtonStyle& style, int face, co
 inline constexpr int kFaceNormal = 0, kFacePressed = 1, kFaceFlash = 2;
 inline constexpr int kButtonImageWidth = 380, kButtonImageHeight = 140;
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

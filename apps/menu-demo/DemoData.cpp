@@ -13,7 +13,7 @@
 #include "formats/MeshWriter.h"
 #include "formats/ZvhAssetWriter.h"
 
-namespace menudemo {
+namespace pf::menudemo {
 
 namespace {
 
@@ -164,4 +164,4 @@ bool writeDemoData(const std::string& root, std::string& error) {
                                        &error);
 }
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

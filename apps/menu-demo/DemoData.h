@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace menudemo {
+namespace pf::menudemo {
 
 inline constexpr const char* kGroup = "Menu_HD";
 inline constexpr const char* kAssetPath = "/Sprites/Demo/Demo/ZVDemo";
@@ -16,4 +16,4 @@ inline constexpr const char* kBoldFont = "Fonts/LiberationSans-Bold.ttf";
 // Fills `root`; false (with `error`) when something cannot be written. Sets the engine's data root.
 bool writeDemoData(const std::string& root, std::string& error);
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

@@ -14,7 +14,7 @@
 #include "framework/zvhMenuGroup.h"
 #include "framework/zvhResourceManager.h"
 
-namespace menudemo {
+namespace pf::menudemo {
 
 namespace {
 
@@ -108,7 +108,7 @@ MenuDemoLayer::~MenuDemoLayer() {
   if (m_asset) {
     if (zvhFrame* background = m_asset->getZVHFrame(0))
       background->getNode()->removeFromParentAndCleanup(true);
-    delete m_asset;
+    m_asset.reset();
   }
   eng::TextureCache::getInstance()->removeUnusedTextures();
 }
@@ -165,4 +165,4 @@ void MenuDemoLayer::MenuCallback(eng::Ref* sender) {
   std::fflush(stdout);
 }
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

@@ -8,6 +8,7 @@
 // button ("NN-pressed.png"), partway through the released animation ("NN-released.png") and just
 // after the screen was told ("NN-told.png").
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -21,7 +22,7 @@ namespace eng {
 class LabelTTF;
 }
 
-namespace menudemo {
+namespace pf::menudemo {
 
 class ShotTaker;
 
@@ -38,7 +39,7 @@ class MenuDemoLayer : public eng::Layer {
   bool initDemo(const std::string& shotFolder, ShotTaker* shots);
   void shoot(const char* what);
 
-  zvhAsset* m_asset = nullptr;
+  std::unique_ptr<zvhAsset> m_asset;
   zvhMenuGroup* m_group = nullptr;
   ZVMenu* m_menu = nullptr;
   eng::LabelTTF* m_status = nullptr;
@@ -54,4 +55,4 @@ class MenuDemoLayer : public eng::Layer {
   bool m_waitTold = false;
 };
 
-}  // namespace menudemo
+}  // namespace pf::menudemo

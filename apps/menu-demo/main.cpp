@@ -21,12 +21,12 @@ namespace {
 
 class MenuDemoApp : public eng::Application {
  public:
-  explicit MenuDemoApp(std::string shots) : m_shots(std::move(shots)) {}
+  explicit MenuDemoApp(std::string shots) : eng::Application("Plankfall menu demo"), m_shots(std::move(shots)) {}
   bool applicationDidFinishLaunching() override {
     eng::Director* director = eng::Director::getInstance();
     director->setDesignResolutionSize(640.f, 960.f, eng::ResolutionPolicy::NoBorder);
     director->setAnimationInterval(1.0 / 60.0);
-    director->runWithScene(menudemo::MenuDemoLayer::scene(m_shots));
+    director->runWithScene(pf::menudemo::MenuDemoLayer::scene(m_shots));
     return true;
   }
   void applicationDidEnterBackground() override { eng::Director::getInstance()->stopAnimation(); }
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s       [--demo-data DIR] [--shots DIR]\n", eng::hostUsage(argv[0]).c_str());
     return options.help ? 0 : 2;
   }
-  if (!menudemo::writeDemoData(dataDir, error)) {
+  if (!pf::menudemo::writeDemoData(dataDir, error)) {
     std::fprintf(stderr, "pf_menu_demo: %s\n", error.c_str());
     return 1;
   }

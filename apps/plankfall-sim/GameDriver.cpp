@@ -15,7 +15,7 @@
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
 
-namespace sim {
+namespace pf::sim {
 
 namespace {
 
@@ -57,7 +57,7 @@ HelloWorld* GameDriver::game() const {
 void GameDriver::step(int n) {
   for (int i = 0; i < n; ++i) {
     eng::Director::getInstance()->step(kStep);
-    ++frameCount;
+    ++m_frameCount;
   }
 }
 
@@ -82,14 +82,14 @@ bool GameDriver::atRest() const {
 
 void GameDriver::runUntilRest(int frameLimit) {
   // One frame first: a cut's pieces are made between frames and only move in the next.
-  if (frameCount < frameLimit && !decided()) step(1);
-  while (frameCount < frameLimit && !decided() && !atRest()) step(1);
+  if (m_frameCount < frameLimit && !decided()) step(1);
+  while (m_frameCount < frameLimit && !decided() && !atRest()) step(1);
 }
 
 void GameDriver::touch(int phase, const eng::Vec2& point) {
   eng::Director* director = eng::Director::getInstance();
   const eng::Vec2 window = director->convertToUI(point);
-  const std::vector<eng::TouchPoint> points = {{nextTouchId, window.x, window.y}};
+  const std::vector<eng::TouchPoint> points = {{m_nextTouchId, window.x, window.y}};
   if (phase == kBegan) director->handleTouchesBegin(points);
   if (phase == kMoved) director->handleTouchesMove(points);
   if (phase == kEnded) director->handleTouchesEnd(points);
@@ -101,13 +101,13 @@ void GameDriver::swipe(const eng::Vec2& from, const eng::Vec2& to, int moves) {
     touch(kMoved, from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
   }
   touch(kEnded, to);
-  ++nextTouchId;
+  ++m_nextTouchId;
 }
 
 void GameDriver::tap(const eng::Vec2& at) {
   touch(kBegan, at);
   touch(kEnded, at);
-  ++nextTouchId;
+  ++m_nextTouchId;
 }
 
 eng::Vec2 GameDriver::hintToLayer(float x, float y) const {
@@ -197,14 +197,14 @@ std::string reportJson(const HelloWorld& game, int frames) {
 
 ScratchStore::ScratchStore(const std::string& tag) {
   std::string pattern = "/tmp/plankfall-" + tag + "-XXXXXX";
-  if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  eng::UserDefault::setStoreDirectory(path.empty() ? "/tmp/plankfall-" + tag : path);
+  if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  eng::UserDefault::setStoreDirectory(m_path.empty() ? "/tmp/plankfall-" + tag : m_path);
 }
 
 ScratchStore::~ScratchStore() {
   eng::UserDefault::getInstance()->close();
   std::error_code ignored;
-  if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
 }
 
-}  // namespace sim
+}  // namespace pf::sim

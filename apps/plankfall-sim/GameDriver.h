@@ -11,7 +11,7 @@
 
 class HelloWorld;
 
-namespace sim {
+namespace pf::sim {
 
 // A cut in the coordinates of the level file's hint cuts.
 struct Cut {
@@ -32,7 +32,7 @@ class GameDriver {
   HelloWorld* game() const;
 
   void step(int frames = 1);
-  int frames() const { return frameCount; }
+  int frames() const { return m_frameCount; }
 
   // Every loose body on the board (conveyor parts and bolted boxes aside) is asleep.
   bool atRest() const;
@@ -52,8 +52,8 @@ class GameDriver {
 
  private:
   void touch(int phase, const eng::Vec2& point);
-  int frameCount = 0;
-  int nextTouchId = 1;
+  int m_frameCount = 0;
+  int m_nextTouchId = 1;
 };
 
 // Reads "x1 y1 x2 y2" lines; '#' starts a comment, blank lines are skipped. False with
@@ -73,10 +73,10 @@ class ScratchStore {
   ScratchStore& operator=(const ScratchStore&) = delete;
 
  private:
-  std::string path;
+  std::string m_path;
 };
 
 // The simulator's one-line JSON report of the game's current state.
 std::string reportJson(const HelloWorld& game, int frames);
 
-}  // namespace sim
+}  // namespace pf::sim

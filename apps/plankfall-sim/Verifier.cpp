@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <random>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "apps/plankfall-sim/GameDriver.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -19,9 +19,9 @@
 #include "gameplay/LevelProgress.h"
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
-namespace sim {
+namespace pf::sim {
 
 namespace {
 
@@ -402,4 +402,4 @@ int verifyMain(int argc, char** argv) {
   return runVerifier(dataDir, options);
 }
 
-}  // namespace sim
+}  // namespace pf::sim

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace pf::sim {
 
 struct VerifyOptions {
   // Levels to verify; empty means every level 1, 2, ... whose file exists.
@@ -78,4 +78,4 @@ bool wantsVerify(int argc, char** argv);
 // Parses "--data DIR --verify [--levels A-B]" and runs the verifier; 2 for a bad command line.
 int verifyMain(int argc, char** argv);
 
-}  // namespace sim
+}  // namespace pf::sim

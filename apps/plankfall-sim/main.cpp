@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "apps/plankfall-sim/GameDriver.h"
 #include "apps/plankfall-sim/Verifier.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "gameplay/HelloWorld.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Options {
   int level = 0;
   bool hint = false;
   std::string cutsFile;
-  std::vector<sim::Cut> cuts;
+  std::vector<pf::sim::Cut> cuts;
   int maxFrames = kDefaultMaxFrames;
 };
 
@@ -92,7 +92,7 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
         if (c == ',') c = ' ';
       }
       std::string reason;
-      if (!sim::parseCuts(line, o.cuts, reason) || o.cuts.empty()) {
+      if (!pf::sim::parseCuts(line, o.cuts, reason) || o.cuts.empty()) {
         error = "--cut needs X1,Y1,X2,Y2";
         return false;
       }
@@ -124,7 +124,7 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (sim::wantsVerify(argc, argv)) return sim::verifyMain(argc, argv);
+  if (pf::sim::wantsVerify(argc, argv)) return pf::sim::verifyMain(argc, argv);
   Options options;
   std::string error;
   if (!parseArgs(argc, argv, options, error)) {
@@ -140,26 +140,26 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    if (!sim::parseCuts(text.str(), options.cuts, error)) {
+    if (!pf::sim::parseCuts(text.str(), options.cuts, error)) {
       std::fprintf(stderr, "plankfall-sim: %s: %s\n", options.cutsFile.c_str(), error.c_str());
       return 2;
     }
   }
 
   eng::FileUtils::getInstance()->setDataRoot(options.data);
-  sim::ScratchStore store("sim");
+  pf::sim::ScratchStore store("sim");
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
 
   {
-    sim::GameDriver driver;
+    pf::sim::GameDriver driver;
     if (!driver.start(options.level)) {
       std::fprintf(stderr, "plankfall-sim: level %d cannot be read from %s\n", options.level,
                    options.data.c_str());
       return 1;
     }
-    const std::vector<sim::Cut> cuts = options.hint ? sim::hintCutsOf(*driver.game()) : options.cuts;
-    for (const sim::Cut& cut : cuts) {
+    const std::vector<pf::sim::Cut> cuts = options.hint ? pf::sim::hintCutsOf(*driver.game()) : options.cuts;
+    for (const pf::sim::Cut& cut : cuts) {
       driver.runUntilRest(options.maxFrames);
       if (driver.decided() || driver.frames() >= options.maxFrames) break;
       driver.performCut(cut);
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     driver.runUntilRest(options.maxFrames);
     // Out of cuts on a resting board is decided by the game itself a frame later.
     if (!driver.decided() && driver.frames() < options.maxFrames) driver.step(1);
-    std::printf("%s\n", sim::reportJson(*driver.game(), driver.frames()).c_str());
+    std::printf("%s\n", pf::sim::reportJson(*driver.game(), driver.frames()).c_str());
   }
   return 0;
 }

@@ -3,17 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameEngine.h"
-#include "app/PlankfallApp.h"
+#include "services/GameEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
-namespace play {
+namespace pf::play {
 
 namespace {
 
@@ -24,14 +23,9 @@ class StandInResult : public ResultOverlay {
  public:
   static StandInResult* create(HelloWorld* game, bool won) {
     auto* result = new StandInResult();
-    if (!result->init()) {
-      result->release();
-      return nullptr;
-    }
-    result->game = game;
-    result->won = won;
-    result->autorelease();
-    return result;
+    result->m_game = game;
+    result->m_won = won;
+    return eng::autoreleased(result, result->init());
   }
 
   void Show(bool) override { scheduleOnce(&StandInResult::goOn, 0.0f); }
@@ -39,32 +33,32 @@ class StandInResult : public ResultOverlay {
  private:
   void goOn(float) {
     setTouchEnabled(false);
-    if (game == nullptr) return;
-    if (!won) {
-      game->RestartGame();
+    if (m_game == nullptr) return;
+    if (!m_won) {
+      m_game->RestartGame();
       return;
     }
     const int finished = HelloWorld::getLevel();
     HelloWorld::setLevel(finished + 1);
-    if (!game->GoToNextLevel()) {
-      eng::log("PlayFlow: level %d was the last one; back to level 1%d", finished, 0);
+    if (!m_game->GoToNextLevel()) {
+      eng::log("PlayFlow: level %d was the last one; back to level 1", finished);
       HelloWorld::setLevel(1);
-      if (!game->GoToNextLevel()) {
-        game->RestartGame();
+      if (!m_game->GoToNextLevel()) {
+        m_game->RestartGame();
         return;
       }
     }
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   }
 
-  HelloWorld* game = nullptr;
-  bool won = false;
+  HelloWorld* m_game = nullptr;
+  bool m_won = false;
 };
 
 // Feeds the scripted swipes to the director, counting frames from the first one.
 class SwipeScript : public eng::Ref {
  public:
-  explicit SwipeScript(std::vector<ScriptedSwipe> list) : swipes(std::move(list)) {}
+  explicit SwipeScript(std::vector<ScriptedSwipe> list) : m_swipes(std::move(list)) {}
 
   void start() {
     eng::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float) { tick(); });
@@ -85,11 +79,11 @@ class SwipeScript : public eng::Ref {
   }
 
   void tick() {
-    ++frame;
-    for (size_t i = 0; i < swipes.size(); ++i) {
-      const ScriptedSwipe& s = swipes[i];
+    ++m_frame;
+    for (size_t i = 0; i < m_swipes.size(); ++i) {
+      const ScriptedSwipe& s = m_swipes[i];
       const int id = kTouchId + static_cast<int>(i);
-      const int along = frame - s.frame;
+      const int along = m_frame - s.frame;
       if (along < 0 || along > s.frames) continue;
       const float t = static_cast<float>(along) / static_cast<float>(s.frames);
       const eng::Vec2 at = s.from + (s.to - s.from) * t;
@@ -104,8 +98,8 @@ class SwipeScript : public eng::Ref {
     }
   }
 
-  std::vector<ScriptedSwipe> swipes;
-  int frame = 0;
+  std::vector<ScriptedSwipe> m_swipes;
+  int m_frame = 0;
 };
 
 bool parseInt(const std::string& text, int& out) {
@@ -184,31 +178,34 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
   return true;
 }
 
-void install(const PlayOptions& options) {
+PlayApp::PlayApp(PlayOptions options) : m_options(std::move(options)) {
   GameLayerParts& parts = gameLayerParts();
   parts.levelComplete = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, true); };
   parts.levelFailed = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, false); };
-
-  const int first = options.level;
-  const std::vector<ScriptedSwipe> swipes = options.swipes;
-  PlankfallApp::setFirstSceneFactory([first, swipes]() -> eng::Scene* {
-    ZVInApp::getinstance()->LoadUserDefaults();
-    // The logo screen's start-up work: the fonts (which also take the coin total).
-    GameEngine::getinstance()->LoadFont();
-    HelloWorld::setLevel(first);
-    eng::Scene* scene = HelloWorld::scene();
-    if (scene == nullptr && first != 1) {
-      eng::logError("PlayFlow: level %d cannot be opened; opening level 1", first);
-      HelloWorld::setLevel(1);
-      scene = HelloWorld::scene();
-    }
-    if (!swipes.empty()) {
-      // Lives as long as the process: the scheduler keeps calling it.
-      auto* script = new SwipeScript(swipes);
-      script->start();
-    }
-    return scene;
-  });
 }
 
-}  // namespace play
+PlayApp::~PlayApp() {
+  gameLayerParts() = GameLayerParts();
+}
+
+eng::Scene* PlayApp::createFirstScene() {
+  ZVInApp::getinstance()->LoadUserDefaults();
+  // The logo screen's start-up work: the fonts (which also take the coin total).
+  GameEngine::getinstance()->LoadFont();
+  const int first = m_options.level;
+  HelloWorld::setLevel(first);
+  eng::Scene* scene = HelloWorld::scene();
+  if (scene == nullptr && first != 1) {
+    eng::logError("PlayFlow: level %d cannot be opened; opening level 1", first);
+    HelloWorld::setLevel(1);
+    scene = HelloWorld::scene();
+  }
+  if (!m_options.swipes.empty()) {
+    // Lives as long as the process: the scheduler keeps calling it.
+    auto* script = new SwipeScript(m_options.swipes);
+    script->start();
+  }
+  return scene;
+}
+
+}  // namespace pf::play

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/PlankfallApp.h"
 #include "engine/base/Types.h"
 
-namespace play {
+namespace pf::play {
 
 struct ScriptedSwipe {
   int frame = 0;       // frame at which the finger goes down (the first frame is 1)
@@ -33,8 +34,18 @@ struct PlayOptions {
 // the host. False with a message for a bad value.
 bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std::string& error);
 
-// Registers the first screen (the level) and the stand-in result screens with the
-// application, and schedules the scripted swipes. Call before the host runs the app.
-void install(const PlayOptions& options);
+// The application object of the desktop game: its first screen is the level, the stand-in result
+// screens are registered with the game layer, and the scripted swipes are scheduled.
+class PlayApp : public PlankfallApp {
+ public:
+  explicit PlayApp(PlayOptions options);
+  ~PlayApp() override;
 
-}  // namespace play
+ protected:
+  eng::Scene* createFirstScene() override;
+
+ private:
+  PlayOptions m_options;
+};
+
+}  // namespace pf::play

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/PlankfallApp.h"
 #include "apps/plankfall/PlayFlow.h"
 #include "engine/host/DesktopHost.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  play::PlayOptions play;
+  pf::play::PlayOptions play;
   std::string error;
-  if (!play::takePlayArguments(args, play, error)) {
+  if (!pf::play::takePlayArguments(args, play, error)) {
     std::fprintf(stderr, "plankfall: %s\n", error.c_str());
     return 2;
   }
@@ -30,8 +29,7 @@ int main(int argc, char** argv) {
                 eng::hostUsage(argv[0]).c_str());
     return 0;
   }
-  PlankfallApp app;
-  play::install(play);
+  pf::play::PlayApp app(play);
   eng::DesktopHost host(options);
   return host.run(app);
 }

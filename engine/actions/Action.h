@@ -80,15 +80,4 @@ class ActionInstant : public FiniteTimeAction {
   ActionInstant* reverse() const override;
 };
 
-// Autoreleases a freshly made action after init() succeeded; deletes it otherwise.
-template <class T>
-T* autoreleased(T* object, bool ok) {
-  if (!ok) {
-    delete object;
-    return nullptr;
-  }
-  object->autorelease();
-  return object;
-}
-
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Assert.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ constexpr float kBackOvershoot = 1.70158f;
 bool ActionEase::initWithAction(ActionInterval* action) {
   if (!action) {
     logError("ease: null action");
+    PF_ASSERT(action != nullptr, "check the inner action's create() result");
     return false;
   }
   m_inner = action;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/base/Assert.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeRGBA.h"
@@ -330,6 +331,8 @@ Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& action
 bool Sequence::initWithArray(const std::vector<FiniteTimeAction*>& actions) {
   if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end()) {
     logError("Sequence: needs at least one action and no null ones");
+    PF_ASSERT(false && "Sequence of null actions",
+              "check each action's create() result before building the sequence");
     return false;
   }
   float end = 0.f;
@@ -413,6 +416,7 @@ Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
 bool Spawn::initWithArray(const std::vector<FiniteTimeAction*>& actions) {
   if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end()) {
     logError("Spawn: needs at least one action and no null ones");
+    PF_ASSERT(false && "Spawn of null actions", "check each action's create() result before building the spawn");
     return false;
   }
   float longest = 0.f;
@@ -544,6 +548,7 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 bool RepeatForever::initWithAction(ActionInterval* action) {
   if (!action) {
     logError("RepeatForever: null action");
+    PF_ASSERT(false && "RepeatForever of a null action", "check the inner action's create() result");
     return false;
   }
   m_inner = action;

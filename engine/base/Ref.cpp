@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/base/Assert.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -13,6 +14,8 @@ Ref::~Ref() {
   if (m_pendingAutoreleases > 0) {
     logError("Ref %p destroyed with %u pending autoreleases", static_cast<void*>(this),
              m_pendingAutoreleases);
+    PF_ASSERT(m_pendingAutoreleases == 0 && "deleted while autoreleased",
+              "never delete a Ref: call release() (or let the RefPtr holding it go)");
     PoolManager::getInstance()->getCurrentPool()->forget(this);
   }
 }
@@ -25,6 +28,9 @@ void Ref::release() {
   if (m_referenceCount == 0 || m_referenceCount <= m_pendingAutoreleases) {
     logError("Ref %p over-released (count %u, pending autoreleases %u)", static_cast<void*>(this),
              m_referenceCount, m_pendingAutoreleases);
+    PF_ASSERT(false && "over-release",
+              "release only references you own: an object from create() is the pool's until someone "
+              "retains it (keep it in a RefPtr)");
     return;
   }
   if (--m_referenceCount == 0) delete this;

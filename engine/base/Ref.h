@@ -37,6 +37,26 @@ class Ref {
   unsigned m_pendingAutoreleases = 0;
 };
 
+// The one factory idiom for reference-counted objects:
+//
+//   Sprite* Sprite::create(const std::string& file) {
+//     auto* s = new Sprite;
+//     return autoreleased(s, s->initWithFile(file));
+//   }
+//
+// After a successful init the object is autoreleased and returned; after a failed one the
+// creator's reference is released (never `delete`: init may have handed the object to someone who
+// retained it) and null is returned.
+template <class T>
+T* autoreleased(T* object, bool ok) {
+  if (!ok) {
+    object->release();
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
+}
+
 class AutoreleasePool {
  public:
   AutoreleasePool() = default;

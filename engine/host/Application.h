@@ -3,6 +3,8 @@
 // The application object a host runs: the game derives from it (one instance per process) and the
 // host calls it when launching has finished and when the app leaves or re-enters the foreground.
 
+#include <string>
+
 namespace eng {
 
 class Application {
@@ -21,8 +23,15 @@ class Application {
   // The live instance, or null.
   static Application* getInstance();
 
+  // The application's name: the window title, the start of the host's messages, and (in lower
+  // case) the name of the settings store's default folder.
+  const std::string& getName() const { return m_name; }
+
  protected:
-  Application();
+  explicit Application(std::string name);
+
+ private:
+  std::string m_name;
 };
 
 }  // namespace eng

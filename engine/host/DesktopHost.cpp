@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -78,17 +79,27 @@ void DesktopHost::fitPortraitWindow(int displayWidth, int displayHeight, int& wi
   height = std::max(height, 240);
 }
 
+namespace {
+// The start of the host's messages: the application's name in lower case.
+std::string messagePrefix(const Application* app) {
+  std::string name = app ? app->getName() : "host";
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+}  // namespace
+
 bool DesktopHost::configure() {
+  const std::string prefix = messagePrefix(m_app);
   if (m_options.verbose) setLogVerbose(true);
   if (!m_options.dataDir.empty()) {
     if (!std::filesystem::is_directory(m_options.dataDir)) {
-      std::fprintf(stderr, "plankfall: data folder %s does not exist\n", m_options.dataDir.c_str());
+      std::fprintf(stderr, "%s: data folder %s does not exist\n", prefix.c_str(), m_options.dataDir.c_str());
       return false;
     }
     FileUtils::getInstance()->setDataRoot(m_options.dataDir);
   }
   if (!std::filesystem::is_directory(FileUtils::getInstance()->getDataRoot())) {
-    std::fprintf(stderr, "plankfall: no data folder at %s (build it, or pass --data DIR)\n",
+    std::fprintf(stderr, "%s: no data folder at %s (build it, or pass --data DIR)\n", prefix.c_str(),
                  FileUtils::getInstance()->getDataRoot().c_str());
     return false;
   }
@@ -380,7 +391,7 @@ void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
 int DesktopHost::run(Application& app) {
   m_app = &app;
   if (!configure()) return 2;
-  if (!openWindow("Plankfall")) return 1;
+  if (!openWindow(app.getName().c_str())) return 1;
   if (!m_options.mute) AudioEngine::getInstance()->setBackend(createSdlMixerBackend());
   if (!app.applicationDidFinishLaunching()) {
     logError("host: the application did not start");

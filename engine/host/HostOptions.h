@@ -2,7 +2,7 @@
 
 // Command line of the desktop game:
 //   --data DIR         packaged data folder (default: PF_DATA_DIR, else <exe>/../data)
-//   --save-dir DIR     folder of the settings store (default: $XDG_DATA_HOME/plankfall)
+//   --save-dir DIR     folder of the settings store (default: $XDG_DATA_HOME/<app name>)
 //   --mute             no sound device; audio stays silent
 //   --verbose          print the info log (touches, keys and lifecycle included)
 //   --headless         no window on screen (SDL's offscreen video driver)

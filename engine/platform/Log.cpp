@@ -13,6 +13,7 @@ struct LogState {
   std::mutex mutex;
   bool verbose = false;
   LogSink sink;
+  unsigned long long unclaimedErrors = 0;
   LogState() {
     const char* env = std::getenv("PF_VERBOSE");
     verbose = env && *env && std::strcmp(env, "0") != 0;
@@ -46,6 +47,7 @@ void emit(LogLevel level, const std::string& text) {
     std::lock_guard lock(s.mutex);
     sink = s.sink;
     print = level == LogLevel::Error || s.verbose;
+    if (level == LogLevel::Error && !sink) ++s.unclaimedErrors;
   }
   if (print) {
     std::fprintf(stderr, "%c/%s: %s\n", level == LogLevel::Error ? 'E' : 'I', kLogTag, text.c_str());
@@ -84,6 +86,11 @@ bool isLogVerbose() {
 void setLogSink(LogSink sink) {
   std::lock_guard lock(state().mutex);
   state().sink = std::move(sink);
+}
+
+unsigned long long unclaimedErrorCount() {
+  std::lock_guard lock(state().mutex);
+  return state().unclaimedErrors;
 }
 
 }  // namespace eng

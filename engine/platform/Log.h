@@ -23,4 +23,8 @@ bool isLogVerbose();
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 void setLogSink(LogSink sink);
 
+// Error lines logged while no sink was set: errors nobody expected. The test listener fails a test
+// during which this grows.
+unsigned long long unclaimedErrorCount();
+
 }  // namespace eng

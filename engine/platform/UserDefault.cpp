@@ -24,14 +24,19 @@ std::string& dirOverride() {
   return dir;
 }
 
+std::string& appFolder() {
+  static std::string name = "app";
+  return name;
+}
+
 std::string defaultStoreDirectory() {
   if (const char* env = std::getenv("PF_SAVE_DIR"); env && *env) return env;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-    return std::string(xdg) + "/plankfall";
+    return std::string(xdg) + "/" + appFolder();
   }
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/plankfall";
-  return "plankfall-save";
+    return std::string(home) + "/.local/share/" + appFolder();
+  return appFolder() + "-save";
 }
 
 // Failures that say nothing about the file's contents (permissions, locks, disk): the file is kept.
@@ -75,6 +80,10 @@ UserDefault* UserDefault::getInstance() {
 
 UserDefault::~UserDefault() {
   closeLocked();
+}
+
+void UserDefault::setAppFolderName(const std::string& name) {
+  if (!name.empty()) appFolder() = name;
 }
 
 void UserDefault::setStoreDirectory(const std::string& dir) {

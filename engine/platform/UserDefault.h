@@ -17,9 +17,12 @@ class UserDefault {
  public:
   static UserDefault* getInstance();
 
-  // Where the store lives. Default: env PF_SAVE_DIR, else $XDG_DATA_HOME/plankfall, else
-  // ~/.local/share/plankfall. Setting it closes an open store; the next access opens the new one.
+  // Where the store lives. Default: env PF_SAVE_DIR, else $XDG_DATA_HOME/APP, else
+  // ~/.local/share/APP, where APP is the application's folder name (set by the application
+  // object: its name in lower case; "app" before one exists). Setting it closes an open store;
+  // the next access opens the new one.
   static void setStoreDirectory(const std::string& dir);
+  static void setAppFolderName(const std::string& name);
   static std::string getStoreDirectory();
   static std::string getStoreFilePath();
   static constexpr const char* kStoreFileName = "settings.sqlite";

@@ -35,12 +35,7 @@ GLuint compile(GLenum type, const std::string& source) {
 
 GLProgram* GLProgram::createWithSource(const std::string& vertexSource, const std::string& fragmentSource) {
   auto* p = new GLProgram();
-  if (!p->initWithSource(vertexSource, fragmentSource)) {
-    p->release();
-    return nullptr;
-  }
-  p->autorelease();
-  return p;
+  return autoreleased(p, p->initWithSource(vertexSource, fragmentSource));
 }
 
 bool GLProgram::initWithSource(const std::string& vertexSource, const std::string& fragmentSource) {

@@ -1,6 +1,7 @@
 #include "engine/scene/MenuItem.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Assert.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
 
@@ -57,6 +58,7 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
   if (image) {
     if (image->getParent()) {
       logError("menu item image already has a parent");
+      PF_ASSERT(image->getParent() == nullptr, "give each menu item its own image node");
       return;
     }
     addChild(image, 0, tag);

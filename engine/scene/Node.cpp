@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Assert.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Log.h"
@@ -67,11 +68,14 @@ void Node::addChild(Node* child, int zOrder, int tag) {
   }
   if (child->m_parent) {
     logError("addChild: node %p already has a parent", static_cast<void*>(child));
+    PF_ASSERT(child->m_parent == nullptr,
+              "remove the node from its parent first (removeChild(node, false) keeps its actions)");
     return;
   }
   for (const Node* n = this; n; n = n->m_parent)
     if (n == child) {
       logError("addChild: node %p would become its own ancestor", static_cast<void*>(child));
+      PF_ASSERT(n != child, "a node cannot be added below itself or below one of its own children");
       return;
     }
   child->retain();
@@ -327,6 +331,7 @@ void Node::visit() {
 Action* Node::runAction(Action* action) {
   if (!action) {
     logError("runAction: null action");
+    PF_ASSERT(action != nullptr, "check the action's create() result: it is null when its arguments were refused");
     return nullptr;
   }
   actionManager()->addAction(action, this, !m_running);
@@ -376,8 +381,10 @@ void Node::unscheduleUpdate() {
 }
 
 bool Node::checkSelectorOwner(bool owned) const {
-  if (!owned)
+  if (!owned) {
     logError("schedule: selector does not belong to node %p's class", static_cast<const void*>(this));
+    PF_ASSERT(owned, "schedule a member function of this node's own class (or a base of it)");
+  }
   return owned;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/SpriteBatchNode.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Assert.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ShaderCache.h"
@@ -53,6 +54,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
   auto* sprite = dynamic_cast<Sprite*>(child);
   if (child && !sprite) {
     logError("SpriteBatchNode: only sprites can be added");
+    PF_ASSERT(sprite != nullptr, "add other nodes next to the batch node, not into it");
     return;
   }
   if (sprite && sprite->getTexture() != m_texture.get())

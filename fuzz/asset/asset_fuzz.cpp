@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ void Play(const pf::formats::AssetFile& file) {
   eng::Node* layer = eng::Node::create();
   layer->retain();
   layer->onEnter();
-  zvhAsset* built = zvhResourceManager::getInstance()->BuildAsset("F", file);
+  std::unique_ptr<zvhAsset> built = zvhResourceManager::getInstance()->BuildAsset("F", file);
   for (int i = 0; i < built->getFrameCount(); ++i) {
     zvhFrame* frame = built->getZVHFrame(i);
     frame->getCompleteBoundBox();
@@ -91,7 +92,7 @@ void Play(const pf::formats::AssetFile& file) {
     if (display->getParent() == nullptr) layer->addChild(display);
   }
   director->step(0.05f);
-  delete built;
+  built.reset();
   for (int step = 0; step < 3; ++step) director->step(0.05f);
   layer->onExit();
   layer->release();

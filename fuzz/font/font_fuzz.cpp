@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,10 @@ void Layout(const pf::formats::FontGlyphFile& glyphs, uint8_t selector) {
   eng::RefPtr<eng::Texture2D> texture(new eng::Texture2D());
   texture->release();
   texture->initWithRgba(4, 4, std::vector<uint8_t>(64, 255), true);
-  ZVFont* font = ZVFont::createWithGlyphs(glyphs, texture.get());
+  std::unique_ptr<ZVFont> font = ZVFont::createWithGlyphs(glyphs, texture.get());
   {
     eng::RefPtr<ZVLabelFont> label =
-        ZVLabelFont::create(font, kTexts[selector % 6], (selector & 8) ? 60.f : -1.f, (selector >> 4) % 3);
+        ZVLabelFont::create(font.get(), kTexts[selector % 6], (selector & 8) ? 60.f : -1.f, (selector >> 4) % 3);
     label->setLineBreakWithoutSpace((selector & 64) != 0);
     label->setString(kTexts[(selector + 1) % 6]);
     label->setWidth(25.f);
@@ -45,7 +46,7 @@ void Layout(const pf::formats::FontGlyphFile& glyphs, uint8_t selector) {
     label->setString("");
   }
   eng::Director::getInstance()->step(0.f);
-  delete font;
+  font.reset();
 }
 
 }  // namespace

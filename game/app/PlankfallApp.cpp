@@ -1,24 +1,28 @@
 #include "app/PlankfallApp.h"
 
-#include "app/GameEngine.h"
-#include "app/MediaPlayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/HelloWorld.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
 
 namespace {
-PlankfallApp::SceneFactory& firstSceneFactory() {
-  static PlankfallApp::SceneFactory factory;
-  return factory;
+
+// The game layer of the running scene, if a level is shown.
+HelloWorld* runningGameLayer() {
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  if (scene == nullptr) return nullptr;
+  for (eng::Node* child : scene->getChildren()) {
+    if (auto* layer = dynamic_cast<HelloWorld*>(child)) return layer;
+  }
+  return nullptr;
 }
+
 }  // namespace
 
-void PlankfallApp::setFirstSceneFactory(SceneFactory factory) {
-  firstSceneFactory() = std::move(factory);
-}
-
-PlankfallApp::PlankfallApp() {
+PlankfallApp::PlankfallApp() : eng::Application("Plankfall") {
   GameEngine::init();
 }
 
@@ -32,7 +36,7 @@ bool PlankfallApp::applicationDidFinishLaunching() {
   director->setDisplayStats(false);
   director->setAnimationInterval(1.0 / 60.0);
 
-  eng::Scene* scene = firstSceneFactory() ? firstSceneFactory()() : nullptr;
+  eng::Scene* scene = createFirstScene();
   if (scene == nullptr) {
     eng::logError("PlankfallApp: no first screen to run");
     scene = eng::Scene::create();
@@ -45,8 +49,13 @@ void PlankfallApp::applicationDidEnterBackground() {
   eng::Director::getInstance()->stopAnimation();
   MediaPlayer::PauseBackGroundMusic(0);
   if (GameEngine::getinstance()->getCurrentScene() == STATE_GAMESCENE) {
-    GameEngine::getinstance()->runGameLayerPauseAction();
+    // The same as the back key: the pause overlay opens.
+    if (HelloWorld* game = runningGameLayer()) game->keyBackClicked();
   }
+}
+
+eng::Scene* PlankfallApp::createFirstScene() {
+  return nullptr;
 }
 
 void PlankfallApp::applicationWillEnterForeground() {

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/host/Application.h"
 
 namespace eng {
 class Scene;
 }
 
-// The application object: one per process. It creates GameEngine, sets the design
-// resolution and the frame rate, runs the first screen, and pauses the game when the
-// app leaves the foreground.
+// The application object: one per process, on top of the game. It creates GameEngine, sets the
+// design resolution and the frame rate, runs the first screen, and pauses the game when the app
+// leaves the foreground.
 class PlankfallApp : public eng::Application {
  public:
   PlankfallApp();
@@ -20,10 +18,11 @@ class PlankfallApp : public eng::Application {
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
-  // The first screen (the logo screen). Without one an empty scene runs, with a log line.
-  using SceneFactory = std::function<eng::Scene*()>;
-  static void setFirstSceneFactory(SceneFactory factory);
-
   static constexpr float kDesignWidth = 640.0f;
   static constexpr float kDesignHeight = 960.0f;
+
+ protected:
+  // The first screen; a flow on top (the desktop play flow) overrides it. Without one an empty
+  // scene runs, with a log line.
+  virtual eng::Scene* createFirstScene();
 };

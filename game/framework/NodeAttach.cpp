@@ -5,7 +5,7 @@
 
 #include "engine/platform/Log.h"
 
-namespace zvhnodes {
+namespace pf::zvhnodes {
 
 namespace {
 
@@ -50,4 +50,4 @@ int TruncatedEdge(float value) {
   return static_cast<int>(value);
 }
 
-}  // namespace zvhnodes
+}  // namespace pf::zvhnodes

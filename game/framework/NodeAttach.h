@@ -6,7 +6,7 @@
 
 #include "engine/scene/Node.h"
 
-namespace zvhnodes {
+namespace pf::zvhnodes {
 
 // With the child's own z-order and tag.
 bool Attach(eng::Node* parent, eng::Node* child);
@@ -17,4 +17,4 @@ void Detach(eng::Node* node);
 // extreme scale) are held at its ends.
 int TruncatedEdge(float value);
 
-}  // namespace zvhnodes
+}  // namespace pf::zvhnodes

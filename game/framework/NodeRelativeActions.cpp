@@ -17,11 +17,6 @@ bool WouldContainItself(const Node* node, const Node* target) {
   return false;
 }
 
-template <class T>
-T* Finish(T* action, bool ok) {
-  return eng::autoreleased(action, ok);
-}
-
 }  // namespace
 
 // ---- shared ------------------------------------------------------------------------------------
@@ -68,7 +63,7 @@ void NodeRelativeAction::stop() {
 
 KeyFrame* KeyFrame::create(Node* node, float duration, bool keep) {
   auto* a = new KeyFrame();
-  return Finish(a, a->initWithNode(node, nullptr, duration, keep));
+  return eng::autoreleased(a, a->initWithNode(node, nullptr, duration, keep));
 }
 
 void KeyFrame::startWithTarget(Node* target) {
@@ -92,7 +87,7 @@ KeyFrame* KeyFrame::reverse() const {
 
 KeyFrameAction* KeyFrameAction::create(Node* node, ActionInterval* carried, float duration, bool keep) {
   auto* a = new KeyFrameAction();
-  return Finish(a, a->initWithNode(node, carried, duration, keep));
+  return eng::autoreleased(a, a->initWithNode(node, carried, duration, keep));
 }
 
 void KeyFrameAction::startWithTarget(Node* target) {
@@ -126,7 +121,7 @@ bool MoveByWithNode::initMove(Node* node, ActionInterval* carried, float duratio
 
 MoveByWithNode* MoveByWithNode::create(Node* node, float duration, const Vec2& delta, bool keep) {
   auto* a = new MoveByWithNode();
-  return Finish(a, a->initMove(node, nullptr, duration, delta, keep));
+  return eng::autoreleased(a, a->initMove(node, nullptr, duration, delta, keep));
 }
 
 void MoveByWithNode::startMove(Node* target, bool resetPosition) {
@@ -161,7 +156,7 @@ MoveByWithNode* MoveByWithNode::reverse() const {
 MoveByWithAction* MoveByWithAction::create(Node* node, ActionInterval* carried, float duration,
                                            const Vec2& delta, bool keep) {
   auto* a = new MoveByWithAction();
-  return Finish(a, a->initMove(node, carried, duration, delta, keep));
+  return eng::autoreleased(a, a->initMove(node, carried, duration, delta, keep));
 }
 
 void MoveByWithAction::startWithTarget(Node* target) {
@@ -191,7 +186,7 @@ RotateByWithNode* RotateByWithNode::create(Node* node, float duration, float ang
 RotateByWithNode* RotateByWithNode::create(Node* node, float duration, float angleX, float angleY,
                                            bool keep) {
   auto* a = new RotateByWithNode();
-  return Finish(a, a->initRotate(node, nullptr, duration, angleX, angleY, keep));
+  return eng::autoreleased(a, a->initRotate(node, nullptr, duration, angleX, angleY, keep));
 }
 
 void RotateByWithNode::startWithTarget(Node* target) {
@@ -224,7 +219,7 @@ RotateByWithAction* RotateByWithAction::create(Node* node, ActionInterval* carri
 RotateByWithAction* RotateByWithAction::create(Node* node, ActionInterval* carried, float duration,
                                                float angleX, float angleY, bool keep) {
   auto* a = new RotateByWithAction();
-  return Finish(a, a->initRotate(node, carried, duration, angleX, angleY, keep));
+  return eng::autoreleased(a, a->initRotate(node, carried, duration, angleX, angleY, keep));
 }
 
 void RotateByWithAction::startWithTarget(Node* target) {
@@ -247,7 +242,7 @@ bool ScaleToWithNode::initScale(Node* node, ActionInterval* carried, float durat
 
 ScaleToWithNode* ScaleToWithNode::create(Node* node, float duration, float scaleX, float scaleY, bool keep) {
   auto* a = new ScaleToWithNode();
-  return Finish(a, a->initScale(node, nullptr, duration, scaleX, scaleY, keep));
+  return eng::autoreleased(a, a->initScale(node, nullptr, duration, scaleX, scaleY, keep));
 }
 
 void ScaleToWithNode::startWithTarget(Node* target) {
@@ -273,7 +268,7 @@ ScaleToWithNode* ScaleToWithNode::copy() const {
 ScaleToWithAction* ScaleToWithAction::create(Node* node, ActionInterval* carried, float duration,
                                              float scaleX, float scaleY, bool keep) {
   auto* a = new ScaleToWithAction();
-  return Finish(a, a->initScale(node, carried, duration, scaleX, scaleY, keep));
+  return eng::autoreleased(a, a->initScale(node, carried, duration, scaleX, scaleY, keep));
 }
 
 void ScaleToWithAction::startWithTarget(Node* target) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace zvhslots {
+namespace pf::zvhslots {
 
 template <class Container>
 bool HasIndex(const Container& slots, int index) {
@@ -34,4 +34,4 @@ void Put(std::vector<std::unique_ptr<T>>& slots, int index, T* part) {
   if (HasIndex(slots, index)) slots[static_cast<std::size_t>(index)] = std::move(owned);
 }
 
-}  // namespace zvhslots
+}  // namespace pf::zvhslots

@@ -5,8 +5,8 @@
 #include "engine/textures/TextureCache.h"
 #include "formats/FontFile.h"
 
-ZVFont* ZVFont::create(const std::string& path) {
-  auto* font = new ZVFont();
+std::unique_ptr<ZVFont> ZVFont::create(const std::string& path) {
+  std::unique_ptr<ZVFont> font(new ZVFont());
   font->load(path);
   return font;
 }
@@ -27,8 +27,8 @@ void ZVFont::load(const std::string& path) {
   addGlyphs(file);
 }
 
-ZVFont* ZVFont::createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture) {
-  auto* font = new ZVFont();
+std::unique_ptr<ZVFont> ZVFont::createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture) {
+  std::unique_ptr<ZVFont> font(new ZVFont());
   font->m_texture = texture;
   font->addGlyphs(file);
   return font;

@@ -1,10 +1,12 @@
 #pragma once
 
 // A bitmap font folder: the image "ZVFont.png" and the glyph table "ZVFont" mapping character
-// codes to rectangles of that image (in pixels). Never freed in normal play.
+// codes to rectangles of that image (in pixels). Whoever creates one owns it (GameEngine holds the
+// game's three for the whole run); labels only point at it.
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -19,9 +21,9 @@ class ZVFont {
  public:
   // Never fails: a missing glyph file gives an empty map, an inconsistent one an empty map and a
   // log line; a missing image gives no texture.
-  static ZVFont* create(const std::string& path);
+  static std::unique_ptr<ZVFont> create(const std::string& path);
   // A font of already decoded glyph records over a given texture (tools and tests).
-  static ZVFont* createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture);
+  static std::unique_ptr<ZVFont> createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture);
   ~ZVFont() = default;
   ZVFont(const ZVFont&) = delete;
   ZVFont& operator=(const ZVFont&) = delete;

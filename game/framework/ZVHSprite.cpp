@@ -184,10 +184,10 @@ void ZVHSprite::ComputeBoundBox() {
     const eng::Node* child = getChildByTag(tag);
     if (child == nullptr) continue;
     const eng::Rect box = child->getBoundingBox();
-    if (box.getMinX() < minX) minX = zvhnodes::TruncatedEdge(box.getMinX());
-    if (box.getMinY() < minY) minY = zvhnodes::TruncatedEdge(box.getMinY());
-    if (box.getMaxX() > maxX) maxX = zvhnodes::TruncatedEdge(box.getMaxX());
-    if (box.getMaxY() > maxY) maxY = zvhnodes::TruncatedEdge(box.getMaxY());
+    if (box.getMinX() < minX) minX = pf::zvhnodes::TruncatedEdge(box.getMinX());
+    if (box.getMinY() < minY) minY = pf::zvhnodes::TruncatedEdge(box.getMinY());
+    if (box.getMaxX() > maxX) maxX = pf::zvhnodes::TruncatedEdge(box.getMaxX());
+    if (box.getMaxY() > maxY) maxY = pf::zvhnodes::TruncatedEdge(box.getMaxY());
   }
   if (minX >= 2048 || minY >= 2048 || maxX <= -2048 || maxY <= -2048) {
     m_boundBox = eng::Rect(0.f, 0.f, 1.f, 1.f);

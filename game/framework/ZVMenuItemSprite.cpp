@@ -40,7 +40,7 @@ void ZVMenuItemSprite::setNormalImage(eng::Node* image) {
     // An image moving from another slot of this item leaves that slot.
     if (image == m_selectedImage) m_selectedImage = nullptr;
     if (image == m_disabledImage) m_disabledImage = nullptr;
-    if (!zvhnodes::Attach(this, image, 0, kNormalTag)) return;
+    if (!pf::zvhnodes::Attach(this, image, 0, kNormalTag)) return;
   }
   if (m_normalImage != image) dropImage(m_normalImage);
   m_normalImage = image;
@@ -52,7 +52,7 @@ void ZVMenuItemSprite::setSelectedImage(eng::Node* image) {
   if (image && (image == m_normalImage || image == m_selectedImage)) return;
   if (image) {
     if (image == m_disabledImage) m_disabledImage = nullptr;
-    if (!zvhnodes::Attach(this, image, 0, kSelectedTag)) return;
+    if (!pf::zvhnodes::Attach(this, image, 0, kSelectedTag)) return;
     image->setAnchorPoint({0.f, 0.f});
   }
   dropImage(m_selectedImage);
@@ -64,7 +64,7 @@ void ZVMenuItemSprite::setDisabledImage(eng::Node* image) {
   if (image && (image == m_normalImage || image == m_disabledImage)) return;
   if (image) {
     if (image == m_selectedImage) m_selectedImage = nullptr;
-    if (!zvhnodes::Attach(this, image, 0, kDisabledTag)) return;
+    if (!pf::zvhnodes::Attach(this, image, 0, kDisabledTag)) return;
     image->setAnchorPoint({0.f, 0.f});
   }
   dropImage(m_disabledImage);

@@ -50,7 +50,7 @@ void ZVMenuItemToggle::setSelectedIndex(unsigned index) {
   m_selectedIndex = index;
   if (eng::Node* shown = getChildByTag(kCurrentItemTag)) removeChild(shown, false);
   eng::MenuItem* item = m_subItems[index].get();
-  zvhnodes::Attach(this, item, 0, kCurrentItemTag);
+  pf::zvhnodes::Attach(this, item, 0, kCurrentItemTag);
   const eng::Size size = item->getContentSize();
   setContentSize(size);
   item->setPosition({size.width / 2.f, size.height / 2.f});

@@ -162,11 +162,11 @@ ZVSpriteTool::~ZVSpriteTool() {
 // --- nodes ---------------------------------------------------------------------------------------
 
 ZVModule* ZVSpriteTool::GetModuleAt(int index) const {
-  return zvhslots::At(m_modules, index);
+  return pf::zvhslots::At(m_modules, index);
 }
 
 ZVFModule* ZVSpriteTool::GetFModuleAt(int index) const {
-  return zvhslots::At(m_frameModules, index);
+  return pf::zvhslots::At(m_frameModules, index);
 }
 
 ZVAnimGroup* ZVSpriteTool::GetAnimGroupAt(int index) const {
@@ -357,7 +357,7 @@ int ZVSpriteTool::GetAnimDuration(int group) const {
 // --- ZVAnimation ---------------------------------------------------------------------------------
 
 ZVAFrame* ZVAnimation::GetAFrameAt(int index) const {
-  return zvhslots::At(m_frames, index);
+  return pf::zvhslots::At(m_frames, index);
 }
 
 eng::Node* ZVAnimation::GetNodeAt(int index) const {

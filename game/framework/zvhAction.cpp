@@ -7,13 +7,13 @@ zvhAction::zvhAction() = default;
 zvhAction::~zvhAction() = default;
 
 void zvhAction::CreateAFrames() {
-  zvhslots::Reset(m_frames, m_frameCount);
+  pf::zvhslots::Reset(m_frames, m_frameCount);
 }
 
 zvhFrame* zvhAction::getAFrame(int index) const {
-  return zvhslots::At(m_frames, index);
+  return pf::zvhslots::At(m_frames, index);
 }
 
 void zvhAction::setAFrame(int index, zvhFrame* frame) {
-  zvhslots::Put(m_frames, index, frame);
+  pf::zvhslots::Put(m_frames, index, frame);
 }

@@ -51,15 +51,15 @@ zvhAnim::~zvhAnim() {
 }
 
 void zvhAnim::CreateActions() {
-  zvhslots::Reset(m_actions, m_actionCount);
+  pf::zvhslots::Reset(m_actions, m_actionCount);
 }
 
 zvhAction* zvhAnim::getAction(int index) const {
-  return zvhslots::At(m_actions, index);
+  return pf::zvhslots::At(m_actions, index);
 }
 
 void zvhAnim::setAction(int index, zvhAction* action) {
-  zvhslots::Put(m_actions, index, action);
+  pf::zvhslots::Put(m_actions, index, action);
 }
 
 float zvhAnim::secondsFor(int ticks) const {
@@ -153,9 +153,9 @@ void zvhAnim::ResetAnim() {
 void zvhAnim::startRun(Node* parent) {
   // A run already going would drive the same tree a second time.
   StopAnim();
-  zvhnodes::Detach(m_runningNode.get());
+  pf::zvhnodes::Detach(m_runningNode.get());
   m_runningNode->removeAllChildrenWithCleanup(false);
-  if (parent != nullptr) zvhnodes::Attach(parent, m_runningNode.get());
+  if (parent != nullptr) pf::zvhnodes::Attach(parent, m_runningNode.get());
 }
 
 void zvhAnim::runAnim(Node* parent, bool loop) {
@@ -190,9 +190,9 @@ void zvhAnim::anim_finish_callback() {
   m_frameHolder->removeAllChildrenWithCleanup(false);
   if (m_endMode != kShowFirst && m_endMode != kShowLast) return;
   ForEachEndFrame(m_actions, m_endMode == kShowFirst, m_asset,
-                  [this](zvhFrame* frame) { zvhnodes::Attach(m_frameHolder.get(), frame->getNode()); });
+                  [this](zvhFrame* frame) { pf::zvhnodes::Attach(m_frameHolder.get(), frame->getNode()); });
   if (m_frameHolder->getParent() != m_runningNode.get())
-    zvhnodes::Attach(m_runningNode.get(), m_frameHolder.get());
+    pf::zvhnodes::Attach(m_runningNode.get(), m_frameHolder.get());
 }
 
 Node* zvhAnim::getNode() {
@@ -200,7 +200,7 @@ Node* zvhAnim::getNode() {
     zvhFrame* frame = track ? track->getAFrame(0) : nullptr;
     if (frame == nullptr) continue;
     frame->UpdateNode(true);
-    zvhnodes::Attach(m_displayNode.get(), frame->getNode());
+    pf::zvhnodes::Attach(m_displayNode.get(), frame->getNode());
   }
   return m_displayNode.get();
 }
@@ -212,7 +212,7 @@ void zvhAnim::forgetAsset() {
   for (Node* node : {m_runningNode.get(), m_displayNode.get(), m_frameHolder.get()}) {
     if (node == nullptr) continue;
     node->removeAllChildrenWithCleanup(false);
-    zvhnodes::Detach(node);
+    pf::zvhnodes::Detach(node);
   }
   for (const auto& track : m_actions) {
     if (!track) continue;
@@ -238,10 +238,10 @@ eng::Rect zvhAnim::getCompleteBoundBox() {
       zvhFrame* frame = track->getAFrame(j);
       if (frame == nullptr) continue;
       const eng::Rect box = frame->getCompleteBoundBox();
-      if (box.getMinX() < minX) minX = zvhnodes::TruncatedEdge(box.getMinX());
-      if (box.getMinY() < minY) minY = zvhnodes::TruncatedEdge(box.getMinY());
-      if (box.getMaxX() > maxX) maxX = zvhnodes::TruncatedEdge(box.getMaxX());
-      if (box.getMaxY() > maxY) maxY = zvhnodes::TruncatedEdge(box.getMaxY());
+      if (box.getMinX() < minX) minX = pf::zvhnodes::TruncatedEdge(box.getMinX());
+      if (box.getMinY() < minY) minY = pf::zvhnodes::TruncatedEdge(box.getMinY());
+      if (box.getMaxX() > maxX) maxX = pf::zvhnodes::TruncatedEdge(box.getMaxX());
+      if (box.getMaxY() > maxY) maxY = pf::zvhnodes::TruncatedEdge(box.getMaxY());
     }
   }
   boundBox = eng::Rect(static_cast<float>(minX), static_cast<float>(minY),

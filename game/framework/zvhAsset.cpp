@@ -1,6 +1,7 @@
 #include "framework/zvhAsset.h"
 
 #include "framework/zvhAnim.h"
+#include "framework/OwnedSlots.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhResourceManager.h"
 
@@ -12,15 +13,12 @@ zvhAsset::~zvhAsset() {
   for (auto& anim : m_anims) {
     if (anim) anim->forgetAsset();
   }
-  for (zvhFrame* frame : m_frames) delete frame;
   m_frames.clear();
   m_anims.clear();
 }
 
 void zvhAsset::CreateFrames() {
-  for (zvhFrame* frame : m_frames) delete frame;
-  m_frames.clear();
-  if (m_frameCount >= 1) m_frames.assign(static_cast<size_t>(m_frameCount), nullptr);
+  pf::zvhslots::Reset(m_frames, m_frameCount);
 }
 
 void zvhAsset::CreateAnims() {
@@ -29,8 +27,7 @@ void zvhAsset::CreateAnims() {
 }
 
 zvhFrame* zvhAsset::getZVHFrame(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_frames.size()) return nullptr;
-  return m_frames[static_cast<size_t>(index)];
+  return pf::zvhslots::At(m_frames, index);
 }
 
 zvhAnim* zvhAsset::getZVHAnim(int index) const {
@@ -39,12 +36,7 @@ zvhAnim* zvhAsset::getZVHAnim(int index) const {
 }
 
 void zvhAsset::setZVHFrame(int index, zvhFrame* frame) {
-  if (index < 0 || static_cast<size_t>(index) >= m_frames.size()) {
-    delete frame;
-    return;
-  }
-  delete m_frames[static_cast<size_t>(index)];
-  m_frames[static_cast<size_t>(index)] = frame;
+  pf::zvhslots::Put(m_frames, index, frame);
 }
 
 void zvhAsset::setZVHAnim(int index, zvhAnim* anim) {

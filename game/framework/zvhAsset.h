@@ -1,15 +1,17 @@
 #pragma once
 
 // One screen's art from a zvh asset file: its top-level frames and its animations. The screen
-// that loaded it owns it and deletes it when its scene goes; deleting it also takes it out of the
-// resource manager's asset cache, so that nothing finds it afterwards.
+// that loaded it owns it (LoadZVHAsset hands over a unique_ptr) and frees it when its scene goes;
+// that also takes it out of the resource manager's asset cache, so that nothing finds it
+// afterwards.
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "framework/zvhFrame.h"
 
 class zvhAnim;
-class zvhFrame;
 
 class zvhAsset {
  public:
@@ -34,6 +36,6 @@ class zvhAsset {
  private:
   int m_frameCount = 0;
   int m_animCount = 0;
-  std::vector<zvhFrame*> m_frames;            // owned
+  std::vector<std::unique_ptr<zvhFrame>> m_frames;
   std::vector<eng::RefPtr<zvhAnim>> m_anims;  // one reference each
 };

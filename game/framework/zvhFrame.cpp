@@ -22,15 +22,15 @@ zvhFrame::~zvhFrame() {
 }
 
 void zvhFrame::CreateModules() {
-  zvhslots::Reset(m_modules, m_moduleCount);
+  pf::zvhslots::Reset(m_modules, m_moduleCount);
 }
 
 zvhModule* zvhFrame::getZVHModule(int index) const {
-  return zvhslots::At(m_modules, index);
+  return pf::zvhslots::At(m_modules, index);
 }
 
 void zvhFrame::setZVHModule(int index, zvhModule* module) {
-  zvhslots::Put(m_modules, index, module);
+  pf::zvhslots::Put(m_modules, index, module);
 }
 
 void zvhFrame::place(eng::Node* node, bool animationFrame) const {
@@ -65,7 +65,7 @@ void zvhFrame::Prepare(zvhAsset* asset) {
     zvhFrame* frame = track ? track->getAFrame(0) : nullptr;
     if (frame == nullptr) continue;
     frame->UpdateNode(true);
-    zvhnodes::Attach(m_node.get(), frame->getNode());
+    pf::zvhnodes::Attach(m_node.get(), frame->getNode());
   }
 }
 
@@ -74,10 +74,10 @@ eng::Rect zvhFrame::getCompleteBoundBox() {
   for (const auto& module : m_modules) {
     if (!module) continue;
     const eng::Rect box = module->getCompleteBoundBox();
-    if (box.getMinX() < minX) minX = zvhnodes::TruncatedEdge(box.getMinX());
-    if (box.getMinY() < minY) minY = zvhnodes::TruncatedEdge(box.getMinY());
-    if (box.getMaxX() > maxX) maxX = zvhnodes::TruncatedEdge(box.getMaxX());
-    if (box.getMaxY() > maxY) maxY = zvhnodes::TruncatedEdge(box.getMaxY());
+    if (box.getMinX() < minX) minX = pf::zvhnodes::TruncatedEdge(box.getMinX());
+    if (box.getMinY() < minY) minY = pf::zvhnodes::TruncatedEdge(box.getMinY());
+    if (box.getMaxX() > maxX) maxX = pf::zvhnodes::TruncatedEdge(box.getMaxX());
+    if (box.getMaxY() > maxY) maxY = pf::zvhnodes::TruncatedEdge(box.getMaxY());
   }
   boundBox = eng::Rect(static_cast<float>(minX), static_cast<float>(minY),
                        static_cast<float>(maxX) - static_cast<float>(minX),

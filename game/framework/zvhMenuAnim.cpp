@@ -31,13 +31,13 @@ zvhMenuAnim::~zvhMenuAnim() {
 }
 
 void zvhMenuAnim::CreateAFrames() {
-  zvhslots::Reset(m_states, m_stateCount);
+  pf::zvhslots::Reset(m_states, m_stateCount);
 }
 
 zvhMenuFrame* zvhMenuAnim::getMenuFrame(int state) const {
-  return zvhslots::At(m_states, state);
+  return pf::zvhslots::At(m_states, state);
 }
 
 void zvhMenuAnim::setMenuFrame(int state, zvhMenuFrame* frame) {
-  zvhslots::Put(m_states, state, frame);
+  pf::zvhslots::Put(m_states, state, frame);
 }

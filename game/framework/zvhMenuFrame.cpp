@@ -22,15 +22,15 @@ void zvhMenuFrame::setChildObject() {
   if (kind == kFrame && frame) {
     frame->UpdateNode(false);
     shown = frame->getNode();
-    zvhnodes::Detach(shown);
+    pf::zvhnodes::Detach(shown);
     shown->setAnchorPoint({0.5f, 0.5f});
   } else if (kind == kAnim && anim) {
     shown = anim->getNode();
-    zvhnodes::Detach(shown);
+    pf::zvhnodes::Detach(shown);
   }
   if (!shown) return;
   shown->setVisible(true);
-  zvhnodes::Attach(m_container.get(), shown, 0, 0);
+  pf::zvhnodes::Attach(m_container.get(), shown, 0, 0);
 }
 
 void zvhMenuFrame::Update(STranslation) {

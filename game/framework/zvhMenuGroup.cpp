@@ -38,15 +38,15 @@ void zvhMenuGroup::CreateMenuAnim() {
 }
 
 zvhMenuAnim* zvhMenuGroup::getMenuAnim(int index) const {
-  return zvhslots::At(m_items, index);
+  return pf::zvhslots::At(m_items, index);
 }
 
 void zvhMenuGroup::setMenuAnim(int index, zvhMenuAnim* item) {
-  zvhslots::Put(m_items, index, item);
+  pf::zvhslots::Put(m_items, index, item);
 }
 
-void zvhMenuGroup::adoptAsset(zvhAsset* asset) {
-  if (asset) m_ownedAssets.emplace_back(asset);
+void zvhMenuGroup::adoptAsset(std::unique_ptr<zvhAsset> asset) {
+  if (asset) m_ownedAssets.push_back(std::move(asset));
 }
 
 int zvhMenuGroup::getSavedToggleIndex(int index) const {
@@ -92,7 +92,7 @@ ZVMenu* zvhMenuGroup::getPreparedMenu(ZVMenu* menu) {
     if (!m_items[i]) continue;
     ZVMenuItemSprite* image = m_items[i]->getMenuItemSprite();
     image->removeAllChildrenWithCleanup(false);
-    zvhnodes::Attach(menu, image, 0, static_cast<int>(i));
+    pf::zvhnodes::Attach(menu, image, 0, static_cast<int>(i));
   }
   m_menu = menu;
   m_shownState.assign(m_items.size(), -1);
@@ -116,12 +116,12 @@ void zvhMenuGroup::runMenu(ZVMenu* menu, int returnToIdle) {
       ZVMenuItemToggle* toggle = item->getMenuItemToggle();
       clearChild(toggle);
       toggle->setSubItems({});
-      zvhnodes::Attach(menu, toggle, 0, i);
+      pf::zvhnodes::Attach(menu, toggle, 0, i);
       toggle->setGroupIndex(i);
       ++i;  // the pair's second item becomes the toggle's second state
       if (zvhMenuAnim* second = getMenuAnim(i)) clearChild(second->getMenuItemSprite());
     } else {
-      zvhnodes::Attach(menu, item->getMenuItemSprite(), 0, i);
+      pf::zvhnodes::Attach(menu, item->getMenuItemSprite(), 0, i);
     }
   }
   m_savedToggleIndexes.assign(m_items.size(), 0);

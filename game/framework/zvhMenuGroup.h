@@ -59,7 +59,7 @@ class zvhMenuGroup : public eng::Ref {
   int getShownState(int index) const;
 
   // An asset the reader had to load for this menu (nobody else held it); deleted with the group.
-  void adoptAsset(zvhAsset* asset);
+  void adoptAsset(std::unique_ptr<zvhAsset> asset);
 
   bool releaseAll = false;  // the released state is played by all items
 

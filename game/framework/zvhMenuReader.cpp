@@ -69,12 +69,13 @@ zvhMenuGroup* zvhResourceManager::LoadZVHMenu(const std::string& group, const st
         if (const auto own = loadedHere.find(assetPath); own != loadedHere.end()) asset = own->second;
       }
       if (asset == nullptr) {
-        asset = LoadZVHAsset(group, assetPath);
-        if (asset == nullptr) return reject(where + "asset " + assetPath + " cannot be loaded");
+        std::unique_ptr<zvhAsset> loaded = LoadZVHAsset(group, assetPath);
+        if (loaded == nullptr) return reject(where + "asset " + assetPath + " cannot be loaded");
+        asset = loaded.get();
         // Nobody else loaded it: it lives as long as the menu, and only the menu knows it, so that
         // nothing else is left holding it when the menu goes.
         forgetAsset(asset);
-        menuGroup->adoptAsset(asset);
+        menuGroup->adoptAsset(std::move(loaded));
         loadedHere[assetPath] = asset;
       }
       if (r.kind == pf::formats::kVisualFrame) {

@@ -190,19 +190,19 @@ class AssetBuilder {
     for (int m = 0; m < frame->getModuleCount(); ++m) {
       zvhModule* module = frame->getZVHModule(m);
       if (module->kind == zvhModule::kFrame) {
-        zvhnodes::Attach(module->getNode(), asset_->getZVHFrame(module->frameIndex)->getNode(), 0, 0);
+        pf::zvhnodes::Attach(module->getNode(), asset_->getZVHFrame(module->frameIndex)->getNode(), 0, 0);
         module->UpdateNode();
       } else if (animationFrame && module->kind == zvhModule::kAnimFrame) {
         zvhFrame* target = asset_->getZVHAnim(module->animIndex)
                                ->getAction(module->actionIndex)
                                ->getAFrame(module->frameIndex);
-        zvhnodes::Attach(module->getNode(), target->getNode(), 0, 0);
+        pf::zvhnodes::Attach(module->getNode(), target->getNode(), 0, 0);
         module->UpdateNode();
       } else if (animationFrame && module->kind == zvhModule::kAnim) {
         zvhAnim* target = asset_->getZVHAnim(module->animIndex);
         for (int c = 0; c < target->getActionCount(); ++c) {
           if (zvhFrame* first = target->getAction(c)->getAFrame(0))
-            zvhnodes::Attach(module->getNode(), first->getNode());
+            pf::zvhnodes::Attach(module->getNode(), first->getNode());
           module->UpdateNode();
         }
       }
@@ -268,7 +268,7 @@ zvhText* zvhResourceManager::LoadZVHText(const std::string& group, const std::st
   return result;
 }
 
-zvhAsset* zvhResourceManager::LoadZVHAsset(const std::string& group, const std::string& path) {
+std::unique_ptr<zvhAsset> zvhResourceManager::LoadZVHAsset(const std::string& group, const std::string& path) {
   unsigned long size = 0;
   std::string name;
   unsigned char* data = ReadGroupFile(group, path, &size, &name);
@@ -279,14 +279,15 @@ zvhAsset* zvhResourceManager::LoadZVHAsset(const std::string& group, const std::
     eng::logError("zvh asset %s rejected: %s", name.c_str(), error.c_str());
     return nullptr;
   }
-  zvhAsset* asset = BuildAsset(group, file);
-  m_assets[path] = asset;
+  std::unique_ptr<zvhAsset> asset = BuildAsset(group, file);
+  m_assets[path] = asset.get();
   return asset;
 }
 
-zvhAsset* zvhResourceManager::BuildAsset(const std::string& group, const pf::formats::AssetFile& file) {
-  auto* asset = new zvhAsset();
-  AssetBuilder(*this, group, asset).Build(file);
+std::unique_ptr<zvhAsset> zvhResourceManager::BuildAsset(const std::string& group,
+                                                         const pf::formats::AssetFile& file) {
+  auto asset = std::make_unique<zvhAsset>();
+  AssetBuilder(*this, group, asset.get()).Build(file);
   return asset;
 }
 

@@ -26,12 +26,12 @@ class zvhResourceManager {
   // The cached table for group + path; read and cached on first use. Null when the file cannot be
   // read, or (with a log line) when it is inconsistent.
   zvhText* LoadZVHText(const std::string& group, const std::string& path);
-  // A new asset; null when the file cannot be read, or (with a log line) when it is inconsistent.
-  // The asset cache then refers to it under `path`.
-  zvhAsset* LoadZVHAsset(const std::string& group, const std::string& path);
+  // A new asset, owned by the caller; null when the file cannot be read, or (with a log line) when
+  // it is inconsistent. The asset cache then refers to it under `path` until it is freed.
+  std::unique_ptr<zvhAsset> LoadZVHAsset(const std::string& group, const std::string& path);
   // The asset of already decoded and validated records (pf::formats::ValidateAsset), as LoadZVHAsset
   // builds it, without touching the asset cache.
-  zvhAsset* BuildAsset(const std::string& group, const pf::formats::AssetFile& file);
+  std::unique_ptr<zvhAsset> BuildAsset(const std::string& group, const pf::formats::AssetFile& file);
   // Defined with the menu classes.
   zvhMenuGroup* LoadZVHMenu(const std::string& group, const std::string& path);
 

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
-#include "app/GameEngine.h"
-#include "app/MediaPlayer.h"
+#include "framework/zvhAsset.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
@@ -15,7 +18,7 @@
 #include "gameplay/TouchTrailLayer.h"
 #include "level/LevelReader.h"
 #include "screens/Utils.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
 bool IsSlicedOn = false;
 
@@ -97,8 +100,8 @@ bool HelloWorld::init() {
     return false;
   }
 
-  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-  registerWithEngine();
+  GameEngine* engine = GameEngine::getinstance();
+  engine->setCurrentScene(STATE_GAMESCENE);
 
   eng::Director* director = eng::Director::getInstance();
   const eng::Size win = director->getWinSize();
@@ -128,7 +131,7 @@ bool HelloWorld::init() {
   CheckForAddingPowerUP();
 
   reportHighestUnlockedLevel();
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(currentLevel, resultScreenAsset);
+  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(currentLevel, resultScreenAsset.get());
 
   setTouchEnabled(true);
   scheduleUpdate();
@@ -136,7 +139,6 @@ bool HelloWorld::init() {
 }
 
 HelloWorld::~HelloWorld() {
-  unregisterFromEngine();
   UnLoadAsset();
   UnLoadLevel();
   eng::TextureCache::getInstance()->removeUnusedTextures();
@@ -154,20 +156,6 @@ void HelloWorld::setPowerCutArmed(bool armed) {
 void HelloWorld::setHintRunning(bool running) {
   hintRunning = running;
   if (trailLayer != nullptr) trailLayer->setHintRunning(running);
-}
-
-void HelloWorld::registerWithEngine() {
-  GameEngine* engine = GameEngine::getinstance();
-  engine->SetGameLayer(this);
-  engine->setGameLayerPauseAction([this] { keyBackClicked(); });
-}
-
-void HelloWorld::unregisterFromEngine() {
-  GameEngine* engine = GameEngine::getinstance();
-  // A newer game layer may already have registered itself.
-  if (engine->getGameLayer() != this) return;
-  engine->SetGameLayer(nullptr);
-  engine->setGameLayerPauseAction(nullptr);
 }
 
 void HelloWorld::onEnter() {
@@ -236,7 +224,7 @@ void HelloWorld::unloadAllSceneData() {
 }
 
 void HelloWorld::RestartGame() {
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(loadedLevel, resultScreenAsset);
+  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(loadedLevel, resultScreenAsset.get());
   CheckForAddingPowerUP();
 
   ++restartCount;
@@ -282,7 +270,7 @@ bool HelloWorld::GoToNextLevel() {
   initPhysics();
   levelReader = std::move(next);
   loadLevelData();
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(currentLevel, resultScreenAsset);
+  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(currentLevel, resultScreenAsset.get());
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);
   reportHighestUnlockedLevel();

@@ -138,7 +138,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   eng::Layer* getArrowLayer() const { return arrowLayer; }
   TouchTrailLayer* getTrailLayer() const { return trailLayer; }
   HudPart* getHud() const { return hud.get(); }
-  zvhAsset* getResultScreenAsset() const { return resultScreenAsset; }
+  zvhAsset* getResultScreenAsset() const { return resultScreenAsset.get(); }
 
  protected:
   HelloWorld();
@@ -186,9 +186,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void showTutorialLastStage();
   void unloadHudAssets();
   void applyTutorialAction(pf::TutorialAction action);
-  // The engine's hooks into the game layer (its back-pointer and the pause action).
-  void registerWithEngine();
-  void unregisterFromEngine();
 
   // Slicing (the slicer and the board do the work).
   void castCut(const eng::Vec2& a, const eng::Vec2& b);
@@ -296,6 +293,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
 
   // Assets.
   eng::Texture2D* ropeTexture = nullptr;
-  zvhAsset* resultScreenAsset = nullptr;
-  zvhAsset* zoneBackgroundAsset = nullptr;
+  std::unique_ptr<zvhAsset> resultScreenAsset;
+  std::unique_ptr<zvhAsset> zoneBackgroundAsset;
 };

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/GameEngine.h"
-#include "app/MediaPlayer.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/input/Touch.h"

@@ -13,7 +13,7 @@
 #include "geometry/PolygonSprite.h"
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/GameEngine.h"
-#include "app/MediaPlayer.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
 #include "formats/Codes.h"

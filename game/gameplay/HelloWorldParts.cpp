@@ -3,7 +3,7 @@
 // introductions of special boxes. The tutorial's hand and captions are added by the
 // HUD work.
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -57,8 +57,7 @@ void HelloWorld::unloadHudAssets() {
     zvhFrame* frame = zoneBackgroundAsset->getZVHFrame(i);
     if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
   }
-  delete zoneBackgroundAsset;
-  zoneBackgroundAsset = nullptr;
+  zoneBackgroundAsset.reset();
 }
 
 // The theme's picture: frame 0, 1 or 2 of the zone background asset, at the window centre.

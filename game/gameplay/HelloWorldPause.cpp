@@ -1,8 +1,8 @@
 // The game layer's pause and back-key flow and the cancel of a cut gesture. Which step
 // a press takes is decided in PauseFlow; here it is carried out.
 
-#include "app/GameEngine.h"
-#include "app/MediaPlayer.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
 #include "gameplay/HelloWorld.h"

@@ -1,6 +1,6 @@
 #include "gameplay/PauseFlow.h"
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 
 namespace pf {
 

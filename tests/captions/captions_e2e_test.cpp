@@ -13,15 +13,15 @@
 namespace e2e {
 namespace {
 
-using fixture::kNeutral;
-using fixture::kTarget;
+using pf::test::kNeutral;
+using pf::test::kTarget;
 
 // The caption panel: a 360 × 150 property-8 obstacle whose rectangle is (140, 590, 360, 150),
 // and a target box on a platform below it so that the level has something to play.
 constexpr float kPanelMinX = 140.f, kPanelMinY = 590.f, kPanelW = 360.f, kPanelH = 150.f;
 
-fixture::LevelBuilder panelLevel(bool withArrow = false) {
-  fixture::LevelBuilder level;
+pf::test::LevelBuilder panelLevel(bool withArrow = false) {
+  pf::test::LevelBuilder level;
   const int panel = level.rectClip(360, 150, 250, 240, 220);
   const int plank = level.rectClip(200, 20);
   const int box = level.rectClip(60, 60);
@@ -139,7 +139,7 @@ TEST_F(Captions, OtherLevelsAndOtherObstaclesShowNothing) {
   EXPECT_EQ(game()->getArrowLayer()->getChildrenCount(), 0u);
 
   // Level 6 without a property-8 obstacle: its arrow marker stays invisible.
-  fixture::LevelBuilder plain;
+  pf::test::LevelBuilder plain;
   plain.platform(plain.rectClip(200, 20), -100, 200);
   plain.box(plain.rectClip(60, 60), -30, 220, kTarget);
   plain.platform(plain.rectClip(40, 40), 100, 400, 9);

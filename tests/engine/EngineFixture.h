@@ -2,19 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/LogCapture.h"
 
 // Every engine test starts from a fresh director and leaves one behind.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override { eng::Director::getInstance()->reset(); }
   void TearDown() override {
-    eng::setLogSink({});
+    logs_.reset();
     eng::Director::getInstance()->reset();
   }
 
@@ -32,15 +35,11 @@ class EngineTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) director()->step();
   }
 
-  // Collects error lines (m_errors) and all lines (m_lines).
-  void captureErrors() {
-    eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-      m_lines.push_back(line);
-      if (level == eng::LogLevel::Error) m_errors.push_back(line);
-    });
-  }
-  std::vector<std::string> m_errors;
-  std::vector<std::string> m_lines;
+  // Collects the log lines from here to the end of the test (errors(), lines()).
+  void captureErrors() { logs_.emplace(); }
+  const std::vector<std::string>& errors() const { return logs_->errors(); }
+  const std::vector<std::string>& lines() const { return logs_->lines(); }
+  std::optional<pf::test::LogCapture> logs_;
 };
 
 inline constexpr float kFrame = 1.f / 60.f;

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/NodeRGBA.h"
+#include "tests/support/ReleaseChecks.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_F(ActionTest, SequenceFinishesEachActionBeforeStartingTheNext) {
 }
 
 TEST_F(ActionTest, SequenceOfOneAndRefusedSequences) {
+  pf::test::ReleaseChecks release;
   captureErrors();
   int calls = 0;
   node->runAction(Sequence::create({CallFunc::create([&] { ++calls; })}));
@@ -108,7 +110,7 @@ TEST_F(ActionTest, SequenceOfOneAndRefusedSequences) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Sequence::create({}), nullptr);
   EXPECT_EQ(Sequence::create({DelayTime::create(1.f), nullptr}), nullptr);
-  EXPECT_EQ(m_errors.size(), 2u);
+  EXPECT_EQ(errors().size(), 4u);  // each refusal with its assert
 }
 
 TEST_F(ActionTest, RepeatForeverCarriesTheLeftoverTimeIntoTheNextRun) {
@@ -166,7 +168,7 @@ TEST_F(ActionTest, OneInstanceCanBeRunAgainAndMovedWithoutComplaint) {
   // Driven by a carrier while also running on its node.
   move->update(0.5f);
   EXPECT_FLOAT_EQ(other->getPositionX(), 30.f);
-  EXPECT_TRUE(m_errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(ActionTest, NodeRemovesItselfFromItsOwnSequenceCallback) {

@@ -1,6 +1,7 @@
 #include "engine/base/Ref.h"
 
 #include "EngineFixture.h"
+#include "tests/support/ReleaseChecks.h"
 
 namespace {
 
@@ -51,18 +52,20 @@ TEST_F(RefTest, DirectorStepDrainsThePool) {
 }
 
 TEST_F(RefTest, OverReleaseIsRefusedAndLogged) {
+  pf::test::ReleaseChecks release;
   captureErrors();
   int deaths = 0;
   auto* p = new Probe(&deaths);
   p->autorelease();
   p->release();  // the pool still owns this reference
   EXPECT_EQ(deaths, 0);
-  EXPECT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 2u);  // the refusal and the assert's how-to-fix
   eng::PoolManager::getInstance()->drain();
   EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(RefTest, DeletingAnAutoreleasedObjectRemovesItFromThePool) {
+  pf::test::ReleaseChecks release;
   captureErrors();
   int deaths = 0;
   auto* p = new Probe(&deaths);
@@ -73,7 +76,7 @@ TEST_F(RefTest, DeletingAnAutoreleasedObjectRemovesItFromThePool) {
   EXPECT_EQ(pool()->size(), 0u);
   eng::PoolManager::getInstance()->drain();
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 2u);  // the line and its assert
 }
 
 TEST_F(RefTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain) {

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "tests/support/ReleaseChecks.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEST_F(SceneGraphTest, ChildrenSortByZWithTiesInOrderOfAdding) {
 }
 
 TEST_F(SceneGraphTest, RefusedAdditionsLeaveTheTreeAlone) {
+  pf::test::ReleaseChecks release;
   captureErrors();
   Node* a = Node::create();
   Node* b = Node::create();
@@ -81,7 +83,9 @@ TEST_F(SceneGraphTest, RefusedAdditionsLeaveTheTreeAlone) {
   EXPECT_EQ(b->getChildrenCount(), 0u);
   EXPECT_EQ(child->getChildrenCount(), 0u);
   EXPECT_EQ(a->getChildByTag(7), child);
-  EXPECT_EQ(m_errors.size(), 4u);
+  // Four refusals; the two additions of a parented node and the cycle also assert (a null child
+  // is a failed create() upstream, refused quietly apart from its line).
+  EXPECT_EQ(errors().size(), 7u);
 }
 
 TEST_F(SceneGraphTest, DestroyedParentClearsChildrenParentLinks) {

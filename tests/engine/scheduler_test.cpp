@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "engine/scene/Node.h"
+#include "tests/support/ReleaseChecks.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ TEST_F(SchedulerTest, TimersFollowTheStageAndReschedulingReplaces) {
 }
 
 TEST_F(SchedulerTest, SelectorOfAnotherClassIsRefused) {
+  pf::test::ReleaseChecks release;
   captureErrors();
   struct Other : Node {
     void tick(float) {}
@@ -169,7 +171,7 @@ TEST_F(SchedulerTest, SelectorOfAnotherClassIsRefused) {
   Node* plain = Node::create();
   plain->schedule(&Other::tick, 1.f);
   EXPECT_EQ(director()->getScheduler()->getTimerCount(), 0u);
-  EXPECT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 2u);  // the refusal and its assert
 }
 
 }  // namespace

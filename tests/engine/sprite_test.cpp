@@ -5,6 +5,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "tests/support/ReleaseChecks.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(SpriteTest, ColourAndOpacityGoIntoTheVertices) {
 TEST_F(SpriteTest, MissingPictureGivesNull) {
   captureErrors();
   EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
-  EXPECT_FALSE(m_lines.empty());
+  EXPECT_FALSE(lines().empty());
 }
 
 TEST_F(SpriteTest, BatchGathersVisibleSpritesInDrawingOrder) {
@@ -87,9 +88,12 @@ TEST_F(SpriteTest, BatchGathersVisibleSpritesInDrawingOrder) {
   EXPECT_EQ(quads[1].bl.vertices, Vec2(-5, -5));
 
   captureErrors();
-  batch->addChild(Node::create());
+  {
+    pf::test::ReleaseChecks release;
+    batch->addChild(Node::create());
+  }
   EXPECT_EQ(batch->getChildrenCount(), 5u);
-  EXPECT_EQ(m_errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 2u);  // the refusal and its assert
 
   Sprite* leaving = static_cast<Sprite*>(batch->getChildByTag(0));
   leaving->retain();

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
 
 #include "screens/Utils.h"
 
@@ -31,11 +36,15 @@ TEST(Utils, ZonesOfBoardsAndFirstLevels) {
   EXPECT_EQ(Utils::GetZoneNoofCurrentThemeatBoard(2, 100), 2);
   EXPECT_EQ(Utils::GetZoneNoofCurrentThemeatBoard(1, 200), 3);
   EXPECT_EQ(Utils::GetZoneNoofCurrentThemeatBoard(2, 300), 6);
-  for (int zone = 1; zone <= 6; ++zone) {
-    const int first = Utils::GetFirstLevelNoOFZone(zone);
-    EXPECT_EQ(first, 15 * zone - 14);
-    EXPECT_EQ(Utils::GetZoneNoOFLevel(first), zone);
-    EXPECT_EQ(Utils::GetZoneNoOFLevel(first + 14), zone);
+  // Fifteen levels a zone.
+  const struct {
+    int zone, first, last;
+  } zones[] = {{1, 1, 15}, {2, 16, 30}, {3, 31, 45}, {4, 46, 60}, {5, 61, 75}, {6, 76, 90}};
+  for (const auto& z : zones) {
+    SCOPED_TRACE(z.zone);
+    EXPECT_EQ(Utils::GetFirstLevelNoOFZone(z.zone), z.first);
+    EXPECT_EQ(Utils::GetZoneNoOFLevel(z.first), z.zone);
+    EXPECT_EQ(Utils::GetZoneNoOFLevel(z.last), z.zone);
   }
 }
 
@@ -44,10 +53,18 @@ TEST(Utils, AbsAndTicks) {
   EXPECT_EQ(Utils::abs(7), 7);
   EXPECT_EQ(Utils::abs(0), 0);
   EXPECT_EQ(Utils::abs(INT32_MIN), INT32_MIN);  // wraps, never traps
-  const int32_t a = Utils::GetTimeTicks();
-  const int32_t b = Utils::GetTimeTicks();
-  EXPECT_GE(static_cast<int64_t>(static_cast<uint32_t>(b - a)), 0);
-  EXPECT_LT(static_cast<uint32_t>(b - a), 1000u);
+  // Milliseconds of the wall clock, kept to 32 bits: differences are taken modulo 2^32, so
+  // they stay right across the wrap.
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  const uint32_t clock = static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                               static_cast<uint64_t>(now.tv_usec) / 1000u);
+  const uint32_t a = static_cast<uint32_t>(Utils::GetTimeTicks());
+  EXPECT_LT(a - clock, 1000u) << "ticks are not the wall clock's milliseconds";
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const uint32_t b = static_cast<uint32_t>(Utils::GetTimeTicks());
+  EXPECT_GE(b - a, 30u);
+  EXPECT_LT(b - a, 5000u);
 }
 
 TEST(Utils, PointInRectExcludesLeftAndBottomEdges) {

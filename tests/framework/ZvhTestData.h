@@ -24,16 +24,13 @@
 #include "formats/MeshWriter.h"
 #include "formats/ZvhAssetWriter.h"
 #include "formats/ZvhTextWriter.h"
+#include "tests/support/TempDir.h"
 
-namespace zvhtest {
+namespace pf::test::zvh {
 
 class DataRoot {
  public:
-  DataRoot() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("pf_framework_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+  DataRoot() : dir_("pf_framework"), root_(dir_.path()) {
     // The font the engine draws "Arial" with, as the packaged data has it.
     const std::filesystem::path arial = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
     if (std::filesystem::exists(arial)) {
@@ -49,8 +46,6 @@ class DataRoot {
     zvhResourceManager::Destroyinstance();
     eng::TextureCache::getInstance()->removeAllTextures();
     eng::FileUtils::getInstance()->setDataRoot(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   DataRoot(const DataRoot&) = delete;
   DataRoot& operator=(const DataRoot&) = delete;
@@ -115,9 +110,9 @@ class DataRoot {
   }
 
  private:
-  static inline int counter_ = 0;
+  TempDir dir_;
   std::filesystem::path root_;
   std::string previous_;
 };
 
-}  // namespace zvhtest
+}  // namespace pf::test::zvh

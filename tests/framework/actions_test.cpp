@@ -1,6 +1,8 @@
 // The node-relative interval actions, driven by the real director frame by frame.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 #include "framework/NodeRelativeActions.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -246,18 +249,16 @@ TEST_F(NodeActions, ReverseAndCopyKinds) {
 }
 
 TEST_F(NodeActions, ANodeIsNeverPlacedInsideItself) {
-  std::vector<std::string> errors;
-  eng::setLogSink([&](eng::LogLevel level, const std::string& line) {
-    if (level == eng::LogLevel::Error) errors.push_back(line);
-  });
+  std::optional<pf::test::LogCapture> logs(std::in_place);
   Node* outer = Kept();
   outer->addChild(target_);
   target_->runAction(KeyFrame::create(outer, 0.5f, false));
   Step(0.1f);
-  eng::setLogSink({});
+  const size_t errors = logs->errors().size();
+  logs.reset();
   EXPECT_EQ(target_->getParent(), outer);
   EXPECT_EQ(outer->getParent(), nullptr);
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors, 1u);
   outer->removeChild(target_, false);
 }
 

@@ -2,6 +2,7 @@
 // display node, copies and call-backs, played frame by frame through the director.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class Anim : public ::testing::Test {
     layer_->onEnter();
   }
   void TearDown() override {
-    delete asset_;
+    asset_.reset();
     layer_->onExit();
     layer_->release();
   }
@@ -45,8 +46,8 @@ class Anim : public ::testing::Test {
     return child->getParent() == parent;
   }
 
-  zvhtest::DataRoot data_;
-  zvhAsset* asset_ = nullptr;
+  pf::test::zvh::DataRoot data_;
+  std::unique_ptr<zvhAsset> asset_;
   eng::Node* layer_ = nullptr;
 };
 
@@ -85,8 +86,7 @@ TEST_F(Anim, TweensWithoutChangeAddNothing) {
       ASSERT_NE(anim->getStoredAction(), nullptr) << c.name;
       EXPECT_FLOAT_EQ(anim->getStoredAction()->getDuration(), c.duration) << c.name;
     }
-    delete asset_;
-    asset_ = nullptr;
+    asset_.reset();
   }
 }
 
@@ -144,8 +144,7 @@ TEST_F(Anim, EndModes) {
     EXPECT_EQ(anim->getRunningNode()->getChildrenCount(), 0u);
     Step(0.05f);
     EXPECT_EQ(anim->getRunningNode()->getChildrenCount(), 2u);
-    delete asset_;
-    asset_ = nullptr;
+    asset_.reset();
   }
   {
     zvhAnim* anim = Load(std::string("anim end=loop fps=10 {\n") + body);
@@ -154,8 +153,7 @@ TEST_F(Anim, EndModes) {
     for (int i = 0; i < 20; ++i) Step(0.1f);
     EXPECT_EQ(anim->getRunningNode()->numberOfRunningActions(), 1u);
     EXPECT_EQ(anim->getFrameHolderNode()->getParent(), nullptr);
-    delete asset_;
-    asset_ = nullptr;
+    asset_.reset();
   }
   {
     zvhAnim* anim = Load(std::string("anim end=first fps=10 {\n") + body);
@@ -301,8 +299,7 @@ TEST_F(Anim, DeletingTheAssetStopsItsRunsAndCopiesPlayOnSafely) {
   layer_->addChild(once);
   anim->runCloneAnim(once, false);
   Step(0.3f);
-  delete asset_;
-  asset_ = nullptr;
+  asset_.reset();
   EXPECT_EQ(layer_->getChildrenCount(), 2u) << "the running node is gone; the copies' nodes stay";
   // The copies keep playing; the one that ends finds no asset to finish with, and leaves it.
   for (int i = 0; i < 30; ++i) Step(0.1f);

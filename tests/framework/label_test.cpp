@@ -2,6 +2,9 @@
 // alignment and the reuse of character sprites.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "framework/ZVFont.h"
 #include "framework/ZVLabelFont.h"
 #include "tests/framework/ZvhTestData.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -30,10 +34,10 @@ class Label : public ::testing::Test {
     data_.Font("Fonts/Font_Test", TestGlyphs());
     font_ = ZVFont::create("Fonts/Font_Test");
   }
-  void TearDown() override { delete font_; }
+  void TearDown() override { font_.reset(); }
 
   ZVLabelFont* Make(const char* text, float width = -1.f, int alignment = 0) {
-    return ZVLabelFont::create(font_, text, width, alignment);
+    return ZVLabelFont::create(font_.get(), text, width, alignment);
   }
   static eng::Sprite* Letter(ZVLabelFont* label, int tag) {
     return dynamic_cast<eng::Sprite*>(label->getChildByTag(tag));
@@ -42,8 +46,8 @@ class Label : public ::testing::Test {
     return std::u16string(label->getCharacters().begin(), label->getCharacters().end());
   }
 
-  zvhtest::DataRoot data_;
-  ZVFont* font_ = nullptr;
+  pf::test::zvh::DataRoot data_;
+  std::unique_ptr<ZVFont> font_;
 };
 
 TEST_F(Label, FontFolderLoads) {
@@ -53,34 +57,29 @@ TEST_F(Label, FontFolderLoads) {
 }
 
 TEST(FontFolder, MissingOrBrokenGlyphFilesGiveAnEmptyMap) {
-  zvhtest::DataRoot data;
-  std::vector<std::string> errors;
-  eng::setLogSink([&](eng::LogLevel level, const std::string& line) {
-    if (level == eng::LogLevel::Error) errors.push_back(line);
-  });
+  pf::test::zvh::DataRoot data;
+  std::optional<pf::test::LogCapture> logs(std::in_place);
+  const std::vector<std::string>& errors = logs->errors();
   data.Png("Fonts/NoTable/ZVFont.png", 8, 8, 0xffffffff);
-  ZVFont* noTable = ZVFont::create("Fonts/NoTable");
+  std::unique_ptr<ZVFont> noTable = ZVFont::create("Fonts/NoTable");
   EXPECT_TRUE(noTable->getGlyphs().empty());
   EXPECT_NE(noTable->getfontTexture(), nullptr);
   EXPECT_TRUE(errors.empty());
   data.Bytes("Fonts/Broken/ZVFont", {0x00, 0x03, 0x00, 0x41});
-  ZVFont* broken = ZVFont::create("Fonts/Broken");
+  std::unique_ptr<ZVFont> broken = ZVFont::create("Fonts/Broken");
   EXPECT_TRUE(broken->getGlyphs().empty());
   EXPECT_EQ(broken->getfontTexture(), nullptr);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.back().find("Fonts/Broken: glyph file rejected"), std::string::npos) << errors.back();
-  eng::setLogSink({});
+  logs.reset();
   // Duplicates keep the last rectangle; codes are sign-extended.
   pf::formats::FontGlyphFile glyphs;
   glyphs.glyphs = {{65, 1, 1, 1, 1}, {-1, 2, 2, 2, 2}, {65, 3, 3, 3, 3}};
   data.Font("Fonts/Dup", glyphs);
-  ZVFont* dup = ZVFont::create("Fonts/Dup");
+  std::unique_ptr<ZVFont> dup = ZVFont::create("Fonts/Dup");
   EXPECT_EQ(dup->getGlyphs().at(65), eng::Rect(3, 3, 3, 3));
   EXPECT_EQ(dup->getGlyphs().count(0xFFFFFFFFu), 1u);
   EXPECT_EQ(dup->getGlyphs().count(0xFFFFu), 0u);
-  delete noTable;
-  delete broken;
-  delete dup;
 }
 
 TEST(LabelUtf8, DecodingTable) {
@@ -121,7 +120,7 @@ TEST_F(Label, EmptyTextHasNoSizeAndNoChildren) {
   EXPECT_EQ(noFont->getChildrenCount(), 0u);
   noFont->setString("AB");
   EXPECT_EQ(noFont->getChildrenCount(), 0u);
-  noFont->setFntFile(font_);
+  noFont->setFntFile(font_.get());
   EXPECT_EQ(noFont->getChildrenCount(), 2u);
 }
 

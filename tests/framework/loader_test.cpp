@@ -2,6 +2,7 @@
 // bound boxes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "framework/zvhResourceManager.h"
 #include "framework/zvhText.h"
 #include "tests/framework/ZvhTestData.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -26,29 +28,24 @@ constexpr const char* kGroup = "Menu_HD";
 
 class Loader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-      if (level == eng::LogLevel::Error) errors_.push_back(line);
-    });
-  }
-  void TearDown() override { eng::setLogSink({}); }
 
-  zvhAsset* Load(const std::string& path) {
+  std::unique_ptr<zvhAsset> Load(const std::string& path) {
     return zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, path);
   }
 
-  zvhtest::DataRoot data_;
-  std::vector<std::string> errors_;
+  pf::test::zvh::DataRoot data_;
+  pf::test::LogCapture logs_;
+  const std::vector<std::string>& errors_ = logs_.errors();
 };
 
 TEST_F(Loader, AnAssetOfTwoZeroCountsHasNothing) {
   data_.Bytes(std::string(kGroup) + "/Sprites/Empty/Empty/ZVEmpty", {0, 0, 0, 0});
-  zvhAsset* asset = Load("/Sprites/Empty/Empty/ZVEmpty");
+  std::unique_ptr<zvhAsset> asset = Load("/Sprites/Empty/Empty/ZVEmpty");
   ASSERT_NE(asset, nullptr);
   EXPECT_EQ(asset->getFrameCount(), 0);
   EXPECT_EQ(asset->getAnimCount(), 0);
   EXPECT_EQ(asset->getZVHFrame(0), nullptr);
-  delete asset;
+  asset.reset();
 }
 
 TEST_F(Loader, UnreadableFilesGiveNullQuietlyAndInconsistentOnesWithOneLine) {
@@ -69,7 +66,7 @@ TEST_F(Loader, UnreadableFilesGiveNullQuietlyAndInconsistentOnesWithOneLine) {
 
 TEST_F(Loader, GettersByIndexAreNullOutOfRange) {
   data_.Asset(kGroup, "/A", "frame size=10,10\nframe size=20,20\nanim {\n track {\n  key ticks=1\n }\n}\n");
-  zvhAsset* asset = Load("/A");
+  std::unique_ptr<zvhAsset> asset = Load("/A");
   ASSERT_NE(asset, nullptr);
   EXPECT_EQ(asset->getZVHFrame(-1), nullptr);
   EXPECT_NE(asset->getZVHFrame(1), nullptr);
@@ -80,7 +77,7 @@ TEST_F(Loader, GettersByIndexAreNullOutOfRange) {
   EXPECT_EQ(asset->getZVHFrame(0)->getZVHModule(0), nullptr);
   asset->setZVHFrame(5, new zvhFrame());  // ignored
   EXPECT_EQ(asset->getFrameCount(), 2);
-  delete asset;
+  asset.reset();
 }
 
 TEST_F(Loader, ScaledValuesAndColours) {
@@ -93,7 +90,7 @@ TEST_F(Loader, ScaledValuesAndColours) {
               " label 0 1\n"
               "}\n"
               "anim {\n track {\n  key ticks=3 anchor=5,5\n }\n}\n");
-  zvhAsset* asset = Load("/S");
+  std::unique_ptr<zvhAsset> asset = Load("/S");
   ASSERT_NE(asset, nullptr) << (errors_.empty() ? "" : errors_[0]);
   zvhFrame* frame = asset->getZVHFrame(0);
   EXPECT_FLOAT_EQ(frame->anchorY, 0.25f);
@@ -131,7 +128,7 @@ TEST_F(Loader, ScaledValuesAndColours) {
   auto* ttf = dynamic_cast<eng::LabelTTF*>(label->getNode()->getChildByTag(0));
   ASSERT_NE(ttf, nullptr);
   EXPECT_EQ(ttf->getString(), "World");
-  delete asset;
+  asset.reset();
 }
 
 TEST_F(Loader, ModuleNodesAndZOrders) {
@@ -140,7 +137,7 @@ TEST_F(Loader, ModuleNodesAndZOrders) {
               "anim {\n track {\n  key ticks=1 {\n   frameref 1\n   animref 1\n  }\n }\n}\n"
               "anim {\n track {\n  key ticks=1\n }\n track {\n  key ticks=1\n }\n}\n");
   const int before = zvhFrame::m_zOrderCount;
-  zvhAsset* asset = Load("/Z");
+  std::unique_ptr<zvhAsset> asset = Load("/Z");
   ASSERT_NE(asset, nullptr);
   // Frame, frame, then the animation frame and its two module nodes, then two more frames.
   EXPECT_EQ(zvhFrame::m_zOrderCount, before - 7);
@@ -166,7 +163,7 @@ TEST_F(Loader, ModuleNodesAndZOrders) {
   ASSERT_EQ(holder->getChildrenCount(), 2u);
   EXPECT_EQ(asset->getZVHAnim(1)->getAction(0)->getAFrame(0)->getNode()->getParent(), holder);
   EXPECT_EQ(asset->getZVHAnim(1)->getAction(1)->getAFrame(0)->getNode()->getParent(), holder);
-  delete asset;
+  asset.reset();
 }
 
 TEST_F(Loader, ZOrderCounterCountsDownAcrossAssets) {
@@ -180,16 +177,16 @@ TEST_F(Loader, ZOrderCounterCountsDownAcrossAssets) {
 TEST_F(Loader, AssetCacheKeepsTheLastLoadAndForgetsDeletedAssets) {
   data_.Asset(kGroup, "/Sprites/Hud/Hud/ZVHud", "frame size=10,10\n");
   zvhResourceManager* manager = zvhResourceManager::getInstance();
-  zvhAsset* first = Load("/Sprites/Hud/Hud/ZVHud");
-  zvhAsset* second = Load("/Sprites/Hud/Hud/ZVHud");
+  std::unique_ptr<zvhAsset> first = Load("/Sprites/Hud/Hud/ZVHud");
+  std::unique_ptr<zvhAsset> second = Load("/Sprites/Hud/Hud/ZVHud");
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
   EXPECT_NE(first->getZVHFrame(0), second->getZVHFrame(0));
-  EXPECT_EQ(manager->getCachedAsset("/Sprites/Hud/Hud/ZVHud"), second);
-  delete first;
-  EXPECT_EQ(manager->getCachedAsset("/Sprites/Hud/Hud/ZVHud"), second);
-  delete second;
+  EXPECT_EQ(manager->getCachedAsset("/Sprites/Hud/Hud/ZVHud"), second.get());
+  first.reset();
+  EXPECT_EQ(manager->getCachedAsset("/Sprites/Hud/Hud/ZVHud"), second.get());
+  second.reset();
   EXPECT_EQ(manager->getCachedAsset("/Sprites/Hud/Hud/ZVHud"), nullptr);
 }
 
@@ -213,7 +210,7 @@ TEST_F(Loader, BoundBoxes) {
               "frame size=100,100\n"
               "frame size=100,100 pos=100,200 anchor=0,0 {\n clip 1 1\n image 0 pos=10,10\n image 0 "
               "pos=-30.7,0 scale=2,1\n}\n");
-  zvhAsset* asset = Load("/B");
+  std::unique_ptr<zvhAsset> asset = Load("/B");
   ASSERT_NE(asset, nullptr);
   EXPECT_EQ(asset->getZVHFrame(0)->getCompleteBoundBox(), eng::Rect(3000, 3000, -6000, -6000));
   // Off stage the world is the frame's parent space: the frame node at (100, 200), anchor 0.
@@ -221,7 +218,7 @@ TEST_F(Loader, BoundBoxes) {
   // x = 29.3, truncated to 29.
   const eng::Rect box = asset->getZVHFrame(1)->getCompleteBoundBox();
   EXPECT_EQ(box, eng::Rect(29, 190, 130 - 29, 220 - 190)) << box.origin.x << " " << box.size.width;
-  delete asset;
+  asset.reset();
 }
 
 TEST_F(Loader, BoundBoxesOfExtremeScalesStayWithinRange) {
@@ -230,12 +227,12 @@ TEST_F(Loader, BoundBoxesOfExtremeScalesStayWithinRange) {
       kGroup, "/X",
       "frame size=1,1 {\n frameref 1 scale=327,327\n}\nframe size=1,1 {\n frameref 2 scale=327,327\n}\n"
       "frame size=1,1 {\n clip 1 1\n image 0 scale=327,327\n}\n");
-  zvhAsset* asset = Load("/X");
+  std::unique_ptr<zvhAsset> asset = Load("/X");
   ASSERT_NE(asset, nullptr);
   const eng::Rect box = asset->getZVHFrame(0)->getCompleteBoundBox();
   EXPECT_LT(box.origin.x, -1e9f);
   EXPECT_GT(box.size.width, 1e9f);
-  delete asset;
+  asset.reset();
 }
 
 TEST_F(Loader, ClonedNodesCopyTheContent) {
@@ -245,7 +242,7 @@ TEST_F(Loader, ClonedNodesCopyTheContent) {
       kGroup, "/C",
       "frame size=50,60 pos=7,8 {\n clip 1 1\n text 1 0\n image 0 colour=#ff0000 rot=45\n label 0 0 pos=1,2\n"
       " frameref 1\n}\nframe size=5,5 {\n clip 1 1\n image 0\n}\n");
-  zvhAsset* asset = Load("/C");
+  std::unique_ptr<zvhAsset> asset = Load("/C");
   ASSERT_NE(asset, nullptr);
   zvhFrame* frame = asset->getZVHFrame(0);
   eng::Node* copy = frame->getClonedNode(false);
@@ -270,12 +267,12 @@ TEST_F(Loader, ClonedNodesCopyTheContent) {
   EXPECT_NE(frameCopy, asset->getZVHFrame(1)->getNode());
   EXPECT_EQ(frameCopy->getContentSize(), eng::Size(5, 5));
   EXPECT_EQ(asset->getZVHFrame(1)->getNode()->getParent(), frame->getZVHModule(2)->getNode());
-  delete asset;
+  asset.reset();
 }
 
 TEST_F(Loader, DeletingAnAssetTakesItsNodesOffTheScreen) {
   data_.Asset(kGroup, "/D", "frame size=5,5\nanim end=loop {\n track {\n  key ticks=10\n }\n}\n");
-  zvhAsset* asset = Load("/D");
+  std::unique_ptr<zvhAsset> asset = Load("/D");
   ASSERT_NE(asset, nullptr);
   eng::Node* layer = eng::Node::create();
   layer->retain();
@@ -284,7 +281,7 @@ TEST_F(Loader, DeletingAnAssetTakesItsNodesOffTheScreen) {
   asset->getZVHAnim(0)->runAnim(layer, false);
   eng::Director::getInstance()->step(0.1f);
   EXPECT_EQ(layer->getChildrenCount(), 2u);
-  delete asset;
+  asset.reset();
   EXPECT_EQ(layer->getChildrenCount(), 0u);
   eng::Director::getInstance()->step(0.1f);
   layer->onExit();

@@ -21,7 +21,7 @@ class MeshSprite : public ::testing::Test {
     sprite->initWithFile(pf::formats::ClipImagePath("G", ref), pf::formats::ClipMeshPath("G", ref));
     return sprite;
   }
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
 };
 
 TEST_F(MeshSprite, ReadsItsClipAndSampling) {
@@ -88,9 +88,10 @@ TEST_F(MeshSprite, BoundBoxOfChildren) {
   }
   sprite->ComputeBoundBox();
   EXPECT_EQ(sprite->getBoundBox(), eng::Rect(-10, 5, 50, 10));
-  // The anchor (50, 25 in points) is kept where it was, relative to the new box.
-  EXPECT_FLOAT_EQ(sprite->getAnchorPoint().x, 60.f / 50.f);
-  EXPECT_FLOAT_EQ(sprite->getAnchorPoint().y, 20.f / 10.f);
+  // The anchor (50, 25 in points) is kept where it was: 60 points right of the new box's left
+  // edge in a 50-point width (1.2), 20 points above its bottom in a 10-point height (2.0).
+  EXPECT_FLOAT_EQ(sprite->getAnchorPoint().x, 1.2f);
+  EXPECT_FLOAT_EQ(sprite->getAnchorPoint().y, 2.0f);
 }
 
 TEST_F(MeshSprite, HandlesAndHitTests) {

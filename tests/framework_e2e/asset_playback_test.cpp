@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/director/Director.h"
@@ -100,7 +101,7 @@ class AssetPlayback : public ::testing::Test {
     asset_ = zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, kAssetPath);
     ASSERT_NE(asset_, nullptr);
   }
-  void TearDown() override { delete asset_; }
+  void TearDown() override { asset_.reset(); }
 
   // Steps the director until `seconds` of play have passed since `start`.
   void PlayUntil(double seconds) {
@@ -114,11 +115,11 @@ class AssetPlayback : public ::testing::Test {
   }
   static eng::Vec2 World(const eng::Node* node) { return node->convertToWorldSpaceAR(eng::Vec2(0, 0)); }
 
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
   eng::Director* director_ = nullptr;
   eng::Scene* scene_ = nullptr;
   eng::Node* layer_ = nullptr;
-  zvhAsset* asset_ = nullptr;
+  std::unique_ptr<zvhAsset> asset_;
   double played_ = 0.0;
 };
 
@@ -194,7 +195,8 @@ TEST_F(AssetPlayback, TwoTrackAnimationPlaysFrameByFrame) {
   EXPECT_EQ(target->getNode()->getParent(), running);
   EXPECT_EQ(target->getNode()->getPosition(), eng::Vec2(300, 500));
   EXPECT_FLOAT_EQ(target->getNode()->getRotationX(), 90.f);
-  EXPECT_NEAR(mover->getNode()->getPositionY(), 400.f + 400.f / 60.f, 1e-2);
+  // Half a second and one frame into its climb of 400 points a second from y = 200.
+  EXPECT_NEAR(mover->getNode()->getPositionY(), 406.67f, 1e-2);
   EXPECT_EQ(blinkA->getNode()->getParent(), nullptr);
   EXPECT_EQ(blinkB->getNode()->getParent(), mover->getNode());
   EXPECT_NEAR(blinkB->getNode()->getScaleX(), 0.5f, 1e-6);

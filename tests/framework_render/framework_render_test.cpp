@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/render/GLState.h"
@@ -15,11 +16,11 @@
 #include "framework/zvhFrame.h"
 #include "framework/zvhResourceManager.h"
 #include "tests/framework/ZvhTestData.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "tools/zvhc/FontBaker.h"
 #include "tools/zvhc/MeshFromImage.h"
 
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr const char* kGroup = "Menu_HD";
 
 // Draws a picture with cairo into the data root.
 template <class Paint>
-void Picture(const zvhtest::DataRoot& data, const std::string& relative, int w, int h, Paint paint) {
+void Picture(const pf::test::zvh::DataRoot& data, const std::string& relative, int w, int h, Paint paint) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   paint(cr);
@@ -62,9 +63,9 @@ void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
   cairo_close_path(cr);
 }
 
-class FrameworkRender : public pftest::RenderTest {
+class FrameworkRender : public pf::test::RenderTest {
  protected:
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
 };
 
 TEST_F(FrameworkRender, MeshSpriteDrawsOnlyItsMeshInOneCall) {
@@ -104,17 +105,17 @@ TEST_F(FrameworkRender, LabelDrawsAllItsCharactersInOneCall) {
   std::string error;
   ASSERT_TRUE(pf::zvhtools::BakeFont(options, baked, error)) << error;
   ASSERT_TRUE(pf::zvhtools::WriteFontFolder(data_.path("Fonts/Font_Test"), baked, error)) << error;
-  ZVFont* font = ZVFont::create("Fonts/Font_Test");
+  std::unique_ptr<ZVFont> font = ZVFont::create("Fonts/Font_Test");
   eng::Scene* scene = eng::Scene::create();
   ZVLabelFont* label =
-      ZVLabelFont::create(font, "HELLO WORLD\nTHIS IS ONE BATCH", 600.f, ZVLabelFont::kAlignCenter);
+      ZVLabelFont::create(font.get(), "HELLO WORLD\nTHIS IS ONE BATCH", 600.f, ZVLabelFont::kAlignCenter);
   label->setPosition(320, 480);
   scene->addChild(label);
   render(scene, 2);
   EXPECT_EQ(eng::gl::drawCallsLastFrame(), 1u);
   const int lit = count(0, 380, 640, 580, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
   EXPECT_GT(lit, 2000) << "the letters are drawn";
-  delete font;
+  font.reset();
 }
 
 // The sample screen: a backdrop and a panel (mesh sprites), a title in the bitmap font, wrapped
@@ -216,7 +217,7 @@ anim end=last fps=30 {
   }
 }
 )");
-  zvhAsset* asset =
+  std::unique_ptr<zvhAsset> asset =
       zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, "/Sprites/Sample/Sample/ZVSample");
   ASSERT_NE(asset, nullptr);
 
@@ -233,7 +234,7 @@ anim end=last fps=30 {
   pf::zvhtools::BakedFont baked;
   ASSERT_TRUE(pf::zvhtools::BakeFont(options, baked, error)) << error;
   ASSERT_TRUE(pf::zvhtools::WriteFontFolder(data_.path("Fonts/Font_PopUp"), baked, error)) << error;
-  ZVFont* font = ZVFont::create("Fonts/Font_PopUp");
+  std::unique_ptr<ZVFont> font = ZVFont::create("Fonts/Font_PopUp");
 
   // Frame nodes carry the asset's descending z-orders (500, 499, ...), so the screen keeps them on
   // a layer of their own below the title and the animation.
@@ -243,7 +244,7 @@ anim end=last fps=30 {
   back->addChild(asset->getZVHFrame(0)->getNode());
   eng::Node* layer = eng::Node::create();
   scene->addChild(layer, 1);
-  ZVLabelFont* title = ZVLabelFont::create(font, "Level Mastered! You cleared the board with cuts to spare",
+  ZVLabelFont* title = ZVLabelFont::create(font.get(), "Level Mastered! You cleared the board with cuts to spare",
                                            420.f, ZVLabelFont::kAlignCenter);
   title->setPosition(320, 470);
   layer->addChild(title);
@@ -264,9 +265,11 @@ anim end=last fps=30 {
   zvhAnim* anim = asset->getZVHAnim(0);
   const eng::Node* third = anim->getAction(2)->getAFrame(1)->getNode();
   ASSERT_EQ(third->getParent(), anim->getRunningNode());
-  EXPECT_NEAR(third->getPositionX(), 320.f + 120.f * (0.75f - 16.f / 30.f) / 0.6f, 2.f);
-  delete asset;
-  delete font;
+  // The third track starts at tick 16 (0.533 s) and moves 120 points from x = 320 in 0.6 s:
+  // at 0.75 s it is 0.217 s (36 %) along, at x = 363.3.
+  EXPECT_NEAR(third->getPositionX(), 363.3f, 2.f);
+  asset.reset();
+  font.reset();
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameEngine.h"
-#include "app/MediaPlayer.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/NotificationCenter.h"
@@ -18,7 +18,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "gameplay/HelloWorld.h"
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -99,9 +100,6 @@ TEST_F(ShellTest, GameEngineFontsCoinsAndState) {
   EXPECT_STREQ(engine->getLableCoinsEarned(), "1234");
   engine->setCurrentScene(STATE_PAUSESCENE);
   EXPECT_EQ(engine->getCurrentScene(), 800);
-  // The pause action of a game layer that is gone does nothing.
-  engine->setGameLayerPauseAction(nullptr);
-  engine->runGameLayerPauseAction();
 }
 
 TEST_F(ShellTest, CoinBalanceAndPrices) {
@@ -133,6 +131,7 @@ TEST_F(ShellTest, CoinBalanceAndPrices) {
 }
 
 TEST_F(ShellTest, ASecondNativeInitReloadsInsteadOfStartingAgain) {
+  pf::test::LogCapture logs;  // no first screen is installed here
   eng::Director::getInstance()->reset();
   int foreground = 0;
   eng::RefPtr<eng::Node> observer(eng::Node::create());

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 
 namespace {
 

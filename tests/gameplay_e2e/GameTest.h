@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "apps/plankfall-sim/GameDriver.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -18,8 +18,9 @@
 #include "gameplay/HelloWorld.h"
 #include "gameplay/HelloWorldProbe.h"
 #include "geometry/PolygonSprite.h"
-#include "screens/ZVInApp.h"
-#include "tests/gameplay_e2e/LevelFixture.h"
+#include "services/ZVInApp.h"
+#include "tests/support/LevelBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace e2e {
 
@@ -42,15 +43,15 @@ class RecordingOverlay : public ResultOverlay {
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    data = std::make_unique<fixture::TempDir>("pf_e2e_data");
-    save = std::make_unique<fixture::TempDir>("pf_e2e_save");
+    data = std::make_unique<pf::test::TempDir>("pf_e2e_data");
+    save = std::make_unique<pf::test::TempDir>("pf_e2e_save");
     eng::FileUtils::getInstance()->setDataRoot(data->path().string());
     eng::UserDefault::setStoreDirectory(save->path().string());
     GameEngine::init();
     GameEngine::getinstance()->setCurrentScene(STATE_LEVELSCENE);
     ZVInApp::getinstance()->LoadUserDefaults();
     gameLayerParts() = GameLayerParts();
-    driver = std::make_unique<sim::GameDriver>();
+    driver = std::make_unique<pf::sim::GameDriver>();
     eng::setLogSink([this](eng::LogLevel, const std::string& line) { logLines.push_back(line); });
   }
 
@@ -64,7 +65,7 @@ class GameTest : public ::testing::Test {
   }
 
   // Writes the level and starts it.
-  void start(const fixture::LevelBuilder& level, int number) {
+  void start(const pf::test::LevelBuilder& level, int number) {
     std::string error;
     ASSERT_TRUE(level.write(data->path(), number, &error)) << error;
     ASSERT_TRUE(driver->start(number));
@@ -92,9 +93,9 @@ class GameTest : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<fixture::TempDir> data;
-  std::unique_ptr<fixture::TempDir> save;
-  std::unique_ptr<sim::GameDriver> driver;
+  std::unique_ptr<pf::test::TempDir> data;
+  std::unique_ptr<pf::test::TempDir> save;
+  std::unique_ptr<pf::sim::GameDriver> driver;
   std::vector<std::string> logLines;
 };
 

@@ -10,20 +10,20 @@
 namespace e2e {
 namespace {
 
-using fixture::kTarget;
-using fixture::kTrigger;
+using pf::test::kTarget;
+using pf::test::kTrigger;
 
 constexpr int kIntroduced = pf::code(pf::Property::IntroducedObstacle);
 
 // Level 2: a trigger sensor that is also the level's introduced obstacle, with a target
 // box starting `boxY` points up (the sensor spans y 300..320) and a platform below.
-fixture::LevelBuilder introducedTrigger(int boxY) {
-  fixture::LevelBuilder level;
+pf::test::LevelBuilder introducedTrigger(int boxY) {
+  pf::test::LevelBuilder level;
   const int box = level.rectClip(60, 60);
   const int sensor = level.rectClip(200, 20, 80, 200, 80);
   const int plank = level.rectClip(400, 20);
   level.box(box, -30, boxY, kTarget);
-  level.element(sensor, -100, 300, fixture::kObstacle, kTrigger, kIntroduced);
+  level.element(sensor, -100, 300, pf::test::kObstacle, kTrigger, kIntroduced);
   level.platform(plank, -200, 100);
   return level;
 }

@@ -12,7 +12,7 @@
 namespace e2e {
 namespace {
 
-using fixture::kTarget;
+using pf::test::kTarget;
 
 // What the game layer told the HUD, in order.
 class RecordingHud : public HudPart {
@@ -44,8 +44,8 @@ class RecordingHud : public HudPart {
 };
 
 // Level 2: target 70 %, 4 cuts; a 100 × 100 target box on a plank.
-fixture::LevelBuilder boxOnPlatform() {
-  fixture::LevelBuilder level;
+pf::test::LevelBuilder boxOnPlatform() {
+  pf::test::LevelBuilder level;
   const int plank = level.rectClip(400, 20, 120, 90, 60);
   const int box = level.rectClip(100, 100);
   level.platform(plank, -200, 100);

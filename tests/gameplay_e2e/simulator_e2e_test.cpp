@@ -10,7 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/gameplay_e2e/LevelFixture.h"
+#include "tests/support/LevelBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -37,17 +38,17 @@ class SimulatorTest : public ::testing::Test {
   void SetUp() override {
     // A 200 × 100 target box balanced on a 40-point peg; cut through the middle, each
     // half tips off its side of the peg.
-    fixture::LevelBuilder level;
+    pf::test::LevelBuilder level;
     const int peg = level.rectClip(40, 20);
     const int box = level.rectClip(200, 100);
     level.platform(peg, -20, 100);
-    level.box(box, -100, 120, fixture::kTarget);
+    level.box(box, -100, 120, pf::test::kTarget);
     level.hint(0, -2, -180, 2, -420);
     std::string error;
     ASSERT_TRUE(level.write(data.path(), 2, &error)) << error;
   }
   std::string dataArg() const { return "--data " + data.path().string(); }
-  fixture::TempDir data{"pf_sim_data"};
+  pf::test::TempDir data{"pf_sim_data"};
 };
 
 TEST_F(SimulatorTest, HintCutsWinAndTheSameRunGivesTheSameBytes) {

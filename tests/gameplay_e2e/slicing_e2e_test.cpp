@@ -10,15 +10,15 @@
 namespace e2e {
 namespace {
 
-using fixture::kPlatform;
-using fixture::kSolid;
-using fixture::kTarget;
-using fixture::kTrigger;
+using pf::test::kPlatform;
+using pf::test::kSolid;
+using pf::test::kTarget;
+using pf::test::kTrigger;
 
 // Level 2: target 70 %, 4 cuts. A 100 × 100 target box rests on a platform; in layer
 // points the box spans x 270..370, y 120..220 and the platform x 120..520, y 100..120.
-fixture::LevelBuilder boxOnPlatform(int boxColour = kTarget) {
-  fixture::LevelBuilder level;
+pf::test::LevelBuilder boxOnPlatform(int boxColour = kTarget) {
+  pf::test::LevelBuilder level;
   const int plank = level.rectClip(400, 20, 120, 90, 60);
   const int box = level.rectClip(100, 100);
   level.platform(plank, -200, 100);
@@ -60,7 +60,7 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
 }
 
 TEST_F(GameTest, OneSwipeAcrossTwoBoxesSpendsOneCut) {
-  fixture::LevelBuilder level;
+  pf::test::LevelBuilder level;
   const int plank = level.rectClip(500, 20);
   const int box = level.rectClip(100, 100);
   level.platform(plank, -250, 100);
@@ -78,9 +78,9 @@ TEST_F(GameTest, OneSwipeAcrossTwoBoxesSpendsOneCut) {
 TEST_F(GameTest, GrazeTapAndSolidBoxesSplitNothing) {
   // A target box with one corner cut off: the short edge lies wholly in one quadrant
   // around the centre.
-  fixture::LevelBuilder level;
+  pf::test::LevelBuilder level;
   const int plank = level.rectClip(400, 20);
-  fixture::Clip chamfered;
+  pf::test::Clip chamfered;
   chamfered.w = 100;
   chamfered.h = 100;
   chamfered.outline = {{0, 0}, {100, 0}, {100, 90}, {90, 100}, {0, 100}};
@@ -171,13 +171,13 @@ TEST_F(GameTest, ACancelledTouchCutsLikeALiftedFinger) {
 
 TEST_F(GameTest, ATriggerAddsOneCutOnce) {
   // A box falls through two trigger sensors, one above the other.
-  fixture::LevelBuilder level;
+  pf::test::LevelBuilder level;
   const int box = level.rectClip(60, 60);
   const int sensor = level.rectClip(200, 20, 80, 200, 80);
   const int plank = level.rectClip(400, 20);
   level.box(box, -30, 700, kTarget);
-  level.element(sensor, -100, 500, fixture::kObstacle, kTrigger);
-  level.element(sensor, -100, 300, fixture::kObstacle, kTrigger);
+  level.element(sensor, -100, 500, pf::test::kObstacle, kTrigger);
+  level.element(sensor, -100, 300, pf::test::kObstacle, kTrigger);
   level.platform(plank, -200, 100);
   start(level, 2);
   const int bodies = bodyCount();
@@ -200,13 +200,13 @@ TEST_F(GameTest, ATriggerAddsOneCutOnce) {
 }
 
 TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
-  fixture::LevelBuilder level;
+  pf::test::LevelBuilder level;
   const int plank = level.rectClip(400, 20);
   const int box = level.rectClip(80, 80);
   const int bar = level.rectClip(200, 30);
   level.platform(plank, -200, 100, pf::code(pf::Property::Sticky));
   level.box(box, -40, 120, kTarget);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
+  level.element(bar, -100, 500, pf::test::kElement, kTarget, pf::code(pf::Property::Bolted));
   std::string error;
   ASSERT_TRUE(level.write(data->path(), 2, &error)) << error;
 
@@ -233,17 +233,17 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
   EXPECT_GE(welds, 1);
   EXPECT_EQ(revolutes, 2);
   // The bolted bar is drawn neutral whatever the file said.
-  EXPECT_EQ(countPieces(fixture::kNeutral), 1);
+  EXPECT_EQ(countPieces(pf::test::kNeutral), 1);
 }
 
 TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
-  fixture::LevelBuilder level;
+  pf::test::LevelBuilder level;
   const int bar = level.rectClip(200, 30);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
+  level.element(bar, -100, 500, pf::test::kElement, kTarget, pf::code(pf::Property::Bolted));
   start(level, 2);
   driver->runUntilRest(300);
   driver->swipe({318, 600}, {322, 420});
-  EXPECT_EQ(countPieces(fixture::kNeutral), 2);
+  EXPECT_EQ(countPieces(pf::test::kNeutral), 2);
   EXPECT_EQ(game()->getRemainingCuts(), 3);
   driver->step(1);
   EXPECT_EQ(HelloWorldProbe::pendingPins(game()), 0u);
@@ -252,7 +252,7 @@ TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
   // to it in the frame after.
   for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
     auto* s = spriteOf(b);
-    if (s == nullptr || s->getColor() != fixture::kNeutral) continue;
+    if (s == nullptr || s->getColor() != pf::test::kNeutral) continue;
     int joints = 0;
     for (b2JointEdge* e = b->GetJointList(); e != nullptr; e = e->next) ++joints;
     EXPECT_EQ(joints, 1);
@@ -261,9 +261,9 @@ TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
 }
 
 TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
-  fixture::LevelBuilder level = boxOnPlatform();
+  pf::test::LevelBuilder level = boxOnPlatform();
   const int bar = level.rectClip(200, 30);
-  level.element(bar, -100, 500, fixture::kElement, kTarget, pf::code(pf::Property::Bolted));
+  level.element(bar, -100, 500, pf::test::kElement, kTarget, pf::code(pf::Property::Bolted));
   start(level, 2);
   const int bodies = bodyCount();
   const int joints = jointCount();  // bolt joints and the pins made in the first frame

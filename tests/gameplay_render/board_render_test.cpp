@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "engine/director/Director.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/platform/FileUtils.h"
@@ -15,8 +15,9 @@
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/HelloWorld.h"
-#include "screens/ZVInApp.h"
-#include "tests/gameplay_e2e/LevelFixture.h"
+#include "services/ZVInApp.h"
+#include "tests/support/LevelBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ class BoardRender : public ::testing::Test {
     if (fs::exists(fs::path(packaged) / "Border")) {
       fs::copy(fs::path(packaged) / "Border", data.path() / "Border", fs::copy_options::recursive);
     }
-    fixture::LevelBuilder level;
+    pf::test::LevelBuilder level;
     const int plank = level.rectClip(400, 24, 150, 100, 60);
     const int box = level.rectClip(120, 120, 230, 170, 70);
     level.platform(plank, -200, 200);
-    level.box(box, -60, 224, fixture::kTarget);
+    level.box(box, -60, 224, pf::test::kTarget);
     ASSERT_TRUE(level.write(data.path(), 2));
 
     eng::HostOptions options;
@@ -73,8 +74,8 @@ class BoardRender : public ::testing::Test {
     return eng::gl::readPixels(0, 0, 640, 960);
   }
 
-  fixture::TempDir data{"pf_render_data"};
-  fixture::TempDir save{"pf_render_save"};
+  pf::test::TempDir data{"pf_render_data"};
+  pf::test::TempDir save{"pf_render_save"};
   std::unique_ptr<eng::DesktopHost> host;
 };
 

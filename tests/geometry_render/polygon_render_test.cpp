@@ -10,11 +10,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
 #include "geometry/PolygonSprite.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 using eng::RefPtr;
 using eng::Texture2D;
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
@@ -173,10 +173,10 @@ const Rgb kThemeCore{255, 196, 40};
 const Rgb kRiskyCore{230, 40, 50};
 const Rgb kNeutralCore{120, 130, 150};
 
-class PolygonRender : public pftest::RenderTest {
+class PolygonRender : public pf::test::RenderTest {
  protected:
   void SetUp() override {
-    pftest::RenderTest::SetUp();
+    pf::test::RenderTest::SetUp();
     world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
     auto rgba = [](const Rgb& c) { return Rgba{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}; };
     themeLine = eng::Sprite::createWithTexture(borderLine(rgba(kThemeCore), {0.75f, 0.45f, 0.05f, 1}));
@@ -189,7 +189,7 @@ class PolygonRender : public pftest::RenderTest {
   void TearDown() override {
     gLineSpriteGreen = gLineSpriteRisky = gLineSpriteNeytral = nullptr;
     sprites.clear();
-    pftest::RenderTest::TearDown();
+    pf::test::RenderTest::TearDown();
     themeLine.reset();
     riskyLine.reset();
     neutralLine.reset();

@@ -5,11 +5,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/Texture2D.h"
 #include "level/ZVSprite.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 using eng::RefPtr;
 using eng::Texture2D;
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
@@ -37,7 +37,7 @@ VertexRecord corner(float x, float y) {
   return VertexRecord{x, y, 255, 255, 255, 255, x / 64, 1 - y / 64};
 }
 
-class ZVSpriteRender : public pftest::RenderTest {
+class ZVSpriteRender : public pf::test::RenderTest {
  protected:
   // The picture at (320, 480), twice its size: it covers x 256..384, y 416..544.
   ZVSprite* place(eng::Scene* scene, bool withMesh) {

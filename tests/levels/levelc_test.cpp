@@ -274,7 +274,7 @@ TEST(ClipOutline, AFanOverTheConvexOutline) {
     EXPECT_GT(twice, 0) << "counter-clockwise triangle " << t / 3;
     sum += twice / 2;
   }
-  EXPECT_DOUBLE_EQ(sum, 64.0 * 32 - 4 * 8);
+  EXPECT_DOUBLE_EQ(sum, 2016.0);  // 64 x 32 = 2048, less four cut corners of 8 each
 
   const struct {
     std::vector<pf::levelc::ArtPoint> outline;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "app/PlankfallApp.h"
 #include "apps/plankfall-sim/GameDriver.h"
 #include "apps/plankfall/PlayFlow.h"
@@ -15,13 +15,15 @@
 #include "engine/platform/UserDefault.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
-#include "screens/ZVInApp.h"
-#include "tests/gameplay_e2e/LevelFixture.h"
+#include "services/ZVInApp.h"
+#include "tests/support/LevelBuilder.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-using fixture::kRisky;
-using fixture::kTarget;
+using pf::test::kRisky;
+using pf::test::kTarget;
 
 class PlayFlow : public ::testing::Test {
  protected:
@@ -32,7 +34,7 @@ class PlayFlow : public ::testing::Test {
     // Levels 1 to 3: a box on a peg that a cut down its middle tips off. Level 3 also
     // has a risky box on a peg of its own at the right.
     for (int n : {1, 2, 3}) {
-      fixture::LevelBuilder level;
+      pf::test::LevelBuilder level;
       const int peg = level.rectClip(30, 20);
       const int box = level.rectClip(120, 60);
       level.platform(peg, -15, 300);
@@ -48,16 +50,14 @@ class PlayFlow : public ::testing::Test {
   void TearDown() override {
     driver.reset();
     gameLayerParts() = GameLayerParts();
-    PlankfallApp::setFirstSceneFactory({});
     eng::UserDefault::getInstance()->close();
   }
 
   void launch(int level) {
-    driver = std::make_unique<sim::GameDriver>();
-    app = std::make_unique<PlankfallApp>();
-    play::PlayOptions options;
+    driver = std::make_unique<pf::sim::GameDriver>();
+    pf::play::PlayOptions options;
     options.level = level;
-    play::install(options);
+    app = std::make_unique<pf::play::PlayApp>(options);
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     driver->step(1);
     ASSERT_NE(driver->game(), nullptr);
@@ -65,13 +65,14 @@ class PlayFlow : public ::testing::Test {
 
   void cutMiddle() { driver->swipe({318, 420}, {322, 250}); }
 
-  fixture::TempDir data{"pf_play_data"};
-  fixture::TempDir save{"pf_play_save"};
-  std::unique_ptr<sim::GameDriver> driver;
-  std::unique_ptr<PlankfallApp> app;
+  pf::test::TempDir data{"pf_play_data"};
+  pf::test::TempDir save{"pf_play_save"};
+  std::unique_ptr<pf::sim::GameDriver> driver;
+  std::unique_ptr<pf::play::PlayApp> app;
 };
 
 TEST_F(PlayFlow, AWinMovesOnAfterTheHandOverAndTheLastLevelLeadsBackToTheFirst) {
+  pf::test::LogCapture logs;  // after the last level, level 4 is missing
   launch(2);
   HelloWorld* game = driver->game();
   EXPECT_EQ(HelloWorld::getLevel(), 2);
@@ -114,16 +115,18 @@ TEST_F(PlayFlow, ALossPlaysTheLevelAgain) {
 }
 
 TEST_F(PlayFlow, AMissingFirstLevelOpensLevelOne) {
+  pf::test::LogCapture logs;
   launch(40);
   EXPECT_EQ(HelloWorld::getLevel(), 1);
+  EXPECT_EQ(logs.count("level 40 cannot be opened; opening level 1"), 1u);
 }
 
 TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
   std::vector<std::string> args = {"--mute",   "--level", "6",       "--swipe",        "30:100,700,540,200",
                                    "--frames", "90",      "--swipe", "50:1.5,2,3,4:20"};
-  play::PlayOptions options;
+  pf::play::PlayOptions options;
   std::string error;
-  ASSERT_TRUE(play::takePlayArguments(args, options, error)) << error;
+  ASSERT_TRUE(pf::play::takePlayArguments(args, options, error)) << error;
   EXPECT_EQ(args, (std::vector<std::string>{"--mute", "--frames", "90"}));
   EXPECT_EQ(options.level, 6);
   ASSERT_EQ(options.swipes.size(), 2u);
@@ -142,8 +145,8 @@ TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
       if (space == std::string::npos) space = w.size();
       words.push_back(w.substr(start, space - start));
     }
-    play::PlayOptions o;
-    EXPECT_FALSE(play::takePlayArguments(words, o, error)) << bad;
+    pf::play::PlayOptions o;
+    EXPECT_FALSE(pf::play::takePlayArguments(words, o, error)) << bad;
   }
 }
 

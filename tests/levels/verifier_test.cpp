@@ -6,18 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 #include "apps/plankfall-sim/Verifier.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "gameplay/GameLayerParts.h"
-#include "screens/ZVInApp.h"
-#include "tests/gameplay_e2e/LevelFixture.h"
+#include "services/ZVInApp.h"
+#include "tests/support/LevelBuilder.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-using fixture::kRisky;
-using fixture::kTarget;
+using pf::test::kRisky;
+using pf::test::kTarget;
 
 // Level 2 of the level table: target 70 %, four cuts.
 constexpr int kLevel = 2;
@@ -34,16 +36,16 @@ class Verifier : public ::testing::Test {
   }
   void TearDown() override { eng::UserDefault::getInstance()->close(); }
 
-  sim::LevelVerdict verify(const fixture::LevelBuilder& level) {
+  pf::sim::LevelVerdict verify(const pf::test::LevelBuilder& level) {
     std::string error;
     EXPECT_TRUE(level.write(data.path(), kLevel, &error)) << error;
-    return sim::verifyLevel(kLevel, options);
+    return pf::sim::verifyLevel(kLevel, options);
   }
 
   // A 120 × 60 target box on a 30-point peg high up at the left: a cut down its middle
   // tips both halves off. Few random lines cross it.
-  static fixture::LevelBuilder pegged() {
-    fixture::LevelBuilder level;
+  static pf::test::LevelBuilder pegged() {
+    pf::test::LevelBuilder level;
     const int peg = level.rectClip(30, 20);
     const int box = level.rectClip(120, 60);
     level.platform(peg, -235, 700);
@@ -51,16 +53,16 @@ class Verifier : public ::testing::Test {
     return level;
   }
 
-  fixture::TempDir data{"pf_verify_data"};
-  fixture::TempDir save{"pf_verify_save"};
-  sim::VerifyOptions options;
+  pf::test::TempDir data{"pf_verify_data"};
+  pf::test::TempDir save{"pf_verify_save"};
+  pf::sim::VerifyOptions options;
 };
 
 TEST_F(Verifier, PassesALevelItsHintCutsWin) {
-  fixture::LevelBuilder level = pegged();
+  pf::test::LevelBuilder level = pegged();
   level.hint(0, -222, 330, -218, 190);  // (98, 810) to (102, 670) on the board
-  const sim::LevelVerdict v = verify(level);
-  EXPECT_TRUE(v.passed) << sim::formatVerdict(v);
+  const pf::sim::LevelVerdict v = verify(level);
+  EXPECT_TRUE(v.passed) << pf::sim::formatVerdict(v);
   EXPECT_TRUE(v.hint.won);
   EXPECT_EQ(v.hint.cutsUsed, 1);
   EXPECT_EQ(v.hint.cutBudget, 4);
@@ -68,82 +70,84 @@ TEST_F(Verifier, PassesALevelItsHintCutsWin) {
   EXPECT_EQ(v.hint.stars, 3);
   EXPECT_EQ(v.randomSwipes, 40);
   EXPECT_LE(v.randomWins * 4, v.randomSwipes);
-  const std::string line = sim::formatVerdict(v);
+  const std::string line = pf::sim::formatVerdict(v);
   EXPECT_NE(line.find("level  2"), std::string::npos) << line;
   EXPECT_NE(line.find("pass"), std::string::npos) << line;
   // The random swipes are the same every time.
-  EXPECT_EQ(sim::countRandomWins(kLevel, 40, options.seed, options.maxFramesPerSwipe), v.randomWins);
+  EXPECT_EQ(pf::sim::countRandomWins(kLevel, 40, options.seed, options.maxFramesPerSwipe), v.randomWins);
 }
 
 TEST_F(Verifier, NamesWhatIsWrong) {
   struct Case {
     const char* what;
-    void (*add)(fixture::LevelBuilder&);
+    void (*add)(pf::test::LevelBuilder&);
     const char* reason;
   } cases[] = {
-      {"a sliver off the end", [](fixture::LevelBuilder& l) { l.hint(0, -277, 330, -276, 190); },
+      {"a sliver off the end", [](pf::test::LevelBuilder& l) { l.hint(0, -277, 330, -276, 190); },
        "the hint cuts do not win"},
-      {"a cut through thin air", [](fixture::LevelBuilder& l) { l.hint(0, 100, -300, 200, -350); },
+      {"a cut through thin air", [](pf::test::LevelBuilder& l) { l.hint(0, 100, -300, 200, -350); },
        "hint cut 1 splits nothing"},
       {"numbers that skip a step",
-       [](fixture::LevelBuilder& l) {
+       [](pf::test::LevelBuilder& l) {
          l.hint(0, -277, 330, -276, 190);
          l.hint(2, -222, 330, -218, 190);
        },
        "no hint cut is numbered 1"},
       {"more cuts than the budget",
-       [](fixture::LevelBuilder& l) {
+       [](pf::test::LevelBuilder& l) {
          for (int i = 0; i < 5; ++i) l.hint(i, -277 + 2 * i, 330, -276 + 2 * i, 190);
        },
        "5 hint cuts exceed the budget of 4"},
       {"a risky box riding on the target",
-       [](fixture::LevelBuilder& l) {
+       [](pf::test::LevelBuilder& l) {
          l.box(l.rectClip(40, 40, 200, 40, 40), -240, 780, kRisky);
          l.hint(0, -222, 360, -218, 190);
        },
        "a risky box fell"},
-      {"no hint at all", [](fixture::LevelBuilder&) {}, "stores no hint cuts"},
+      {"no hint at all", [](pf::test::LevelBuilder&) {}, "stores no hint cuts"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fixture::LevelBuilder level = pegged();
+    pf::test::LevelBuilder level = pegged();
     c.add(level);
-    const sim::LevelVerdict v = verify(level);
+    const pf::sim::LevelVerdict v = verify(level);
     EXPECT_FALSE(v.passed);
-    EXPECT_NE(v.reason.find(c.reason), std::string::npos) << sim::formatVerdict(v);
-    EXPECT_NE(sim::formatVerdict(v).find("FAIL"), std::string::npos);
+    EXPECT_NE(v.reason.find(c.reason), std::string::npos) << pf::sim::formatVerdict(v);
+    EXPECT_NE(pf::sim::formatVerdict(v).find("FAIL"), std::string::npos);
   }
 }
 
 TEST_F(Verifier, ALevelChanceSolvesIsTooEasy) {
   // A 560 × 400 target box on a 20-point peg fills the board: almost any swipe tips it.
-  fixture::LevelBuilder level;
+  pf::test::LevelBuilder level;
   const int peg = level.rectClip(20, 20);
   const int box = level.rectClip(560, 400);
   level.platform(peg, -10, 260);
   level.box(box, -280, 280, kTarget);
   level.hint(0, -2, 230, 2, -250);
-  const sim::LevelVerdict v = verify(level);
-  EXPECT_TRUE(v.hint.won) << sim::formatVerdict(v);
-  EXPECT_GT(v.randomWins * 4, v.randomSwipes) << sim::formatVerdict(v);
+  const pf::sim::LevelVerdict v = verify(level);
+  EXPECT_TRUE(v.hint.won) << pf::sim::formatVerdict(v);
+  EXPECT_GT(v.randomWins * 4, v.randomSwipes) << pf::sim::formatVerdict(v);
   EXPECT_FALSE(v.passed);
   EXPECT_NE(v.reason.find("too easy"), std::string::npos) << v.reason;
 }
 
 TEST_F(Verifier, AMissingLevelFails) {
-  const sim::LevelVerdict v = sim::verifyLevel(9, options);
+  pf::test::LogCapture logs;
+  const pf::sim::LevelVerdict v = pf::sim::verifyLevel(9, options);
   EXPECT_FALSE(v.passed);
+  EXPECT_EQ(logs.count("level 9 cannot be read"), 1u);
   EXPECT_EQ(v.reason, "the level cannot be read");
 }
 
 TEST(VerifierArguments, LevelRanges) {
   std::vector<int> levels;
-  EXPECT_TRUE(sim::parseLevelRange("3-6", levels));
+  EXPECT_TRUE(pf::sim::parseLevelRange("3-6", levels));
   EXPECT_EQ(levels, (std::vector<int>{3, 4, 5, 6}));
-  EXPECT_TRUE(sim::parseLevelRange("12", levels));
+  EXPECT_TRUE(pf::sim::parseLevelRange("12", levels));
   EXPECT_EQ(levels, std::vector<int>{12});
   for (const char* bad : {"", "0-3", "6-3", "a-b", "3-", "-3", "1-2-3", "99999"}) {
-    EXPECT_FALSE(sim::parseLevelRange(bad, levels)) << bad;
+    EXPECT_FALSE(pf::sim::parseLevelRange(bad, levels)) << bad;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +28,7 @@
 #include "tests/menus/MenuTestSupport.h"
 #include "formats/MenuWriter.h"
 
-namespace menutest {
+namespace pf::test::menus {
 
 inline constexpr const char* kGroup = "Menu_HD";
 inline constexpr const char* kAssetPath = "/Sprites/Btn/Btn/ZVBtn";
@@ -95,7 +96,7 @@ class MenuRig {
   ~MenuRig() {
     if (group_) group_->release();
     if (menu_) menu_->release();
-    delete asset_;
+    asset_.reset();
     screen_->release();
   }
   MenuRig(const MenuRig&) = delete;
@@ -128,11 +129,11 @@ class MenuRig {
     return menu_;
   }
 
-  zvhAsset* asset() const { return asset_; }
+  zvhAsset* asset() const { return asset_.get(); }
   zvhMenuGroup* group() const { return group_; }
   ZVMenu* menu() const { return menu_; }
   Screen* screen() const { return screen_; }
-  const zvhtest::DataRoot& data() const { return data_; }
+  const pf::test::zvh::DataRoot& data() const { return data_; }
 
   // The node of frame f of track 0 of animation a, and of top-level frame f.
   eng::Node* AnimFrame(int anim, int frame = 0) const {
@@ -150,11 +151,11 @@ class MenuRig {
   }
 
  private:
-  zvhtest::DataRoot data_;
-  zvhAsset* asset_ = nullptr;
+  pf::test::zvh::DataRoot data_;
+  std::unique_ptr<zvhAsset> asset_;
   zvhMenuGroup* group_ = nullptr;
   ZVMenu* menu_ = nullptr;
   Screen* screen_ = nullptr;
 };
 
-}  // namespace menutest
+}  // namespace pf::test::menus

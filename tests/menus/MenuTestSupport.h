@@ -13,7 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
-namespace menutest {
+namespace pf::test::menus {
 
 class Stage {
  public:
@@ -63,19 +63,5 @@ inline eng::Node* Box(float w, float h, float x = 0.f, float y = 0.f) {
   return n;
 }
 
-// Collects error lines while alive.
-class Errors {
- public:
-  Errors() {
-    eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-      if (level == eng::LogLevel::Error) lines_.push_back(line);
-    });
-  }
-  ~Errors() { eng::setLogSink({}); }
-  const std::vector<std::string>& lines() const { return lines_; }
 
- private:
-  std::vector<std::string> lines_;
-};
-
-}  // namespace menutest
+}  // namespace pf::test::menus

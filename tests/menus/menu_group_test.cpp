@@ -10,14 +10,15 @@
 #include "framework/zvhMenuAnim.h"
 #include "framework/zvhMenuFrame.h"
 #include "tests/menus/MenuRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
-using menutest::kIdle;
-using menutest::kPressed;
-using menutest::kReleased;
-using menutest::MenuRig;
-using menutest::Stage;
+using pf::test::menus::kIdle;
+using pf::test::menus::kPressed;
+using pf::test::menus::kReleased;
+using pf::test::menus::MenuRig;
+using pf::test::menus::Stage;
 
 class MenuGroup : public ::testing::Test {
  protected:
@@ -36,8 +37,8 @@ class MenuGroup : public ::testing::Test {
 
 TEST_F(MenuGroup, LoadsStatesFromTheCachedAsset) {
   zvhMenuGroup* group =
-      rig_.Load(menutest::AnimatedItem(0, 120.5f, -30.f) + menutest::StaticItem(4, 5, 10.f, 20.f, true) +
-                menutest::StaticItem(6, 7, 0.f, 0.f));
+      rig_.Load(pf::test::menus::AnimatedItem(0, 120.5f, -30.f) + pf::test::menus::StaticItem(4, 5, 10.f, 20.f, true) +
+                pf::test::menus::StaticItem(6, 7, 0.f, 0.f));
   ASSERT_NE(group, nullptr);
   ASSERT_EQ(group->getItemCount(), 3u);
   zvhMenuAnim* animated = group->getMenuAnim(0);
@@ -70,32 +71,32 @@ TEST_F(MenuGroup, RefusesMenusWhoseVisualsCannotBeFound) {
   const Case cases[] = {
       {"unknown asset", "  item {\n    appear frame 0 asset=\"Nope\" folder=\"Nope\"\n  }\n",
        "asset /Sprites/Nope/Nope/ZVNope cannot be loaded"},
-      {"frame beyond the asset", "  item {\n" + menutest::State("appear", "frame", 8, 0, 0) + "  }\n",
+      {"frame beyond the asset", "  item {\n" + pf::test::menus::State("appear", "frame", 8, 0, 0) + "  }\n",
        "asset /Sprites/Btn/Btn/ZVBtn has no frame 8"},
-      {"animation beyond the asset", "  item {\n" + menutest::State("appear", "anim", 12, 0, 0) + "  }\n",
+      {"animation beyond the asset", "  item {\n" + pf::test::menus::State("appear", "anim", 12, 0, 0) + "  }\n",
        "has no animation 12"},
   };
   for (const Case& c : cases) {
-    menutest::Errors errors;
+    pf::test::LogCapture errors;
     EXPECT_EQ(rig_.Load(c.items), nullptr) << c.name;
-    ASSERT_EQ(errors.lines().size(), 1u) << c.name;
-    EXPECT_NE(errors.lines()[0].find(c.message), std::string::npos) << errors.lines()[0];
-    EXPECT_NE(errors.lines()[0].find("Menus/Test/ZVTest"), std::string::npos) << errors.lines()[0];
+    ASSERT_EQ(errors.errors().size(), 1u) << c.name;
+    EXPECT_NE(errors.errors()[0].find(c.message), std::string::npos) << errors.errors()[0];
+    EXPECT_NE(errors.errors()[0].find("Menus/Test/ZVTest"), std::string::npos) << errors.errors()[0];
   }
   {
     // A damaged file: one line; a missing one: none.
-    menutest::Errors errors;
+    pf::test::LogCapture errors;
     rig_.data().Bytes("Menu_HD/Menus/Bad/ZVBad", {0, 0, 0, 1, 0, 1});
-    EXPECT_EQ(zvhResourceManager::getInstance()->LoadZVHMenu(menutest::kGroup, "/Menus/Bad/ZVBad"), nullptr);
-    EXPECT_EQ(zvhResourceManager::getInstance()->LoadZVHMenu(menutest::kGroup, "/Menus/None/ZVNone"),
+    EXPECT_EQ(zvhResourceManager::getInstance()->LoadZVHMenu(pf::test::menus::kGroup, "/Menus/Bad/ZVBad"), nullptr);
+    EXPECT_EQ(zvhResourceManager::getInstance()->LoadZVHMenu(pf::test::menus::kGroup, "/Menus/None/ZVNone"),
               nullptr);
-    ASSERT_EQ(errors.lines().size(), 1u);
-    EXPECT_NE(errors.lines()[0].find("zvh menu Menu_HD/Menus/Bad/ZVBad rejected"), std::string::npos);
+    ASSERT_EQ(errors.errors().size(), 1u);
+    EXPECT_NE(errors.errors()[0].find("zvh menu Menu_HD/Menus/Bad/ZVBad rejected"), std::string::npos);
   }
 }
 
 TEST_F(MenuGroup, LoadsAnUncachedAssetForItself) {
-  rig_.data().Asset(menutest::kGroup, "/Sprites/Own/Own/ZVOwn",
+  rig_.data().Asset(pf::test::menus::kGroup, "/Sprites/Own/Own/ZVOwn",
                     "frame size=10,10 {\n}\nframe size=20,20 {\n}\n");
   zvhMenuGroup* group = rig_.Load(
       "  item {\n    appear frame 1 asset=\"Own\" folder=\"Own\"\n    idle frame 0 asset=\"Own\" "
@@ -106,13 +107,13 @@ TEST_F(MenuGroup, LoadsAnUncachedAssetForItself) {
   EXPECT_EQ(group->getMenuAnim(0)->getMenuFrame(1)->asset, own);  // loaded once
   // The group owns it; nothing else can find it and outlive it.
   EXPECT_EQ(zvhResourceManager::getInstance()->getCachedAsset("/Sprites/Own/Own/ZVOwn"), nullptr);
-  EXPECT_EQ(zvhResourceManager::getInstance()->getCachedAsset(menutest::kAssetPath), rig_.asset());
+  EXPECT_EQ(zvhResourceManager::getInstance()->getCachedAsset(pf::test::menus::kAssetPath), rig_.asset());
 }
 
 // ---- states ------------------------------------------------------------------------------------
 
 TEST_F(MenuGroup, StaticAppearGoesStraightToIdle) {
-  ASSERT_NE(rig_.Load(menutest::StaticItem(0, 1, 200.f, 700.f) + menutest::StaticItem(2, 3, 200.f, 500.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::StaticItem(0, 1, 200.f, 700.f) + pf::test::menus::StaticItem(2, 3, 200.f, 500.f)),
             nullptr);
   ZVMenu* menu = rig_.Run(stage_.scene());
   ASSERT_EQ(menu->getChildrenCount(), 2u);
@@ -138,8 +139,8 @@ TEST_F(MenuGroup, StaticAppearGoesStraightToIdle) {
 }
 
 TEST_F(MenuGroup, ReleasedAnimationPlaysForTheActivatedItemOnly) {
-  ASSERT_NE(rig_.Load(menutest::AnimatedItem(0, 200.f, 800.f) + menutest::AnimatedItem(2, 200.f, 600.f) +
-                      menutest::AnimatedItem(1, 200.f, 400.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(2, 200.f, 600.f) +
+                      pf::test::menus::AnimatedItem(1, 200.f, 400.f)),
             nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(70);  // every appear (at most 1 s) is over
@@ -163,7 +164,7 @@ TEST_F(MenuGroup, ReleasedAnimationPlaysForTheActivatedItemOnly) {
 
 TEST_F(MenuGroup, ReleaseAllPlaysEveryReleasedStateAndTellsOnce) {
   ASSERT_NE(
-      rig_.Load(menutest::AnimatedItem(0, 200.f, 800.f) + menutest::AnimatedItem(2, 200.f, 600.f), true),
+      rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(2, 200.f, 600.f), true),
       nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(40);
@@ -176,7 +177,7 @@ TEST_F(MenuGroup, ReleaseAllPlaysEveryReleasedStateAndTellsOnce) {
 }
 
 TEST_F(MenuGroup, PressingOneItemLeavesTheOthersIdle) {
-  ASSERT_NE(rig_.Load(menutest::AnimatedItem(0, 200.f, 800.f) + menutest::AnimatedItem(2, 200.f, 600.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(2, 200.f, 600.f)),
             nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(40);
@@ -207,7 +208,7 @@ TEST_F(MenuGroup, PressingOneItemLeavesTheOthersIdle) {
 
 TEST_F(MenuGroup, AShortAppearDoesNotCutALongerOneShort) {
   // Button 0 appears for 0.5 s, button 1 for 1 s.
-  ASSERT_NE(rig_.Load(menutest::AnimatedItem(0, 200.f, 800.f) + menutest::AnimatedItem(1, 200.f, 600.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(1, 200.f, 600.f)),
             nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(1);
@@ -222,7 +223,7 @@ TEST_F(MenuGroup, AShortAppearDoesNotCutALongerOneShort) {
 }
 
 TEST_F(MenuGroup, ADisabledAnimatedItemGoesBackToIdle) {
-  ASSERT_NE(rig_.Load(menutest::AnimatedItem(0, 200.f, 800.f)), nullptr);
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f)), nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(40);
   Image(0)->setEnabled(false);
@@ -235,8 +236,8 @@ TEST_F(MenuGroup, ADisabledAnimatedItemGoesBackToIdle) {
 }
 
 TEST_F(MenuGroup, TogglePairsShowTheirInitialItemAndKeepTheirState) {
-  ASSERT_NE(rig_.Load(menutest::StaticItem(0, 1, 200.f, 700.f, true) +
-                      menutest::StaticItem(2, 3, 200.f, 700.f) + menutest::StaticItem(4, 5, 200.f, 400.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::StaticItem(0, 1, 200.f, 700.f, true) +
+                      pf::test::menus::StaticItem(2, 3, 200.f, 700.f) + pf::test::menus::StaticItem(4, 5, 200.f, 400.f)),
             nullptr);
   Toggle(0)->initialIndex = 1;
   ZVMenu* menu = rig_.Run(stage_.scene());
@@ -272,15 +273,15 @@ TEST_F(MenuGroup, OpenPointsDoNothing) {
   const std::string items =
       "  item {\n    appear kind 7\n    idle kind 7 pos=100,100\n  }\n"
       "  item {\n    appear none\n" +
-      menutest::State("idle", "frame", 0, 200.f, 300.f) +
+      pf::test::menus::State("idle", "frame", 0, 200.f, 300.f) +
       "  }\n"
       "  item toggle {\n" +
-      menutest::State("appear", "anim", 0, 400.f, 500.f) + menutest::State("idle", "anim", 1, 400.f, 500.f) +
-      menutest::State("pressed", "anim", 2, 400.f, 500.f) +
-      menutest::State("released", "anim", 3, 400.f, 500.f) +
+      pf::test::menus::State("appear", "anim", 0, 400.f, 500.f) + pf::test::menus::State("idle", "anim", 1, 400.f, 500.f) +
+      pf::test::menus::State("pressed", "anim", 2, 400.f, 500.f) +
+      pf::test::menus::State("released", "anim", 3, 400.f, 500.f) +
       "  }\n"
       "  item {\n    appear none\n" +
-      menutest::State("idle", "anim", 5, 400.f, 500.f) + "  }\n";
+      pf::test::menus::State("idle", "anim", 5, 400.f, 500.f) + "  }\n";
   ASSERT_NE(rig_.Load(items), nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(2);
@@ -298,7 +299,7 @@ TEST_F(MenuGroup, OpenPointsDoNothing) {
 }
 
 TEST_F(MenuGroup, RunningAgainRebuildsTheMenu) {
-  ASSERT_NE(rig_.Load(menutest::AnimatedItem(0, 200.f, 800.f) + menutest::StaticItem(0, 1, 200.f, 600.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::StaticItem(0, 1, 200.f, 600.f)),
             nullptr);
   ZVMenu* first = rig_.Run(stage_.scene());
   Stage::Frames(5);

@@ -15,8 +15,8 @@
 
 namespace {
 
-using menutest::Box;
-using menutest::Stage;
+using pf::test::menus::Box;
+using pf::test::menus::Stage;
 
 // Records every call-back it is given, in order.
 class Log : public eng::Ref {

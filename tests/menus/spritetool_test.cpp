@@ -16,6 +16,7 @@
 #include "tests/framework/ZvhTestData.h"
 #include "tests/menus/MenuTestSupport.h"
 #include "formats/SpriteToolWriter.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class SpriteTool : public ::testing::Test {
     return tool_.get();
   }
 
-  zvhtest::DataRoot data_;
+  pf::test::zvh::DataRoot data_;
   std::unique_ptr<ZVSpriteTool> tool_;
 };
 
@@ -155,15 +156,15 @@ TEST_F(SpriteTool, SeparateImagesSkipPicturesThatCannotBeLoaded) {
 }
 
 TEST_F(SpriteTool, UnreadableFoldersGiveNull) {
-  menutest::Errors errors;
+  pf::test::LogCapture errors;
   EXPECT_EQ(ZVSpriteTool::create("sprite/None"), nullptr);
   data_.Bytes("sprite/Empty/ZVBin", {});
   EXPECT_EQ(ZVSpriteTool::create("sprite/Empty"), nullptr);
-  EXPECT_TRUE(errors.lines().empty());
+  EXPECT_TRUE(errors.errors().empty());
   data_.Bytes("sprite/Bad/ZVBin", {0, 1, 0});
   EXPECT_EQ(ZVSpriteTool::create("sprite/Bad"), nullptr);
-  ASSERT_EQ(errors.lines().size(), 1u);
-  EXPECT_NE(errors.lines()[0].find("sprite-tool folder sprite/Bad rejected"), std::string::npos);
+  ASSERT_EQ(errors.errors().size(), 1u);
+  EXPECT_NE(errors.errors()[0].find("sprite-tool folder sprite/Bad rejected"), std::string::npos);
 }
 
 class Listener : public ZVAnimationListener {
@@ -180,7 +181,7 @@ TEST_F(SpriteTool, AnimateShowsEachFrameForItsTicks) {
   Listener listener;
   ZVSpriteTool* tool = Load("Atlas", &listener);
   ASSERT_NE(tool, nullptr);
-  menutest::Stage stage;
+  pf::test::menus::Stage stage;
   ZVAnimation* anim = tool->GetAnimGroupAt(0)->anims[0].get();
   EXPECT_EQ(anim->getListener(), &listener);
   EXPECT_EQ(tool->GetAnimGroupAt(0)->anims[1]->getListener(), nullptr);
@@ -208,7 +209,7 @@ TEST_F(SpriteTool, LoopCountsRemovalAndListener) {
   Listener listener;
   ZVSpriteTool* tool = Load("Atlas", &listener);
   ASSERT_NE(tool, nullptr);
-  menutest::Stage stage;
+  pf::test::menus::Stage stage;
   int id = 0;
   eng::Node* node = tool->GetNodeWithAnimation(0, true, 2, &id);
   ASSERT_NE(node, nullptr);
@@ -219,7 +220,7 @@ TEST_F(SpriteTool, LoopCountsRemovalAndListener) {
   ASSERT_EQ(node->getChildrenCount(), 2u);
   EXPECT_EQ(node->getContentSize(), eng::Size(40.f, 30.f));  // the last built: animation 0
   stage.scene()->addChild(node);
-  menutest::Stage::Frames(60, 0.06f);
+  pf::test::menus::Stage::Frames(60, 0.06f);
   // Two loops each, then the removable animations leave; only the first animation has the
   // listener.
   EXPECT_EQ(node->getChildrenCount(), 0u);
@@ -229,7 +230,7 @@ TEST_F(SpriteTool, LoopCountsRemovalAndListener) {
   eng::Node* kept = tool->GetNodeWithAnimation(1, false);
   ASSERT_NE(kept, nullptr);
   stage.scene()->addChild(kept);
-  menutest::Stage::Frames(20, 0.06f);
+  pf::test::menus::Stage::Frames(20, 0.06f);
   ASSERT_EQ(kept->getChildrenCount(), 1u);
   EXPECT_EQ(kept->getChildren()[0]->numberOfRunningActions(), 0u);
   EXPECT_EQ(kept->getChildren()[0]->getChildrenCount(), 1u);
@@ -240,13 +241,13 @@ TEST_F(SpriteTool, DeletingTheToolEndsItsAnimations) {
   data_.Png("sprite/Atlas/ZVImage.png", 64, 64, 0xffffffff);
   Folder("Atlas", kAtlas);
   ASSERT_NE(Load("Atlas"), nullptr);
-  menutest::Stage stage;
+  pf::test::menus::Stage stage;
   eng::Node* node = tool_->GetNodeWithAnimation(0, false);
   stage.scene()->addChild(node);
-  menutest::Stage::Frames(3, 0.06f);
+  pf::test::menus::Stage::Frames(3, 0.06f);
   EXPECT_EQ(node->getChildren()[0]->numberOfRunningActions(), 1u);
   tool_.reset();
-  menutest::Stage::Frames(2, 0.06f);
+  pf::test::menus::Stage::Frames(2, 0.06f);
   EXPECT_EQ(node->getChildren()[0]->numberOfRunningActions(), 0u);
 }
 

@@ -19,8 +19,8 @@
 
 namespace {
 
-using menutest::MenuRig;
-using menutest::Stage;
+using pf::test::menus::MenuRig;
+using pf::test::menus::Stage;
 
 constexpr float kPlay[2] = {200.f, 800.f};
 constexpr float kHelp[2] = {200.f, 600.f};
@@ -63,10 +63,10 @@ class SampleScreen : public eng::Layer {
 class MenuFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    group_ = rig_.Load(menutest::AnimatedItem(0, kPlay[0], kPlay[1]) +
-                       menutest::AnimatedItem(2, kHelp[0], kHelp[1]) +
-                       menutest::StaticItem(0, 1, kSound[0], kSound[1], true) +
-                       menutest::StaticItem(2, 3, kSound[0], kSound[1]));
+    group_ = rig_.Load(pf::test::menus::AnimatedItem(0, kPlay[0], kPlay[1]) +
+                       pf::test::menus::AnimatedItem(2, kHelp[0], kHelp[1]) +
+                       pf::test::menus::StaticItem(0, 1, kSound[0], kSound[1], true) +
+                       pf::test::menus::StaticItem(2, 3, kSound[0], kSound[1]));
     ASSERT_NE(group_, nullptr);
     screen_ = new SampleScreen(group_);
     stage_.scene()->addChild(screen_);
@@ -94,8 +94,8 @@ TEST_F(MenuFlow, ButtonGoesThroughItsStatesBeforeTheScreenIsTold) {
   EXPECT_TRUE(MenuRig::Shows(Button(1), rig_.AnimFrame(8)));
   EXPECT_EQ(Toggle()->getSelectedItem(), nullptr);  // without an appear visual, it comes with idle
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_EQ(group_->getShownState(0), menutest::kIdle);
-  EXPECT_EQ(group_->getShownState(1), menutest::kIdle);
+  EXPECT_EQ(group_->getShownState(0), pf::test::menus::kIdle);
+  EXPECT_EQ(group_->getShownState(1), pf::test::menus::kIdle);
   EXPECT_EQ(Toggle()->getSelectedItem(), Button(3));  // initial index 1
   EXPECT_TRUE(MenuRig::Shows(Toggle(), rig_.Frame(2)));
 
@@ -111,10 +111,10 @@ TEST_F(MenuFlow, ButtonGoesThroughItsStatesBeforeTheScreenIsTold) {
   Stage::Down(kHelp[0], kHelp[1]);
   Frame();
   EXPECT_TRUE(MenuRig::Shows(Button(1), rig_.AnimFrame(10)));  // pressed
-  EXPECT_EQ(group_->getShownState(0), menutest::kIdle);
+  EXPECT_EQ(group_->getShownState(0), pf::test::menus::kIdle);
   Stage::Move(kHelp[0] + 30.f, kHelp[1] + 100.f);
   Frame();
-  EXPECT_EQ(group_->getShownState(1), menutest::kIdle);
+  EXPECT_EQ(group_->getShownState(1), pf::test::menus::kIdle);
   EXPECT_FALSE(MenuRig::Shows(Button(1), rig_.AnimFrame(10)));
   Stage::Move(kHelp[0] + 10.f, kHelp[1] - 5.f);
   Frame();
@@ -137,8 +137,8 @@ TEST_F(MenuFlow, ButtonGoesThroughItsStatesBeforeTheScreenIsTold) {
   EXPECT_EQ(screen_->calls.size(), 2u);
 
   // Back to idle; the toggle still shows the sub-item it was switched to.
-  EXPECT_EQ(group_->getShownState(0), menutest::kIdle);
-  EXPECT_EQ(group_->getShownState(1), menutest::kIdle);
+  EXPECT_EQ(group_->getShownState(0), pf::test::menus::kIdle);
+  EXPECT_EQ(group_->getShownState(1), pf::test::menus::kIdle);
   EXPECT_EQ(Toggle()->getSelectedIndex(), 1u);
   EXPECT_EQ(Toggle()->getSelectedItem(), Button(2));
   EXPECT_TRUE(MenuRig::Shows(Toggle(), rig_.Frame(0)));

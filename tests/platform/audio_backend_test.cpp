@@ -6,14 +6,17 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "TestSupport.h"
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using eng::AudioEngine;
 using eng::FileUtils;
-using pftest::LogCapture;
-using pftest::TempDir;
+using pf::test::LogCapture;
+using pf::test::TempDir;
 
 namespace {
 
@@ -44,12 +47,12 @@ class AudioBackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     data = new TempDir();
-    pftest::writeFile(*data / "short.wav", wav(0.15f, 440));
-    pftest::writeFile(*data / "long.wav", wav(3.0f, 220));
+    pf::test::writeFile(*data / "short.wav", wav(0.15f, 440));
+    pf::test::writeFile(*data / "long.wav", wav(3.0f, 220));
     std::string cmd = "lame --quiet -b 64 " + (*data / "short.wav") + " " + (*data / "short.mp3") +
                       " && lame --quiet -b 64 " + (*data / "long.wav") + " " + (*data / "long.mp3");
     encoded = std::system(cmd.c_str()) == 0;
-    pftest::writeFile(*data / "broken.mp3",
+    pf::test::writeFile(*data / "broken.mp3",
                       std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + std::string(500, 'x'));
   }
   static void TearDownTestSuite() { delete data; }

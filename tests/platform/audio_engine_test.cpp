@@ -1,15 +1,18 @@
 #include <vector>
 
-#include "TestSupport.h"
+#include <gtest/gtest.h>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using eng::AudioBackend;
 using eng::AudioEngine;
 using eng::AudioEvent;
 using eng::FileUtils;
-using pftest::LogCapture;
-using pftest::TempDir;
+using pf::test::LogCapture;
+using pf::test::TempDir;
 
 namespace {
 
@@ -42,8 +45,8 @@ class AudioEngineTest : public ::testing::Test {
   void SetUp() override {
     oldRoot = FileUtils::getInstance()->getDataRoot();
     FileUtils::getInstance()->setDataRoot(tmp.path());
-    pftest::writeFile(tmp / "sounds/SFX/Slice.mp3", "ID3");
-    pftest::writeFile(tmp / "sounds/BG_Music/GameBG2.mp3", "ID3");
+    pf::test::writeFile(tmp / "sounds/SFX/Slice.mp3", "ID3");
+    pf::test::writeFile(tmp / "sounds/BG_Music/GameBG2.mp3", "ID3");
     slice = FileUtils::getInstance()->fullPathForFilename("sounds/SFX/Slice.mp3");
     music = FileUtils::getInstance()->fullPathForFilename("sounds/BG_Music/GameBG2.mp3");
   }

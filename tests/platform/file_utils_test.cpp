@@ -1,12 +1,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "TestSupport.h"
+#include <gtest/gtest.h>
+
 #include "engine/platform/FileUtils.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Skips.h"
+#include "tests/support/TempDir.h"
 
 using eng::FileUtils;
-using pftest::LogCapture;
-using pftest::TempDir;
+using pf::test::LogCapture;
+using pf::test::TempDir;
 
 namespace {
 
@@ -17,14 +21,14 @@ class FileUtilsTest : public ::testing::Test {
     oldRoot = fu()->getDataRoot();
     oldSearch = fu()->getSearchPaths();
     root = tmp / "data";
-    pftest::writeFile(root + "/a.txt", "top level");
-    pftest::writeFile(root + "/bin.dat", std::string("\x00\x01\r\n\x1a\xff", 6));
-    pftest::writeFile(root + "/empty.bin", "");
-    pftest::writeFile(root + "/Test_Levels/Level1/ZVLevel", "level one");
-    pftest::writeFile(root + "/Fonts/Font_Level/ZVFont", "glyphs");
-    pftest::writeFile(root + "/Menu_HD/Sprites/Hud/Hud/ZVHud", "hud");
-    pftest::writeFile(root + "/Menu_HD/a.txt", "menu copy");
-    pftest::writeFile(tmp / "secret", "do not read");
+    pf::test::writeFile(root + "/a.txt", "top level");
+    pf::test::writeFile(root + "/bin.dat", std::string("\x00\x01\r\n\x1a\xff", 6));
+    pf::test::writeFile(root + "/empty.bin", "");
+    pf::test::writeFile(root + "/Test_Levels/Level1/ZVLevel", "level one");
+    pf::test::writeFile(root + "/Fonts/Font_Level/ZVFont", "glyphs");
+    pf::test::writeFile(root + "/Menu_HD/Sprites/Hud/Hud/ZVHud", "hud");
+    pf::test::writeFile(root + "/Menu_HD/a.txt", "menu copy");
+    pf::test::writeFile(tmp / "secret", "do not read");
     fu()->setDataRoot(root);
     fu()->setSearchPaths({""});
   }
@@ -110,6 +114,7 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrder) {
 }
 
 TEST_F(FileUtilsTest, WholeFileReads) {
+  LogCapture logs;  // the refused modes are logged
   unsigned long size = 0;
   unsigned char* data = fu()->getFileData("bin.dat", "rb", &size);
   ASSERT_NE(data, nullptr);
@@ -128,7 +133,7 @@ TEST_F(FileUtilsTest, WholeFileReads) {
     EXPECT_EQ(size, 0u) << c.name;
   }
   EXPECT_EQ(fu()->getFileData("a.txt", nullptr, &size), nullptr);
-  EXPECT_EQ(pftest::readFile(root + "/a.txt"), "top level");  // a write mode touched nothing
+  EXPECT_EQ(pf::test::readFile(root + "/a.txt"), "top level");  // a write mode touched nothing
   EXPECT_EQ(fu()->getStringFromFile("missing.bin"), "");
   unsigned char* noSize = fu()->getFileData("a.txt", "rb", nullptr);
   EXPECT_NE(noSize, nullptr);
@@ -147,7 +152,7 @@ TEST_F(FileUtilsTest, ExistenceChecks) {
 TEST(FileUtilsRoot, DefaultsToEnvironmentThenExecutableFolder) {
   // The tests run with PF_DATA_DIR set to the packaged data folder.
   const char* env = std::getenv("PF_DATA_DIR");
-  if (!env) GTEST_SKIP() << "PF_DATA_DIR not set";
+  PF_REQUIRE(env != nullptr, "PF_DATA_DIR not set (ctest sets it to the built data folder)");
   EXPECT_EQ(std::filesystem::path(FileUtils::getInstance()->getDataRoot()),
             std::filesystem::path(env).lexically_normal());
 }

@@ -1,5 +1,8 @@
-#include "TestSupport.h"
+#include <gtest/gtest.h>
+
 #include "engine/platform/JniHelper.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #ifdef PF_TEST_JVM_LIBRARY
 #include <dlfcn.h>
@@ -84,7 +87,7 @@ TEST(JniHelper, CallsStaticMethodsOfARealVm) {
   EXPECT_TRUE(JniHelper::callStaticBooleanMethod("java/lang/Character", "isDigit", "(I)Z", {0x37}));
 
   // Missing classes and methods, wrong arguments and a throwing method are quiet no-ops.
-  pftest::LogCapture logs;
+  pf::test::LogCapture logs;
   EXPECT_FALSE(JniHelper::callStaticVoidMethod("com/util/Helper", "openPlayStore", "()V"));
   EXPECT_FALSE(JniHelper::callStaticVoidMethod("java/lang/System", "noSuchMethod", "()V"));
   EXPECT_FALSE(JniHelper::callStaticVoidMethod("java/lang/Thread", "sleep", "(J)V", {"not a long"}));

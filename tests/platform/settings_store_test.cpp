@@ -6,13 +6,17 @@
 #include <climits>
 #include <filesystem>
 
-#include "TestSupport.h"
+#include <gtest/gtest.h>
+
+#include "engine/host/Application.h"
 #include "engine/platform/UserDefault.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using eng::UserDefault;
-using pftest::LogCapture;
-using pftest::TempDir;
+using pf::test::LogCapture;
+using pf::test::TempDir;
 
 namespace {
 
@@ -107,7 +111,7 @@ class DamagedStore : public SettingsStore, public ::testing::WithParamInterface<
 
 TEST_P(DamagedStore, IsMovedAsideAndDefaultsAreRead) {
   const std::string garbage = GetParam().bytes;
-  pftest::writeFile(dir / "settings.sqlite", garbage);
+  pf::test::writeFile(dir / "settings.sqlite", garbage);
   LogCapture logs;
 
   EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 0);
@@ -117,7 +121,7 @@ TEST_P(DamagedStore, IsMovedAsideAndDefaultsAreRead) {
   // The damaged file is kept, byte for byte, beside the new store.
   auto aside = setAside();
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(pftest::readFile(aside[0]), garbage);
+  EXPECT_EQ(pf::test::readFile(aside[0]), garbage);
 
   // The fresh store works and lasts.
   store()->setIntegerForKey("TotalCoinsEarned", 1000);
@@ -151,7 +155,7 @@ TEST_F(SettingsStore, ForeignSqliteTableIsTreatedAsDamage) {
 }
 
 TEST_F(SettingsStore, EmptyFileIsANewStoreNotDamage) {
-  pftest::writeFile(dir / "settings.sqlite", "");
+  pf::test::writeFile(dir / "settings.sqlite", "");
   LogCapture logs;
   store()->setIntegerForKey("HintCount", 3);
   EXPECT_EQ(store()->getIntegerForKey("HintCount"), 3);
@@ -180,7 +184,7 @@ TEST_F(SettingsStore, FlushFoldsEverythingIntoTheMainFile) {
 
 TEST(SettingsStoreFallback, UnusableFolderKeepsTheSessionPlayable) {
   TempDir dir;
-  pftest::writeFile(dir / "file", "x");
+  pf::test::writeFile(dir / "file", "x");
   UserDefault::setStoreDirectory(dir / "file/below-a-file");
   LogCapture logs;
   UserDefault::getInstance()->setIntegerForKey("TotalCoinsEarned", 42);
@@ -195,11 +199,22 @@ TEST(SettingsStoreLocation, FollowsEnvironment) {
   std::string oldSave = getenv("PF_SAVE_DIR") ? getenv("PF_SAVE_DIR") : "";
   unsetenv("PF_SAVE_DIR");
   setenv("XDG_DATA_HOME", "/tmp/xdg-home", 1);
-  EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/xdg-home/plankfall");
+  {
+    // The application object names the folder: its name in lower case.
+    struct Named : eng::Application {
+      Named() : eng::Application("Puzzler") {}
+      bool applicationDidFinishLaunching() override { return true; }
+      void applicationDidEnterBackground() override {}
+      void applicationWillEnterForeground() override {}
+    } app;
+    EXPECT_EQ(app.getName(), "Puzzler");
+    EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/xdg-home/puzzler");
+  }
   setenv("PF_SAVE_DIR", "/tmp/save-here", 1);
   EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/save-here");
   UserDefault::setStoreDirectory("/tmp/explicit");
   EXPECT_EQ(UserDefault::getStoreDirectory(), "/tmp/explicit");
+  UserDefault::setAppFolderName("app");
   UserDefault::setStoreDirectory("");
   auto restore = [](const char* name, const std::string& value) {
     if (value.empty()) {

@@ -1,9 +1,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "TestSupport.h"
+#include <gtest/gtest.h>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextRasterizer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Skips.h"
+#include "tests/support/TempDir.h"
 
 using eng::TextAlignment;
 using eng::TextDefinition;
@@ -15,8 +19,8 @@ namespace {
 class TextRasterizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!eng::FileUtils::getInstance()->isFileExist(TextRasterizer::kDefaultFontFile))
-      GTEST_SKIP() << "no packaged data folder";
+    PF_REQUIRE(eng::FileUtils::getInstance()->isFileExist(TextRasterizer::kDefaultFontFile),
+               "no packaged data folder (set PF_DATA_DIR to the built data folder)");
   }
   static TextDefinition def(const std::string& text, float size = 30.f, eng::Size box = {},
                             TextAlignment align = TextAlignment::Center) {
@@ -97,7 +101,7 @@ TEST_F(TextRasterizerTest, WrapsAndAlignsInsideABox) {
 }
 
 TEST_F(TextRasterizerTest, MissingFontFallsBackAndEmptyTextGivesNothing) {
-  pftest::LogCapture logs;
+  pf::test::LogCapture logs;
   TextRasterizer* tr = TextRasterizer::getInstance();
   // A name of its own per run: the lookup (and its log line) is remembered for the process.
   static int run = 0;

@@ -3,20 +3,23 @@
 
 #include <cstring>
 
-#include "TestSupport.h"
+#include <gtest/gtest.h>
+
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLState.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using eng::FileUtils;
 using eng::Image;
 using eng::RefPtr;
 using eng::Texture2D;
 using eng::TextureCache;
-using pftest::LogCapture;
-using pftest::TempDir;
+using pf::test::LogCapture;
+using pf::test::TempDir;
 
 namespace {
 
@@ -127,13 +130,13 @@ TEST_F(TextureCacheTest, RemovesOnlyUnusedTextures) {
 }
 
 TEST_F(TextureCacheTest, BadFilesGiveNullAndALogLine) {
-  std::string good = pftest::readFile(tmp / "pic.png");
-  pftest::writeFile(tmp / "garbage.png", "definitely not a picture");
-  pftest::writeFile(tmp / "truncated.png", good.substr(0, good.size() / 2));
+  std::string good = pf::test::readFile(tmp / "pic.png");
+  pf::test::writeFile(tmp / "garbage.png", "definitely not a picture");
+  pf::test::writeFile(tmp / "truncated.png", good.substr(0, good.size() / 2));
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x5a;  // CRC and inflate both break
-  pftest::writeFile(tmp / "flipped.png", flipped);
-  pftest::writeFile(tmp / "empty.png", "");
+  pf::test::writeFile(tmp / "flipped.png", flipped);
+  pf::test::writeFile(tmp / "empty.png", "");
   // A header claiming a gigantic picture must be refused before any allocation.
   std::string huge = good;
   const unsigned char side[4] = {0x00, 0x01, 0x86, 0xa0};  // 100000
@@ -141,7 +144,7 @@ TEST_F(TextureCacheTest, BadFilesGiveNullAndALogLine) {
   std::memcpy(&huge[20], side, 4);
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(&huge[12]), 17);
   for (int i = 0; i < 4; ++i) huge[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xff);
-  pftest::writeFile(tmp / "huge.png", huge);
+  pf::test::writeFile(tmp / "huge.png", huge);
 
   for (const char* name : {"garbage.png", "truncated.png", "flipped.png", "empty.png", "huge.png",
                            "missing.png", "../outside.png"}) {
@@ -156,10 +159,11 @@ TEST_F(TextureCacheTest, BadFilesGiveNullAndALogLine) {
 }
 
 TEST(ImageWrite, SavedPngReadsBack) {
+  LogCapture logs;  // the write into a missing folder is logged
   TempDir tmp;
   std::vector<uint8_t> rgba = {1, 2, 3, 255, 9, 8, 7, 255, 0, 0, 0, 255, 255, 255, 255, 255};
   ASSERT_TRUE(Image::savePng(tmp / "shot.png", 2, 2, rgba.data()));
-  std::string bytes = pftest::readFile(tmp / "shot.png");
+  std::string bytes = pf::test::readFile(tmp / "shot.png");
   Image image;
   ASSERT_TRUE(image.initWithPngData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
   EXPECT_EQ(image.getData(), rgba);

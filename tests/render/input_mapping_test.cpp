@@ -37,6 +37,7 @@ struct Recorder : eng::TouchDelegate, eng::KeypadDelegate {
 };
 
 struct App : eng::Application {
+  App() : eng::Application("Input test") {}
   int background = 0, foreground = 0;
   bool applicationDidFinishLaunching() override { return true; }
   void applicationDidEnterBackground() override { ++background; }

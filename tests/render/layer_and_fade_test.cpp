@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Transition.h"
 
@@ -9,11 +9,11 @@ using eng::Color4B;
 using eng::Director;
 using eng::LayerColor;
 using eng::Scene;
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
-class LayerAndFade : public pftest::RenderTest {
+class LayerAndFade : public pf::test::RenderTest {
  protected:
   static Scene* solid(const Color4B& c) {
     Scene* s = Scene::create();

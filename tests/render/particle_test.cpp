@@ -1,4 +1,4 @@
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/ParticleSystemQuad.h"
@@ -10,7 +10,7 @@ using eng::ParticleSystemQuad;
 using eng::RefPtr;
 using eng::Scene;
 using eng::Texture2D;
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
@@ -22,7 +22,7 @@ RefPtr<Texture2D> whiteSquare() {
   return t;
 }
 
-class ParticleRender : public pftest::RenderTest {
+class ParticleRender : public pf::test::RenderTest {
  protected:
   ParticleSystemQuad* sparks(uint32_t seed, Texture2D* tex) {
     ParticleSystemQuad* p = makeCutSparks();

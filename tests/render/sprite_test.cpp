@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/LabelTTF.h"
@@ -10,6 +10,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/textures/Image.h"
+#include "tests/support/Skips.h"
+#include "tests/support/TempDir.h"
 
 using eng::Color4B;
 using eng::LayerColor;
@@ -18,7 +20,7 @@ using eng::Scene;
 using eng::Sprite;
 using eng::SpriteBatchNode;
 using eng::Texture2D;
-using pftest::Rgb;
+using pf::test::Rgb;
 
 namespace {
 
@@ -40,7 +42,7 @@ RefPtr<Texture2D> quadrants() {
   return t;
 }
 
-class SpriteRender : public pftest::RenderTest {
+class SpriteRender : public pf::test::RenderTest {
  protected:
   static Scene* onBlack() {
     Scene* s = Scene::create();
@@ -119,8 +121,8 @@ TEST_F(SpriteRender, SharpAndSmoothSampling) {
 }
 
 TEST_F(SpriteRender, PngFromTheCacheUploadsAndDraws) {
-  std::string dir = std::filesystem::temp_directory_path() / ("pf-render-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  pf::test::TempDir folder("pf-render");
+  const std::string dir = folder.path().string();
   std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 0};
   ASSERT_TRUE(eng::Image::savePng(dir + "/pic.png", 2, 2, px.data()));
   std::string oldRoot = eng::FileUtils::getInstance()->getDataRoot();
@@ -139,13 +141,12 @@ TEST_F(SpriteRender, PngFromTheCacheUploadsAndDraws) {
   EXPECT_RGB_NEAR(at(320 - 25, 480 - 25), (Rgb{0, 0, 255}), 1);
   EXPECT_RGB_NEAR(at(320 + 25, 480 - 25), (Rgb{0, 0, 0}), 1);  // transparent
   eng::FileUtils::getInstance()->setDataRoot(oldRoot);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteRender, EverythingDrawsAgainAfterTheGlContextIsRecreated) {
   // A file texture (whose pixels are dropped after upload) and a label, through a new context.
-  std::string dir = std::filesystem::temp_directory_path() / ("pf-reload-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  pf::test::TempDir folder("pf-reload");
+  const std::string dir = folder.path().string();
   std::vector<uint8_t> px(8 * 8 * 4);
   for (size_t i = 0; i < px.size(); i += 4) px[i] = 200, px[i + 1] = 100, px[i + 2] = 50, px[i + 3] = 255;
   ASSERT_TRUE(eng::Image::savePng(dir + "/tile.png", 8, 8, px.data()));
@@ -168,7 +169,6 @@ TEST_F(SpriteRender, EverythingDrawsAgainAfterTheGlContextIsRecreated) {
   std::vector<uint8_t> after = renderMore(1);
   EXPECT_EQ(after, before);
   eng::FileUtils::getInstance()->setDataRoot(oldRoot);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SpriteRender, TexturesOutsideTheCacheSurviveANewContext) {
@@ -242,8 +242,8 @@ TEST_F(SpriteRender, BatchIsOneDrawCallAndLooksLikeSeparateSprites) {
 }
 
 TEST_F(SpriteRender, LabelIsTintedTextInItsBox) {
-  if (!eng::FileUtils::getInstance()->isFileExist(eng::TextRasterizer::kDefaultFontFile))
-    GTEST_SKIP() << "no packaged fonts";
+  PF_REQUIRE(eng::FileUtils::getInstance()->isFileExist(eng::TextRasterizer::kDefaultFontFile),
+             "no packaged fonts (is PF_DATA_DIR the built data folder?)");
   Scene* scene = onBlack();
   auto* label = eng::LabelTTF::create("Plankfall 123", "Arial", 48);
   ASSERT_NE(label, nullptr);

@@ -1,4 +1,4 @@
-#include "screens/ZVInApp.h"
+#include "services/ZVInApp.h"
 
 #include <climits>
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 
-class ZVFont;
-class HelloWorld;
+#include "framework/ZVFont.h"
 
 // Which screen or popup has the player's attention. The back-key handlers, the game
 // layer's update and the background handler branch on it.
@@ -26,7 +25,7 @@ enum ScreenState {
 };
 
 // Process-wide state every screen consults: the screen-state code, the three bitmap
-// fonts, the coins text and the game layer while a level is shown.
+// fonts and the coins text. A service below the gameplay: it includes no gameplay code.
 class GameEngine {
  public:
   static void init();
@@ -43,16 +42,6 @@ class GameEngine {
   void setLableCoinsEarned(int coins);
   const char* getLableCoinsEarned() const { return coinsText; }
 
-  // The game layer registers itself when built and clears the pointer when destroyed.
-  void SetGameLayer(HelloWorld* layer) { gameLayer = layer; }
-  HelloWorld* getGameLayer() const { return gameLayer; }
-
-  // What the application shell runs on the game layer when the app goes to the
-  // background during play (the same as the back key: open the pause overlay).
-  // The game layer installs it; the shell cannot see the gameplay code.
-  void setGameLayerPauseAction(std::function<void()> action) { gameLayerPause = std::move(action); }
-  void runGameLayerPauseAction();
-
   static void initSound();
 
   ~GameEngine();
@@ -63,10 +52,8 @@ class GameEngine {
   GameEngine& operator=(const GameEngine&) = delete;
 
   int currentScene = STATE_NONE;
-  ZVFont* creditFont = nullptr;
-  ZVFont* levelFont = nullptr;
-  ZVFont* popupFont = nullptr;
+  std::unique_ptr<ZVFont> creditFont;
+  std::unique_ptr<ZVFont> levelFont;
+  std::unique_ptr<ZVFont> popupFont;
   char coinsText[252] = "0";
-  HelloWorld* gameLayer = nullptr;
-  std::function<void()> gameLayerPause;
 };

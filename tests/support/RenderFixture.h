@@ -18,8 +18,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
+#include "tests/support/Skips.h"
 
-namespace pftest {
+namespace pf::test {
 
 struct Rgb {
   int r, g, b;
@@ -49,7 +50,7 @@ class RenderTest : public ::testing::Test {
     s_host = nullptr;
   }
   void SetUp() override {
-    ASSERT_TRUE(s_open) << "no offscreen GL ES 2.0 context";
+    PF_REQUIRE(s_open, "no offscreen GL ES 2.0 context (SDL_VIDEODRIVER=offscreen with Mesa)");
     eng::Director::getInstance()->reset();
     eng::Director::getInstance()->setFrameSize(kWidth, kHeight);
   }
@@ -62,8 +63,8 @@ class RenderTest : public ::testing::Test {
   const std::vector<uint8_t>& render(eng::Scene* scene, int frames = 1) {
     if (scene) eng::Director::getInstance()->runWithScene(scene);
     for (int i = 0; i < frames; ++i) s_host->drawFrame(true, true);
-    m_pixels = eng::gl::readPixels(0, 0, kWidth, kHeight);
-    return m_pixels;
+    pixels_ = eng::gl::readPixels(0, 0, kWidth, kHeight);
+    return pixels_;
   }
   // Further frames of what is running.
   const std::vector<uint8_t>& renderMore(int frames) { return render(nullptr, frames); }
@@ -71,8 +72,8 @@ class RenderTest : public ::testing::Test {
   // Pixel at design point (x, y) (y up); the window shows the design area 1:1.
   Rgb at(float x, float y) const {
     int px = static_cast<int>(std::floor(x)), py = kHeight - 1 - static_cast<int>(std::floor(y));
-    if (px < 0 || px >= kWidth || py < 0 || py >= kHeight || m_pixels.empty()) return {-1, -1, -1};
-    const uint8_t* p = &m_pixels[(static_cast<size_t>(py) * kWidth + px) * 4];
+    if (px < 0 || px >= kWidth || py < 0 || py >= kHeight || pixels_.empty()) return {-1, -1, -1};
+    const uint8_t* p = &pixels_[(static_cast<size_t>(py) * kWidth + px) * 4];
     return {p[0], p[1], p[2]};
   }
   static bool near(const Rgb& a, const Rgb& b, int tolerance) {
@@ -87,14 +88,14 @@ class RenderTest : public ::testing::Test {
       for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) n += pred(at(x + 0.5f, y + 0.5f));
     return n;
   }
-  void savePng(const std::string& path) const { eng::Image::savePng(path, kWidth, kHeight, m_pixels.data()); }
+  void savePng(const std::string& path) const { eng::Image::savePng(path, kWidth, kHeight, pixels_.data()); }
 
   static inline eng::DesktopHost* s_host = nullptr;
   static inline bool s_open = false;
-  std::vector<uint8_t> m_pixels;
+  std::vector<uint8_t> pixels_;
 };
 
 #define EXPECT_RGB_NEAR(actual, expected, tol) \
   EXPECT_TRUE(near((actual), (expected), (tol))) << "got " << (actual) << ", want " << (expected)
 
-}  // namespace pftest
+}  // namespace pf::test

@@ -1,10 +1,9 @@
-#include "app/GameEngine.h"
+#include "services/GameEngine.h"
 
 #include <cstdio>
 
-#include "app/MediaPlayer.h"
-#include "framework/ZVFont.h"
-#include "screens/ZVInApp.h"
+#include "services/MediaPlayer.h"
+#include "services/ZVInApp.h"
 
 namespace {
 GameEngine* gInstance = nullptr;
@@ -35,29 +34,24 @@ void GameEngine::LoadFont() {
 ZVFont* GameEngine::getFont(int number) const {
   switch (number) {
     case 1:
-      return creditFont;
+      return creditFont.get();
     case 2:
-      return levelFont;
+      return levelFont.get();
     case 3:
-      return popupFont;
+      return popupFont.get();
     default:
       return nullptr;
   }
 }
 
 void GameEngine::UnLoadAssets() {
-  delete creditFont;
-  delete levelFont;
-  delete popupFont;
-  creditFont = levelFont = popupFont = nullptr;
+  creditFont.reset();
+  levelFont.reset();
+  popupFont.reset();
 }
 
 void GameEngine::setLableCoinsEarned(int coins) {
   std::snprintf(coinsText, sizeof coinsText, "%d", coins);
-}
-
-void GameEngine::runGameLayerPauseAction() {
-  if (gameLayerPause) gameLayerPause();
 }
 
 void GameEngine::initSound() {

@@ -2,13 +2,11 @@
 
 // Builds small level data folders for the end-to-end tests, the simulator tests and
 // the benchmarks: level files and clip outlines written with the format writers, clip
-// pictures drawn here. Header-only so that the benchmark can use it too.
+// pictures drawn here. Header-only, so that the benchmark uses it without GoogleTest.
 //
 // Coordinates: an element's x is relative to the window centre (320 on the 640 × 960
 // design), its y to the bottom of the visible area. A rectangle clip of w × h pixels at
 // scale 1 is w × h points.
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +18,7 @@
 #include "formats/Codes.h"
 #include "formats/LevelFile.h"
 
-namespace fixture {
+namespace pf::test {
 
 // The element codes as the builder's calls take them.
 inline constexpr int kPlatform = pf::code(pf::Colour::None);
@@ -138,30 +136,4 @@ class LevelBuilder {
   std::vector<pf::formats::LevelHintCutEntry> hints;
 };
 
-// A fresh folder under the system temp folder, removed by the destructor.
-class TempDir {
- public:
-  explicit TempDir(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() /
-            (name + "_" + std::to_string(static_cast<unsigned long>(::getpid())) + "_" +
-             std::to_string(counter()++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  std::filesystem::path path_;
-};
-
-}  // namespace fixture
+}  // namespace pf::test

@@ -1,4 +1,4 @@
-#include "app/MediaPlayer.h"
+#include "services/MediaPlayer.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"

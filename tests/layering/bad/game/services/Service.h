@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/Base.h"
+#include "gameplay/Game.h"
