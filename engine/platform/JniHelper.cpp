@@ -191,14 +191,14 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
   if (knownMissing(key)) return false;
   jclass cls = env->FindClass(className);
   if (!cls) {
-    clearException(env, "finding class", className);
+    env->ExceptionClear();  // the NoClassDefFoundError; the line below says it
     rememberMissing(key);
     log("JniHelper: class %s not found (%s%s is skipped from now on)", className, methodName, signature);
     return false;
   }
   jmethodID mid = env->GetStaticMethodID(cls, methodName, signature);
   if (!mid) {
-    clearException(env, "finding method", methodName);
+    env->ExceptionClear();  // the NoSuchMethodError
     env->DeleteLocalRef(cls);
     rememberMissing(key);
     log("JniHelper: static method %s.%s%s not found (skipped from now on)", className, methodName, signature);
