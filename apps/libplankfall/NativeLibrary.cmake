@@ -17,7 +17,10 @@ target_link_libraries(pf_native PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pf_bridge>
                                         box2d::box2d pf_options)
 set_target_properties(pf_native PROPERTIES OUTPUT_NAME plankfall
                                            LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
-target_link_options(pf_native PRIVATE -Wl,--no-undefined)
+# Every symbol resolved at link time (sanitizer builds leave their runtime to the executable).
+if(NOT PF_SANITIZE)
+  target_link_options(pf_native PRIVATE -Wl,--no-undefined)
+endif()
 if(ANDROID)
   # On the phone only the JNI entry points are visible; the desktop build keeps every symbol so
   # the harness can also make the calls that the screens will make.
