@@ -346,8 +346,15 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   EXPECT_EQ(takeCalls(), Lines{});  // no ad call ever reaches Java
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
 
-  // The rate-us popup's "rate now", the main menu's links and discovery item.
+  // The rate-us popup's "rate now" (made with an exception left pending by earlier Java code,
+  // which is cleared first), the main menu's links and discovery item.
+  {
+    jclass error = env()->FindClass("java/lang/IllegalStateException");
+    env()->ThrowNew(error, "left over");
+    env()->DeleteLocalRef(error);
+  }
   PlatformHelper::RateApp();
+  EXPECT_FALSE(env()->ExceptionCheck());
   PlatformHelper::OpeUri(share::kMoreGamesLink);
   TarnlyHelper::getInstance()->showDiscoveryItem();
   TarnlyHelper::getInstance()->setDiscoveryItemPos();
