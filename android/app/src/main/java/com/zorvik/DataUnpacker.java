@@ -59,7 +59,10 @@ final class DataUnpacker {
 
   private static String read(File file) {
     try (InputStream in = new java.io.FileInputStream(file)) {
-      return new String(in.readAllBytes(), "UTF-8");
+      java.io.ByteArrayOutputStream bytes = new java.io.ByteArrayOutputStream();
+      byte[] buffer = new byte[256];
+      for (int n; (n = in.read(buffer)) > 0;) bytes.write(buffer, 0, n);
+      return bytes.toString("UTF-8");
     } catch (IOException e) {
       return "";
     }

@@ -1,6 +1,8 @@
 package com.zorvik;
 
 import android.app.Activity;
+import android.content.pm.PackageManager;
+import android.os.Build;
 import android.os.Bundle;
 import android.view.View;
 import android.widget.FrameLayout;
@@ -9,6 +11,7 @@ import com.zorvik.tarnly.DiscoveryItem;
 
 /** The game's activity: one GL surface that the native library draws into. */
 public class Plankfall extends Activity {
+  private static final String NOTIFICATIONS = "android.permission.POST_NOTIFICATIONS";
   private static Plankfall current;
   private PlankfallSurface surface;
 
@@ -29,6 +32,11 @@ public class Plankfall extends Activity {
     root.addView(surface);
     DiscoveryItem.attach(this, root);
     setContentView(root);
+    // The level reminders are notifications: ask once (Android 13 and later).
+    if (Build.VERSION.SDK_INT >= 33
+        && checkSelfPermission(NOTIFICATIONS) != PackageManager.PERMISSION_GRANTED) {
+      requestPermissions(new String[] {NOTIFICATIONS}, 1);
+    }
     getWindow().getDecorView().setSystemUiVisibility(View.SYSTEM_UI_FLAG_FULLSCREEN
         | View.SYSTEM_UI_FLAG_HIDE_NAVIGATION | View.SYSTEM_UI_FLAG_IMMERSIVE_STICKY);
   }
