@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kZoneOneLevels = 15;
+constexpr int kThemeOneLevels = 30;
 
 fs::path DataDir() {
   const char* dir = std::getenv("PF_DATA_DIR");
@@ -39,6 +40,13 @@ void PngSize(const fs::path& path, int& w, int& h) {
   if (b.size() < 24 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') return;
   w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
   h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+}
+
+// The levels 1, 2, ... the build packaged.
+int LevelsPresent() {
+  int n = 0;
+  while (fs::is_regular_file(pf::formats::LevelFilePath((DataDir() / "Test_Levels").string(), n + 1))) ++n;
+  return n;
 }
 
 pf::formats::LevelSource Level(int n) {
@@ -61,9 +69,10 @@ bool Has(const pf::formats::LevelSource& l, int type, int colour, int property) 
   return false;
 }
 
-TEST(ShippedLevels, EveryLevelOfTheFirstZoneDecodesWithItsClipsAndHintCuts) {
+TEST(ShippedLevels, EveryLevelDecodesWithItsClipsAndHintCuts) {
   const std::string root = (DataDir() / "Test_Levels").string();
-  for (int n = 1; n <= kZoneOneLevels; ++n) {
+  ASSERT_GE(LevelsPresent(), kZoneOneLevels);
+  for (int n = 1; n <= LevelsPresent(); ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     const pf::formats::LevelSource l = Level(n);
     ASSERT_GT(l.elements.size(), 0u);
@@ -109,6 +118,31 @@ TEST(ShippedLevels, TheFirstZoneTeachesInTheExpectedOrder) {
   int withTrigger = 0;
   for (int n = 1; n <= kZoneOneLevels; ++n) withTrigger += Has(Level(n), 0, 5, -1) ? 1 : 0;
   EXPECT_GE(withTrigger, 2) << "bonus coins appear in the first zone";
+}
+
+TEST(ShippedLevels, TheSecondZoneIntroducesUncuttableBoxes) {
+  if (LevelsPresent() < kThemeOneLevels) GTEST_SKIP() << "levels 16-30 are not packaged";
+  // Level 16 brings the metal box with its caption; every level of the zone uses it, and
+  // theme one has no special platforms, bolts or conveyors.
+  const pf::formats::LevelSource intro = Level(16);
+  EXPECT_TRUE(Has(intro, 1, 4, -1));
+  EXPECT_TRUE(Has(intro, 0, -1, 8));
+  for (int n = 16; n <= kThemeOneLevels; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const pf::formats::LevelSource l = Level(n);
+    EXPECT_TRUE(Has(l, 1, 4, 0)) << "an uncuttable box";
+    EXPECT_EQ(Has(l, 0, -1, 8), n == 16) << "the caption only where the box is introduced";
+    for (int special : {1, 2, 3, 4, 6}) EXPECT_FALSE(Has(l, -1, -1, special)) << "property " << special;
+  }
+  int withRisky = 0, withNeutral = 0, withTrigger = 0;
+  for (int n = 16; n <= kThemeOneLevels; ++n) {
+    withRisky += Has(Level(n), 1, 2, -1) ? 1 : 0;
+    withNeutral += Has(Level(n), 1, 3, -1) ? 1 : 0;
+    withTrigger += Has(Level(n), 0, 5, -1) ? 1 : 0;
+  }
+  EXPECT_GE(withRisky, 2) << "the zone combines the metal box with risky boxes";
+  EXPECT_GE(withNeutral, 1) << "and with crates";
+  EXPECT_GE(withTrigger, 1) << "and with a bonus coin";
 }
 
 TEST(ZoneBackground, ThreeFramesEachShowingItsThemesPicture) {
