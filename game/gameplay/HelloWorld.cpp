@@ -25,6 +25,7 @@
 #include "gameplay/RaycastCallback.h"
 #include "gameplay/SliceGeometry.h"
 #include "gameplay/TouchTrailLayer.h"
+#include "geometry/PolygonPhysics.h"
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
 #include "level/LevelReader.h"
@@ -401,9 +402,31 @@ void HelloWorld::addElements(const Body& body, bool create, int index) {
   Polygon* polygon = Polygon::createPolygon(world, body, false, {loadedLevel, index});
   if (polygon == nullptr) return;
   board->addChild(polygon, -4);
+  if (body.getProperty() == 4) addBoltPictures(body);
   if (loadedLevel == 1 && index == 0) {
     const eng::Size size = pictureSize(body);
     firstLevelRect = std::make_unique<eng::Rect>(body.getXops(), body.getYops(), size.width, size.height);
+  }
+}
+
+// The bolts stay put when the box is cut (its pieces hang on them), so their pictures are
+// board children of their own, over the boxes.
+void HelloWorld::addBoltPictures(const Body& body) {
+  // Measured as the physics measures the bolted box: texture pixels times the scales.
+  const eng::Texture2D* texture = body.getTexture();
+  if (texture == nullptr) return;
+  const pf::BoltPoints points =
+      pf::boltPointsFor(body.getXops(), body.getYops(), static_cast<float>(texture->getPixelsWide()) * body.getWidth(),
+                        static_cast<float>(texture->getPixelsHigh()) * body.getHeight());
+  const std::string path = eng::FileUtils::getInstance()->fullPathForFilename("Border/bolt.png");
+  for (const b2Vec2& at : {points.a, points.b}) {
+    eng::Sprite* bolt = eng::Sprite::create(path);
+    if (bolt == nullptr) {
+      eng::logError("HelloWorld: no bolt picture on level%d", loadedLevel);
+      return;
+    }
+    bolt->setPosition(at.x, at.y);
+    board->addChild(bolt, -3, kTagBoltPicture);
   }
 }
 
@@ -509,6 +532,9 @@ void HelloWorld::ClearAllBodies() {
     doomed.push_back(body);
   }
   for (b2Body* body : doomed) world->DestroyBody(body);
+  if (board != nullptr) {
+    while (board->getChildByTag(kTagBoltPicture) != nullptr) board->removeChildByTag(kTagBoltPicture, true);
+  }
   // Every list below pointed at what is gone now.
   removalList.clear();
   deferredRemovalList.clear();
