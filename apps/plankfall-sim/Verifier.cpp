@@ -184,7 +184,7 @@ class KeptTextures {
 
 }  // namespace
 
-HintRun playHintCuts(int level, int maxFrames) {
+HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter) {
   HintRun run;
   WatchedGame watched;
   if (!watched.start(level)) return run;
@@ -199,6 +199,9 @@ HintRun playHintCuts(int level, int maxFrames) {
                     {f->getStartPoint().x, f->getStartPoint().y, f->getEndPoint().x, f->getEndPoint().y}});
   }
   run.hintCuts = static_cast<int>(cuts.size());
+  if (jitter) {
+    for (OrderedCut& c : cuts) c.cut = jitter(c.cut);
+  }
 
   // The replay's step counts the cuts that split something; at each rest it performs the
   // cuts whose number is the step, in file order, until every cut is made. A win on the way
@@ -227,6 +230,11 @@ HintRun playHintCuts(int level, int maxFrames) {
         ++step;
         split = true;
       }
+    }
+    if (jitter) {
+      // A player's miss spends nothing and the player goes on with the next cut.
+      step = group.front()->number + static_cast<int>(group.size());
+      continue;
     }
     if (!split && !watched.failed()) {
       run.stalled = true;
@@ -268,6 +276,48 @@ int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) 
   return wins;
 }
 
+int countJitteredWins(int level, int tries, float points, uint32_t seed, int maxFrames) {
+  std::mt19937 rng(seed ^ (static_cast<uint32_t>(level) * 104729u + 0x5bd1e995u));
+  // Each end lands anywhere within `points` of where it was, evenly over that disc.
+  auto move = [&](float& x, float& y) {
+    const double r = std::sqrt(unit(rng)) * points, a = unit(rng) * 2.0 * 3.14159265358979323846;
+    x += static_cast<float>(r * std::cos(a));
+    y += static_cast<float>(r * std::sin(a));
+  };
+  const CutJitter jitter = [&](const Cut& c) {
+    Cut moved = c;
+    move(moved.x1, moved.y1);
+    move(moved.x2, moved.y2);
+    return moved;
+  };
+  int wins = 0;
+  for (int i = 0; i < tries; ++i) {
+    const HintRun run = playHintCuts(level, maxFrames, jitter);
+    if (!run.readable) return 0;
+    if (run.won && !run.riskyFell) ++wins;
+  }
+  return wins;
+}
+
+int countRandomSequenceWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) {
+  std::mt19937 rng(seed + static_cast<uint32_t>(level) * 6007u + 0x68e31da4u);
+  int wins = 0;
+  for (int i = 0; i < count; ++i) {
+    WatchedGame watched;
+    if (!watched.start(level)) return 0;
+    const int budget = watched.game()->getCutBudget();
+    watched.runUntilRest(maxFramesPerSwipe);
+    for (int k = 0; k < budget && !watched.drive().decided(); ++k) {
+      const Cut cut = randomSwipe(rng, 640.0f, 960.0f);
+      watched.drive().swipe({cut.x1, cut.y1}, {cut.x2, cut.y2});
+      watched.runUntilRest(watched.drive().frames() + maxFramesPerSwipe);
+    }
+    watched.settle(watched.drive().frames() + maxFramesPerSwipe);
+    if (watched.game()->isLevelWon() && !watched.riskyFell) ++wins;
+  }
+  return wins;
+}
+
 LevelVerdict verifyLevel(int level, const VerifyOptions& options) {
   LevelVerdict v;
   v.level = level;
@@ -278,6 +328,11 @@ LevelVerdict verifyLevel(int level, const VerifyOptions& options) {
   }
   v.randomSwipes = options.randomSwipes;
   v.randomWins = countRandomWins(level, options.randomSwipes, options.seed, options.maxFramesPerSwipe);
+  v.jitterTries = options.jitterTries;
+  v.jitterWins = countJitteredWins(level, options.jitterTries, options.jitterPoints, options.seed, options.maxFrames);
+  v.sequences = options.randomSequences;
+  v.sequenceWins =
+      countRandomSequenceWins(level, options.randomSequences, options.seed, options.maxFramesPerSwipe);
 
   const HintRun& h = v.hint;
   char buffer[160];
@@ -298,6 +353,10 @@ LevelVerdict verifyLevel(int level, const VerifyOptions& options) {
     std::snprintf(buffer, sizeof buffer, "too easy: %d of %d random swipes win", v.randomWins,
                   v.randomSwipes);
     v.reason = buffer;
+  } else if (v.jitterWins * kJitterWinDivisor < v.jitterTries) {
+    std::snprintf(buffer, sizeof buffer, "too precise: %d of %d hint plays with the ends moved win",
+                  v.jitterWins, v.jitterTries);
+    v.reason = buffer;
   }
   v.passed = v.reason.empty();
   return v;
@@ -312,10 +371,10 @@ std::string formatVerdict(const LevelVerdict& v) {
   }
   std::snprintf(buffer, sizeof buffer,
                 "level %2d  target %2d%%  budget %d  hint %s with %d of %d cuts (%d star%s, %.0f%% fell)  "
-                "random %3d/%d  %s%s",
+                "random %3d/%d  jitter %2d/%d  sequences %2d/%d  %s%s",
                 v.level, h.targetPercent, h.cutBudget, h.won ? "won" : "lost", h.cutsUsed, h.hintCuts,
                 h.stars, h.stars == 1 ? "" : "s", h.fallenPercent, v.randomWins, v.randomSwipes,
-                v.passed ? "pass" : "FAIL  ", v.reason.c_str());
+                v.jitterWins, v.jitterTries, v.sequenceWins, v.sequences, v.passed ? "pass" : "FAIL  ", v.reason.c_str());
   return buffer;
 }
 
@@ -360,6 +419,8 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   ScratchStore store("verify");
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
+  // The fonts, as the logo screen loads them: the levels that introduce a box show a caption.
+  GameEngine::getinstance()->LoadFont();
   const KeptTextures textures(dataDir);
 
   int passed = 0, failed = 0;

@@ -4,15 +4,22 @@
 // cuts applied step by step as the hint replay does (each step once the board has come to
 // rest), and checks that this wins within the cut budget without a risky box falling. It also
 // plays a fixed set of random first swipes per level and counts how many of them win at once:
-// a level that chance solves more than one time in four is too easy.
+// a level that chance solves more than one time in four is too easy. A finger is about 40
+// points wide, so the hint cuts are played again a few dozen times with every end moved by up
+// to 8 points in any direction; a level that fewer than half of those plays win asks for
+// pixel precision. For review it also counts how often a sequence of random swipes as long as
+// the budget wins: a level that careless play solves stands out.
 //
 //   plankfall-sim --data DIR --verify [--levels A-B]
 //
 // One line per level, then "N passed, M failed".
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "apps/plankfall-sim/GameDriver.h"
 
 namespace sim {
 
@@ -24,10 +31,17 @@ struct VerifyOptions {
   // Frames a level may run for its hint cuts, and one random swipe for its outcome.
   int maxFrames = 7200;
   int maxFramesPerSwipe = 1200;
+  // Plays of the hint cuts with each end moved by up to `jitterPoints` in any direction.
+  int jitterTries = 30;
+  float jitterPoints = 8.0f;
+  // Sequences of random swipes, each as long as the cut budget (a figure, not a gate).
+  int randomSequences = 40;
 };
 
 // A random swipe counts as solving the level by chance when more than this share wins.
 inline constexpr int kTooEasyDivisor = 4;
+// The jittered hint plays must win at least one time in this many.
+inline constexpr int kJitterWinDivisor = 2;
 
 struct HintRun {
   bool readable = false;
@@ -51,12 +65,29 @@ struct LevelVerdict {
   HintRun hint;
   int randomWins = 0;
   int randomSwipes = 0;
+  int jitterWins = 0;
+  int jitterTries = 0;
+  int sequenceWins = 0;
+  int sequences = 0;
   bool passed = false;
   std::string reason;  // why it failed, empty when passed
 };
 
-// Plays the level's hint cuts. The data root and the settings store must be set.
-HintRun playHintCuts(int level, int maxFrames);
+// Moves a hint cut before it is made (the jittered plays); none leaves the cuts as stored.
+using CutJitter = std::function<Cut(const Cut&)>;
+
+// Plays the level's hint cuts. The data root and the settings store must be set. With a
+// jitter every cut is moved first, and a cut that then splits nothing is simply spent as a
+// player's miss: the plays go on with the next step instead of stalling.
+HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter = {});
+
+// How many of `tries` plays of the hint cuts, each end moved to a random point within `points`
+// of where it was (seeded per level), win without a risky box falling.
+int countJitteredWins(int level, int tries, float points, uint32_t seed, int maxFrames);
+
+// How many of `count` sequences of random full-board swipes, as many per sequence as the cut
+// budget and each once the board rests, win without a risky box falling.
+int countRandomSequenceWins(int level, int count, uint32_t seed, int maxFramesPerSwipe);
 
 // How many of `count` random full-board swipes (seeded per level) win with that one cut.
 int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe);

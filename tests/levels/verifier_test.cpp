@@ -130,6 +130,76 @@ TEST_F(Verifier, ALevelChanceSolvesIsTooEasy) {
   EXPECT_NE(v.reason.find("too easy"), std::string::npos) << v.reason;
 }
 
+TEST_F(Verifier, AHintThatNeedsPixelPrecisionIsTooPrecise) {
+  // The same single cut, but its ends stop 2 points beyond the box's top and bottom edges:
+  // moved by up to 8 points, most plays end a swipe inside the box and split nothing.
+  fixture::LevelBuilder level = pegged();
+  level.hint(0, -222, 302, -218, 238);
+  const sim::LevelVerdict v = verify(level);
+  EXPECT_TRUE(v.hint.won) << sim::formatVerdict(v);
+  EXPECT_EQ(v.jitterTries, 30);
+  EXPECT_LT(v.jitterWins * 2, v.jitterTries) << sim::formatVerdict(v);
+  EXPECT_FALSE(v.passed);
+  EXPECT_NE(v.reason.find("too precise"), std::string::npos) << v.reason;
+
+  // With room at both ends every moved play still wins, the same number every run.
+  fixture::LevelBuilder roomy = pegged();
+  roomy.hint(0, -222, 330, -218, 190);
+  const sim::LevelVerdict r = verify(roomy);
+  EXPECT_TRUE(r.passed) << sim::formatVerdict(r);
+  EXPECT_EQ(r.jitterWins, r.jitterTries);
+  EXPECT_EQ(sim::countJitteredWins(kLevel, 30, 8.0f, options.seed, options.maxFrames), r.jitterWins);
+  EXPECT_NE(sim::formatVerdict(r).find("jitter 30/30"), std::string::npos) << sim::formatVerdict(r);
+}
+
+TEST_F(Verifier, AMovedCutThatMissesIsAMissNotAStall) {
+  // Two boxes, one cut each. A jitter that throws the first cut off the board entirely must
+  // still let the second be made: the play spends nothing on the miss and goes on.
+  fixture::LevelBuilder level = pegged();
+  const int peg = level.rectClip(30, 20);
+  const int box = level.rectClip(120, 60);
+  level.platform(peg, 205, 300);
+  level.box(box, 160, 320, kTarget);
+  level.hint(0, -222, 330, -218, 190);
+  level.hint(1, 218, -70, 222, -210);
+  std::string error;
+  ASSERT_TRUE(level.write(data.path(), kLevel, &error)) << error;
+  int calls = 0;
+  const sim::HintRun missFirst = sim::playHintCuts(kLevel, options.maxFrames, [&](const sim::Cut& c) {
+    return ++calls == 1 ? sim::Cut{-300, -400, -290, -450} : c;
+  });
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(missFirst.stalled) << missFirst.stall;
+  EXPECT_FALSE(missFirst.won) << "half the target area stays on the board";
+  EXPECT_EQ(missFirst.cutsUsed, 1);
+  EXPECT_GT(missFirst.fallenPercent, 40.0);
+  // Unmoved, the two cuts win.
+  EXPECT_TRUE(sim::playHintCuts(kLevel, options.maxFrames).won);
+}
+
+TEST_F(Verifier, RandomSwipeSequencesAreAFigureNotAGate) {
+  // The board-filling box: sequences of four random swipes win nearly always, and are
+  // reported; the gate is the single swipe.
+  fixture::LevelBuilder level;
+  const int peg = level.rectClip(20, 20);
+  const int box = level.rectClip(560, 400);
+  level.platform(peg, -10, 260);
+  level.box(box, -280, 280, kTarget);
+  level.hint(0, -2, 230, 2, -250);
+  options.randomSequences = 12;
+  const sim::LevelVerdict v = verify(level);
+  EXPECT_EQ(v.sequences, 12);
+  EXPECT_GE(v.sequenceWins, 10) << sim::formatVerdict(v);
+  EXPECT_NE(sim::formatVerdict(v).find("sequences"), std::string::npos);
+
+  // On the small pegged box they win less often, and the level still passes.
+  fixture::LevelBuilder small = pegged();
+  small.hint(0, -222, 330, -218, 190);
+  const sim::LevelVerdict p = verify(small);
+  EXPECT_TRUE(p.passed) << sim::formatVerdict(p);
+  EXPECT_LT(p.sequenceWins, v.sequenceWins) << sim::formatVerdict(p);
+}
+
 TEST_F(Verifier, AMissingLevelFails) {
   const sim::LevelVerdict v = sim::verifyLevel(9, options);
   EXPECT_FALSE(v.passed);
