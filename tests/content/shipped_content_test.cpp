@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "tests/content/Mp3Decode.h"
+#include "tools/soundgen/Loudness.h"
 #include "tools/artgen/Outline.h"
 #include "tools/artgen/Raster.h"
 
@@ -71,13 +73,29 @@ TEST(ShippedSounds, CleanLevelsLengthsAndSeamlessLoops) {
   }
 }
 
+// The menu and zone tracks replace each other as the player moves on; none may
+// jump out louder or drop away quieter than the others.
+TEST(ShippedSounds, MusicTracksPlayAtTheSameLoudness) {
+  double lo = 1e9, hi = -1e9;
+  for (const char* name : {"MenuBG", "GameBG1", "GameBG2", "GameBG3"}) {
+    const std::string path = (DataDir() / "sounds/BG_Music" / (std::string(name) + ".mp3")).string();
+    contenttest::Decoded d = contenttest::DecodeMp3(path);
+    ASSERT_TRUE(d.ok) << d.error;
+    const double lufs = soundgen::IntegratedLoudnessInterleaved(d.samples, static_cast<int>(d.rate));
+    std::printf("%s: %.2f LUFS\n", name, lufs);
+    lo = std::min(lo, lufs);
+    hi = std::max(hi, lufs);
+  }
+  EXPECT_LE(hi - lo, 1.0);
+}
+
 TEST(ShippedPictures, EveryNamedPictureExists) {
   for (const char* name :
        {"Border/BirthdayBorder.png", "Border/FriendshipBorder.png", "Border/LoveBorder.png",
         "Border/RiskyBorder.png", "Border/NeutralBorder.png", "Border/strip5.png", "Border/POINT.png",
         "Border/Strip.png", "Border/PowerPoint.png", "Border/PowerStrip.png", "Border/arrow.png",
         "Border/PowerUpglow.png", "streak.png", "stars.png", "rope.png", "icon_coin.png", "coinImage.png",
-        "ClipArt/backgrounds/BG_theme100.png"}) {
+        "ClipArt/backgrounds/BG_theme100.png", "ClipArt/backgrounds/BG_theme200.png"}) {
     std::string error;
     artgen::Surface s = artgen::LoadPng((DataDir() / name).string(), &error);
     EXPECT_TRUE(s) << name << ": " << error;

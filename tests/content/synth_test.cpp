@@ -8,6 +8,7 @@
 
 #include "tests/content/Mp3Decode.h"
 #include "tools/soundgen/Encode.h"
+#include "tools/soundgen/Loudness.h"
 #include "tools/soundgen/Score.h"
 #include "tools/soundgen/Synth.h"
 
@@ -139,6 +140,38 @@ TEST(Mp3, EffectsKeepTheirLengthToo) {
   std::remove(path.c_str());
   ASSERT_TRUE(d.ok) << d.error;
   EXPECT_EQ(d.frames(), a.frames());
+}
+
+// A 1 kHz tone in both channels reads its level in dBFS as LUFS; twice the
+// amplitude reads 6 dB louder; silence around it is gated out.
+TEST(Loudness, MeasuresTonesAndGatesSilence) {
+  const int rate = 44100;
+  auto tone = [&](double amplitude, double seconds, double silence) {
+    std::vector<float> ch(static_cast<size_t>((seconds + silence) * rate), 0.0f);
+    for (size_t i = 0; i < static_cast<size_t>(seconds * rate); ++i)
+      ch[i] = static_cast<float>(amplitude * std::sin(2.0 * 3.14159265358979 * 1000.0 * i / rate));
+    return IntegratedLoudness(ch, ch, rate);
+  };
+  EXPECT_NEAR(tone(0.1, 5, 0), -20.0, 0.2);
+  EXPECT_NEAR(tone(0.2, 5, 0) - tone(0.1, 5, 0), 6.02, 0.05);
+  EXPECT_NEAR(tone(0.1, 5, 10), tone(0.1, 5, 0), 0.2);  // only the blocks across the tone's end count
+  EXPECT_LT(tone(0.0, 5, 0), -100.0);
+}
+
+// A score that asks for a loudness gets it, unless its peaks would pass the
+// ceiling: then the ceiling wins.
+TEST(Loudness, ScoresNormaliseToTheirLoudnessUnderThePeakCeiling) {
+  const std::string body =
+      "tempo 120\nlength 8\nloop\ninstrument pad\n  osc saw 1\n  filter lowpass 1500\n"
+      "  env 0.05 0.5 0.7 0.5\nend\nnote 0 pad C4+G4 4\nnote 4 pad A3+E4 4\n";
+  for (double target : {-24.0, -16.0}) {
+    Audio a = Render(ParseScore("loudness " + std::to_string(target) + "\npeak -1\n" + body));
+    EXPECT_NEAR(IntegratedLoudness(a.left, a.right, a.sampleRate), target, 0.1);
+  }
+  Audio capped = Render(ParseScore("loudness -3\npeak -6\n" + body));
+  double peak = 0.0;
+  for (float v : capped.left) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+  EXPECT_NEAR(20.0 * std::log10(peak), -6.0, 0.05);
 }
 
 }  // namespace

@@ -283,6 +283,9 @@ Score ParseScore(const std::string& text) {
       s.seed = static_cast<uint32_t>(p.Integer("seed", 0, 1 << 30));
     } else if (key == "peak") {
       s.peakDb = p.Range("peak", -40.0, -0.1);
+    } else if (key == "loudness") {
+      s.loudnessLufs = p.Range("loudness", -60.0, -3.0);
+      s.matchLoudness = true;
     } else if (key == "quality") {
       s.quality = p.Integer("quality", 0, 9);
     } else if (key == "reverb") {

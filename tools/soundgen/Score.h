@@ -7,6 +7,8 @@
 //   loop                     render so that the end joins the start seamlessly
 //   seed N                   seed of every noise source (default 1)
 //   peak DB                  peak level the result is normalised to, dBFS (default -3)
+//   loudness LUFS            normalise to this integrated loudness instead (Loudness.h);
+//                            'peak' is then the ceiling the peaks must stay under
 //   quality Q                MP3 VBR quality 0 (best) .. 9 (default 3)
 //   reverb MIX SIZE DAMP     shared reverb: wet level, room size 0..1, damping 0..1
 //   delay BEATS FEEDBACK MIX shared echo
@@ -107,6 +109,8 @@ struct Score {
   bool loop = false;
   uint32_t seed = 1;
   double peakDb = -3.0;
+  bool matchLoudness = false;  // normalise to loudnessLufs rather than to peakDb
+  double loudnessLufs = -18.0;
   int quality = 3;
   double reverbMix = 0.0;
   double reverbSize = 0.5;

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include "tools/soundgen/Loudness.h"
 
 namespace soundgen {
 namespace {
@@ -417,7 +420,14 @@ Audio Render(const Score& score) {
   for (size_t i = begin; i < end; ++i) {
     peak = std::max({peak, static_cast<double>(std::fabs(outL[i])), static_cast<double>(std::fabs(outR[i]))});
   }
-  const double scale = peak > 0.0 ? DbToGain(score.peakDb) / peak : 1.0;
+  double scale = peak > 0.0 ? DbToGain(score.peakDb) / peak : 1.0;
+  if (score.matchLoudness && peak > 0.0) {
+    // Loudness decides; the peak level stays a ceiling, so a score too spiky
+    // for its loudness comes out quieter (the tool warns) rather than clipped.
+    std::vector<float> l(outL.begin() + begin, outL.begin() + end), rr(outR.begin() + begin, outR.begin() + end);
+    const double lufs = IntegratedLoudness(l, rr, sr);
+    if (lufs > -150.0) scale = std::min(scale, DbToGain(score.loudnessLufs - lufs));
+  }
 
   if (!score.loop) {
     // Trim what has fallen below -72 dBFS after normalising, then fade the last 10 ms.

@@ -1,5 +1,5 @@
 // Renders a score to stereo samples: oscillators, envelopes, filters, a shared
-// reverb and echo, then a DC blocker and peak normalisation.
+// reverb and echo, then a DC blocker and peak or loudness normalisation.
 #pragma once
 
 #include <cstddef>
