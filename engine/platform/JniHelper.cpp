@@ -1,6 +1,8 @@
 #include "engine/platform/JniHelper.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -13,6 +15,25 @@ namespace eng {
 namespace {
 
 std::atomic<void*> g_javaVM{nullptr};
+
+// Lookups that failed: each missing class or method is logged once and not looked up again, so a
+// service the app does not ship costs one line, not one line per call.
+std::mutex g_missingMutex;
+std::set<std::string> g_missing;
+
+std::string lookupKey(const char* className, const char* methodName, const char* signature) {
+  return std::string(className) + "." + methodName + signature;
+}
+
+bool knownMissing(const std::string& key) {
+  std::lock_guard<std::mutex> lock(g_missingMutex);
+  return g_missing.count(key) > 0;
+}
+
+void rememberMissing(const std::string& key) {
+  std::lock_guard<std::mutex> lock(g_missingMutex);
+  g_missing.insert(key);
+}
 
 #if PF_HAVE_JNI
 
@@ -126,6 +147,8 @@ bool invoke(const char* className, const char* methodName, const char* signature
 
 void JniHelper::setJavaVM(void* javaVM) {
   g_javaVM.store(javaVM);
+  std::lock_guard<std::mutex> lock(g_missingMutex);
+  g_missing.clear();
 }
 
 void* JniHelper::getJavaVM() {
@@ -162,17 +185,23 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
 #if PF_HAVE_JNI
   JNIEnv* env = currentEnv();
   if (!env) return false;
+  // Nothing may be called with an exception pending (one left by earlier Java code).
+  clearException(env, "pending before", methodName);
+  const std::string key = lookupKey(className, methodName, signature);
+  if (knownMissing(key)) return false;
   jclass cls = env->FindClass(className);
   if (!cls) {
-    clearException(env, "finding class", className);
-    log("JniHelper: class %s not found", className);
+    env->ExceptionClear();  // the NoClassDefFoundError; the line below says it
+    rememberMissing(key);
+    log("JniHelper: class %s not found (%s%s is skipped from now on)", className, methodName, signature);
     return false;
   }
   jmethodID mid = env->GetStaticMethodID(cls, methodName, signature);
   if (!mid) {
-    clearException(env, "finding method", methodName);
+    env->ExceptionClear();  // the NoSuchMethodError
     env->DeleteLocalRef(cls);
-    log("JniHelper: static method %s.%s%s not found", className, methodName, signature);
+    rememberMissing(key);
+    log("JniHelper: static method %s.%s%s not found (skipped from now on)", className, methodName, signature);
     return false;
   }
   info.env = env;
@@ -305,6 +334,42 @@ void* JniHelper::newJavaString(const std::string& utf8) {
 #else
   (void)utf8;
   return nullptr;
+#endif
+}
+
+std::vector<int> JniHelper::intArray(void* jarray) {
+#if PF_HAVE_JNI
+  JNIEnv* env = currentEnv();
+  if (!env || !jarray) return {};
+  jintArray a = static_cast<jintArray>(jarray);
+  std::vector<int> out(static_cast<size_t>(env->GetArrayLength(a)));
+  if (!out.empty()) env->GetIntArrayRegion(a, 0, static_cast<jsize>(out.size()), reinterpret_cast<jint*>(out.data()));
+  if (env->ExceptionCheck()) {
+    clearException(env, "reading", "an int array");
+    return {};
+  }
+  return out;
+#else
+  (void)jarray;
+  return {};
+#endif
+}
+
+std::vector<float> JniHelper::floatArray(void* jarray) {
+#if PF_HAVE_JNI
+  JNIEnv* env = currentEnv();
+  if (!env || !jarray) return {};
+  jfloatArray a = static_cast<jfloatArray>(jarray);
+  std::vector<float> out(static_cast<size_t>(env->GetArrayLength(a)));
+  if (!out.empty()) env->GetFloatArrayRegion(a, 0, static_cast<jsize>(out.size()), out.data());
+  if (env->ExceptionCheck()) {
+    clearException(env, "reading", "a float array");
+    return {};
+  }
+  return out;
+#else
+  (void)jarray;
+  return {};
 #endif
 }
 

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -39,7 +40,9 @@ class JniHelper {
   static void* getEnv();
 
   // Looks up a static method ("com/util/Helper", "openUri", "(Ljava/lang/String;)V"). False, with a
-  // log line and no pending Java exception, when the class or method is missing.
+  // log line and no pending Java exception, when the class or method is missing; a missing one is
+  // logged once and not looked up again (until the next setJavaVM). An exception left pending by
+  // earlier Java code is cleared first.
   static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                   const char* signature);
   static void releaseMethodInfo(JniMethodInfo& info);
@@ -56,6 +59,9 @@ class JniHelper {
   // UTF-8 <-> Java strings (real UTF-8 both ways, also outside the Basic Multilingual Plane).
   static std::string jstring2string(void* jstr);
   static void* newJavaString(const std::string& utf8);  // a local reference, or nullptr
+  // The elements of a jintArray / jfloatArray; empty for null or without a VM.
+  static std::vector<int> intArray(void* jarray);
+  static std::vector<float> floatArray(void* jarray);
   static void deleteLocalRef(void* ref);
 };
 
