@@ -1,5 +1,5 @@
 # Defines pf_native (output libplankfall.so). Needs the engine and game targets.
-foreach(lib pf_engine pf_level pf_geometry pf_framework pf_screens pf_app pf_gameplay pf_overlays pf_bridge)
+foreach(lib pf_formats pf_engine pf_level pf_geometry pf_framework pf_screens pf_app pf_gameplay pf_overlays pf_bridge)
   if(TARGET ${lib})
     get_target_property(kind ${lib} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
