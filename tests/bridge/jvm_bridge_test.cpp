@@ -232,7 +232,8 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
 
   // A level win: the level's stored solution cuts, swiped through the touch natives.
   frames(120);
-  std::vector<const FakeCuts*> cuts(game->getHintCuts().begin(), game->getHintCuts().end());
+  std::vector<const FakeCuts*> cuts;
+  for (const FakeCuts& cut : game->getHintCuts()) cuts.push_back(&cut);
   ASSERT_FALSE(cuts.empty());
   std::stable_sort(cuts.begin(), cuts.end(),
                    [](const FakeCuts* a, const FakeCuts* b) { return a->getCutNumber() < b->getCutNumber(); });
