@@ -1,5 +1,5 @@
 # Defines pf_native (output libplankfall.so). Needs the engine and game targets.
-foreach(lib pf_formats pf_engine pf_level pf_geometry pf_framework pf_screens pf_app pf_gameplay pf_overlays pf_bridge)
+foreach(lib pf_formats pf_engine pf_level pf_geometry pf_framework pf_screens pf_app pf_gameplay pf_overlays pf_bridge pf_results)
   if(TARGET ${lib})
     get_target_property(kind ${lib} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
@@ -13,7 +13,7 @@ add_library(pf_native SHARED
   ${CMAKE_SOURCE_DIR}/apps/plankfall/PlayFlow.cpp)
 target_include_directories(pf_native PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game)
 # Whole archive: the exported functions are referenced by nobody inside the library.
-target_link_libraries(pf_native PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pf_bridge>" pf_overlays pf_engine
+target_link_libraries(pf_native PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pf_bridge>" pf_results pf_overlays pf_engine
                                         box2d::box2d pf_options)
 set_target_properties(pf_native PROPERTIES OUTPUT_NAME plankfall
                                            LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

@@ -12,54 +12,12 @@
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
 #include "screens/ZVInApp.h"
+#include "screens/results/RegisterResultScreens.h"
+#include "screens/results/ResultKit.h"
 
 namespace play {
 
 namespace {
-
-// Stands in for the level-complete and level-failed screens: when the game hands over, it
-// goes on with the next level or plays this one again, at the next frame (not inside the
-// game's own hand-over callback, which the level change unschedules).
-class StandInResult : public ResultOverlay {
- public:
-  static StandInResult* create(HelloWorld* game, bool won) {
-    auto* result = new StandInResult();
-    if (!result->init()) {
-      result->release();
-      return nullptr;
-    }
-    result->game = game;
-    result->won = won;
-    result->autorelease();
-    return result;
-  }
-
-  void Show(bool) override { scheduleOnce(&StandInResult::goOn, 0.0f); }
-
- private:
-  void goOn(float) {
-    setTouchEnabled(false);
-    if (game == nullptr) return;
-    if (!won) {
-      game->RestartGame();
-      return;
-    }
-    const int finished = HelloWorld::getLevel();
-    HelloWorld::setLevel(finished + 1);
-    if (!game->GoToNextLevel()) {
-      eng::log("PlayFlow: level %d was the last one; back to level 1%d", finished, 0);
-      HelloWorld::setLevel(1);
-      if (!game->GoToNextLevel()) {
-        game->RestartGame();
-        return;
-      }
-    }
-    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-  }
-
-  HelloWorld* game = nullptr;
-  bool won = false;
-};
 
 // Feeds the scripted swipes to the director, counting frames from the first one.
 class SwipeScript : public eng::Ref {
@@ -185,9 +143,17 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
 }
 
 void install(const PlayOptions& options) {
-  GameLayerParts& parts = gameLayerParts();
-  parts.levelComplete = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, true); };
-  parts.levelFailed = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, false); };
+  registerResultScreens();
+  // Until the selection screens and the main menu exist, each opens a level: level and
+  // zone selection the current level (after a win, the one just unlocked), the main menu
+  // level 1.
+  results::Destinations& to = results::destinations();
+  to.levelSelection = [] { return HelloWorld::scene(); };
+  to.zoneSelection = [] { return HelloWorld::scene(); };
+  to.mainMenu = [] {
+    HelloWorld::setLevel(1);
+    return HelloWorld::scene();
+  };
 
   const int first = options.level;
   const std::vector<ScriptedSwipe> swipes = options.swipes;

@@ -95,6 +95,12 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   bool GoToNextLevel();
   // Cancels the current cut gesture (back key, power-ups, result hand-overs).
   void SetEventcallback();
+  // The level-failed screen sold one more cut: the lost level plays on as it was.
+  void resumeLevelWithExtraSlice();
+  // Re-enables the power-up buttons whose free use is spent.
+  void CheckForPowerUP();
+  // Grants the power-ups the level has reached.
+  void CheckForAddingPowerUP();
 
   // --- input, frame and contacts ---------------------------------------------------------
   void onTouchesBegan(const eng::TouchList& touches) override;
@@ -181,7 +187,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void LevelFirstTutorialLayer(float dt);
   void ShowArrowAnimation(const eng::Rect& rect, int property);
   void showExtraBodyForIntroduction(const eng::Rect& rect, int property);
-  void CheckForAddingPowerUP();
   void addThemeBackground(eng::Node* layer);
   void showTutorialLastStage();
   void unloadHudAssets();
