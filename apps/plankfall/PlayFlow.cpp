@@ -8,6 +8,7 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
@@ -159,6 +160,13 @@ void install(const PlayOptions& options) {
   const std::vector<ScriptedSwipe> swipes = options.swipes;
   PlankfallApp::setFirstSceneFactory([first, swipes]() -> eng::Scene* {
     ZVInApp::getinstance()->LoadUserDefaults();
+    // The logo screen's balance: the stored one, or the first-launch 1000 until the first
+    // change writes it (the result screens write the balance they hold).
+    eng::UserDefault* store = eng::UserDefault::getInstance();
+    ZVInApp::getinstance()->setTotalCoinsEarned(
+        store->getBoolForKey("ISFirstLaunch") || store->getIntegerForKey("TotalCoinsEarned") > 0
+            ? store->getIntegerForKey("TotalCoinsEarned")
+            : 1000);
     // The logo screen's start-up work: the fonts (which also take the coin total).
     GameEngine::getinstance()->LoadFont();
     HelloWorld::setLevel(first);

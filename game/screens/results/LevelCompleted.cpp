@@ -79,7 +79,6 @@ bool LevelCompleted::init() {
   pendingAction = kNone;
   AdLayer::sharedAdLayer()->SetAdListener(this);
   SocialManager::getInstance()->setFacebookListener(this);
-  menuGroup = results::loadMenu(kMenuPath);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
   setKeypadEnabled(true);
@@ -113,6 +112,10 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
     resultAsset = results::loadAsset(results::kResultAsset);
     ownsAsset = resultAsset != nullptr;
   }
+  // Loaded after the asset, so that its buttons are frames of this screen's asset (a menu
+  // shows the frames of the asset last loaded under its path, which may be an older
+  // scene's on its way out).
+  menuGroup = results::loadMenu(kMenuPath);
   setContentSize(eng::Director::getInstance()->getWinSize());
 
   mask = addAt(this, results::takeFrame(resultAsset, kFrameMask), centre, -1);

@@ -29,6 +29,8 @@ constexpr int kFrameOutOfCuts = 62;
 constexpr int kFrameFellOff = 63;
 constexpr int kFrameExtraCut = 82;
 constexpr int kFrameExtraCutPressed = 83;
+constexpr float kQuestionScale = 0.7f;
+constexpr float kPriceScale = 0.8f;
 
 eng::Sprite* picture(const char* file) {
   return eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename(file));
@@ -54,8 +56,6 @@ LevelFailed* LevelFailed::create() {
 bool LevelFailed::init() {
   if (!ResultOverlay::init()) return false;
   pendingAction = kNone;
-  fellOffGroup = results::loadMenu(kFellOffMenu);
-  outOfCutsGroup = results::loadMenu(kOutOfCutsMenu);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
   setKeypadEnabled(true);
@@ -86,6 +86,10 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     resultAsset = results::loadAsset(results::kResultAsset);
     ownsAsset = resultAsset != nullptr;
   }
+  // Loaded after the asset, so that their buttons are frames of this screen's asset (a
+  // menu shows the frames of the asset last loaded under its path).
+  fellOffGroup = results::loadMenu(kFellOffMenu);
+  outOfCutsGroup = results::loadMenu(kOutOfCutsMenu);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   setContentSize(win);
 
@@ -125,13 +129,17 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     extraCutLayer->addChild(menu, 0);
     extraCutItem = item;
     if (ZVLabelFont* price = results::makeLabel(3, "300")) {
+      price->setScale(kPriceScale);
       const eng::Rect box = item->getBoundingBox();
       price->setPosition(box.getMidX(), box.getMidY() + 3.0f);
       extraCutLayer->addChild(price, 3);
     }
   }
-  if (ZVLabelFont* question = results::makeLabel(3, "Do you want to buy extra cut?", win.width * 0.5f)) {
-    question->setScale(0.9f);
+  // Half the screen wide on screen: the popup font is large, so it is laid out unscaled
+  // over the matching wider line.
+  if (ZVLabelFont* question =
+          results::makeLabel(3, "Do you want to buy extra cut?", win.width * 0.5f / kQuestionScale)) {
+    question->setScale(kQuestionScale);
     question->setPosition(centre);
     extraCutLayer->addChild(question, 3);
   }

@@ -17,6 +17,8 @@ constexpr int kFrameAnswer[3] = {54, 55, 56};
 constexpr int kFramePanel = 57;
 constexpr float kCaptionShift[3] = {5.0f, 0.0f, -5.0f};
 constexpr const char* kCaptions[3] = {"Rate Us", "Later", "Never"};
+constexpr float kQuestionScale = 0.6f;
+constexpr float kCaptionScale = 0.8f;
 }  // namespace
 
 RateUsLayer* RateUsLayer::create() {
@@ -33,8 +35,9 @@ bool RateUsLayer::init() {
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   if (!eng::LayerColor::initWithColor(eng::Color4B{82, 0, 125, 220}, win.width, win.height)) return false;
   centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
-  menuGroup = results::loadMenu(kMenuPath);
+  // The asset first: the menu shows the frames of the asset last loaded under its path.
   economyAsset = results::loadAsset(results::kEconomyAsset);
+  menuGroup = results::loadMenu(kMenuPath);
   return true;
 }
 
@@ -59,9 +62,10 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
   addChild(menu, 0);
   if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
 
-  if (ZVLabelFont* question =
-          results::makeLabel(3, "Enjoying playing Plankfall,Please rate us 5 Stars!", panelBox.size.width * 0.8f)) {
-    question->setScale(0.85f);
+  // The popup font is large: the question is shown smaller than the other popup texts.
+  if (ZVLabelFont* question = results::makeLabel(3, "Enjoying playing Plankfall,Please rate us 5 Stars!",
+                                                 panelBox.size.width * 0.8f)) {
+    question->setScale(kQuestionScale);
     question->setPosition(panelBox.getMidX(), (panelBox.getMaxY() + panelBox.getMidY()) * 0.5f);
     addChild(question, 3);
   }
@@ -71,6 +75,7 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
     frame->setPosition(centre);
     const eng::Rect box = frame->getBoundingBox();
     if (ZVLabelFont* caption = results::makeLabel(3, kCaptions[i])) {
+      caption->setScale(kCaptionScale);
       caption->setPosition(box.getMidX(), box.getMidY() + kCaptionShift[i]);
       addChild(caption, 3);
     }
