@@ -210,7 +210,11 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     eng::Node* pressed = overlay::takeFrame(hudAsset, f.pressed);
     eng::Node* disabled = overlay::takeFrame(hudAsset, f.disabled);
     for (eng::Node* n : {normal, pressed, disabled}) {
-      if (n != nullptr) takenFrames.push_back(n);
+      if (n == nullptr) continue;
+      takenFrames.push_back(n);
+      // A menu item lays its images out from its lower-left corner.
+      n->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+      n->setPosition(eng::Vec2(0.0f, 0.0f));
     }
     if (normal == nullptr) normal = eng::Node::create();
     if (normal != nullptr && pressed == nullptr) pressed = eng::Node::create();
