@@ -361,6 +361,17 @@ void PowerUpLayer::HintCallback(eng::Ref*) {
     return;
   }
   grantedUse(kHint);
+  // The replay takes the screen: the panel goes at once, and nothing it had pending
+  // (a slide's end, an introduction's opening) may touch the state while it runs.
+  stopActionByTag(1);
+  stopActionByTag(2);
+  for (Slot* s : {&hint, &extraCut, &powerCut}) {
+    if (s->button == nullptr) continue;
+    s->button->stopAllActions();
+    s->button->setPosition(hiddenX, baseY + s->offset);
+  }
+  setVisible(false);
+  if (overlay::gameHooks().panelClosed) overlay::gameHooks().panelClosed(gameLayer);
   if (gameLayer != nullptr) {
     gameLayer->setHintRunning(true);
     gameLayer->setTouchEnabled(false);
