@@ -67,6 +67,8 @@ bool HintWorld::init() {
     tapLabel = ZVLabelFont::create(font, "Tap to Continue", -1.0f, ZVLabelFont::kAlignCenter);
     if (tapLabel != nullptr) {
       tapLabel->setPosition(visibleRect.getMidX(), visibleRect.size.height * 0.1f);
+      // It sits on the board's pale floor: tinted dark, as the introduction captions are.
+      tapLabel->setColor(eng::Color3B{92, 48, 30});
       tapLabel->setVisible(false);
       addChild(tapLabel, 1);
     }

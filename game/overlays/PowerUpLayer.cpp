@@ -229,7 +229,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i.countKey));
     s.count = overlay::makeLabel(1, text);
     if (s.count != nullptr) {
-      s.count->setPosition(hiddenX + r.size.width - 15.0f, baseY - r.size.height + 80.0f);
+      // On the button's top-right corner, where it reads as the button's own count.
+      s.count->setPosition(r.size.width - 15.0f, r.size.height - 15.0f);
       s.count->setVisible(level >= i.fromLevel);
       s.button->addChild(s.count, 6);
     }

@@ -7,6 +7,7 @@
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
 #include "framework/ZVMenu.h"
+#include "gameplay/InstructionLayer.h"
 #include "overlays/HintLayer.h"
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
@@ -202,6 +203,32 @@ TEST(PauseTitle, NamesTheThemeAndTheLevelWithinIt) {
   EXPECT_EQ(PauseLayer::titleFor(31), "Zone 2-1");
   EXPECT_EQ(PauseLayer::titleFor(37), "Zone 2-7");
   EXPECT_EQ(PauseLayer::titleFor(60), "Zone 2-30");
+}
+
+TEST_F(OverlayTest, TheInstructionLayerIntroducesItsPlatformAgainOnEveryStartAndIsClearedByATouch) {
+  struct Case {
+    int level;
+    bool shown;
+  };
+  for (const Case c : {Case{46, true}, Case{31, true}, Case{45, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    driver = std::make_unique<sim::GameDriver>();
+    start(pegLevel(), c.level);
+    auto* layer = dynamic_cast<InstructionLayer*>(game()->getInstructionLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->isVisible(), c.shown);
+    EXPECT_EQ(layer->getAnimationNode() != nullptr, c.shown) << "the platform's scene plays";
+    if (!c.shown) continue;
+    driver->tap({600, 900});
+    EXPECT_FALSE(layer->isVisible());
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    game()->RestartGame();
+    EXPECT_TRUE(layer->isVisible());
+    ASSERT_NE(layer->getAnimationNode(), nullptr);
+    driver->step(30);
+    // The scene is running on its node.
+    EXPECT_GT(layer->getAnimationNode()->getChildrenCount(), 0u);
+  }
 }
 
 }  // namespace
