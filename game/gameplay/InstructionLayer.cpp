@@ -53,6 +53,7 @@ bool InstructionLayer::init() {
 InstructionLayer::~InstructionLayer() {
   Clear();
   delete tutorialAsset;
+  delete ownCardAsset;
 }
 
 void InstructionLayer::Clear() {
@@ -73,6 +74,11 @@ bool InstructionLayer::CreateInstructionFor(int level, zvhAsset* asset) {
   eng::log("InstructionLayer::CreateInstructionFor%d", 12);
   // A restart shows the instruction again: start from an empty layer.
   Clear();
+  if (asset == nullptr) {
+    if (ownCardAsset == nullptr)
+      ownCardAsset = zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", "/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg");
+    asset = ownCardAsset;
+  }
   if (asset != nullptr) {
     if (zvhFrame* card = asset->getZVHFrame(kInstructionFrame)) {
       card->UpdateNode(false);

@@ -34,6 +34,8 @@ class InstructionLayer : public InstructionOverlay {
   HelloWorld* gameLayer = nullptr;
   eng::Vec2 centre;
   zvhAsset* tutorialAsset = nullptr;
+  // The result-screen asset, loaded here only while the game layer hands none over.
+  zvhAsset* ownCardAsset = nullptr;
   eng::Node* frame = nullptr;
   eng::Node* animationNode = nullptr;
   int animation = -1;

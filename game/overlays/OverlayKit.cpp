@@ -143,11 +143,13 @@ GameHooks defaultHooks() {
     game->setPowerCutArmed(true);
     game->setTouchEnabled(true);
   };
+  // An introduction holds the board's touches only until the panel is out: then a touch
+  // on the board closes the panel as usual.
   hooks.panelOpened = [](HelloWorld* game) {
-    if (game != nullptr && game->getPauseAndPowerMenu() != nullptr) game->getPauseAndPowerMenu()->setEnabled(true);
+    if (game == nullptr) return;
+    if (game->getPauseAndPowerMenu() != nullptr) game->getPauseAndPowerMenu()->setEnabled(true);
+    if (!game->isHintRunning()) game->setTouchEnabled(true);
   };
-  // An introduction holds the board's touches until the player has dealt with the
-  // panel; closing it gives them back, so nobody is left with a board that ignores them.
   hooks.panelClosed = [](HelloWorld* game) {
     if (game == nullptr) return;
     if (game->getPauseAndPowerMenu() != nullptr) game->getPauseAndPowerMenu()->setEnabled(true);
