@@ -229,8 +229,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i.countKey));
     s.count = overlay::makeLabel(1, text);
     if (s.count != nullptr) {
-      // On the button's top-right corner, where it reads as the button's own count.
-      s.count->setPosition(r.size.width - 15.0f, r.size.height - 15.0f);
+      // On the button's dark lower edge, where it reads as the button's own count.
+      s.count->setPosition(r.size.width - 24.0f, 24.0f);
       s.count->setVisible(level >= i.fromLevel);
       s.button->addChild(s.count, 6);
     }
