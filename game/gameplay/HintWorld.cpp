@@ -10,6 +10,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 #include "framework/ZVLabelFont.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/RaycastCallback.h"
@@ -83,6 +85,7 @@ bool HintWorld::init() {
 HintWorld::~HintWorld() {
   ClearAllBodies();
   delete world;
+  if (ropeTexture != nullptr) ropeTexture->release();
 }
 
 void HintWorld::initVariable() {
@@ -129,10 +132,12 @@ void HintWorld::StartHintLayer(int count, Body* list, const std::vector<FakeCuts
 void HintWorld::SwitchToHintLayer(float) { setVisible(true); }
 
 void HintWorld::AddElementsObstacles() {
+  hasConveyor = false;
   for (int i = 0; i < elementCount && bodies != nullptr; ++i) {
     if (bodies[i].getType() == 0) addobstacles(bodies[i]);
     else if (bodies[i].getType() == 1) addElements(bodies[i], i);
   }
+  if (hasConveyor) CreateChainForConveyor();
   cutBudget = 0;
   remainingCuts = 0;
   levelTotalArea();
@@ -177,6 +182,82 @@ void HintWorld::addElements(const Body& body, int index) {
   motor.motorSpeed = 6.2831855f;
   motor.maxMotorTorque = 10000.0f;
   world->CreateJoint(&motor);
+  hasConveyor = true;
+}
+
+// The belt round the two wheels, link for link as the game builds it, on this layer.
+void HintWorld::CreateChainForConveyor() {
+  auto* wheelA = dynamic_cast<PolygonSprite*>(getChildByTag(HelloWorld::kTagConveyorWheelA));
+  auto* wheelB = dynamic_cast<PolygonSprite*>(getChildByTag(HelloWorld::kTagConveyorWheelB));
+  if (wheelA == nullptr || wheelB == nullptr) return;
+  if (ropeTexture == nullptr) {
+    ropeTexture =
+        eng::TextureCache::getInstance()->addImage(eng::FileUtils::getInstance()->fullPathForFilename("rope.png"));
+    if (ropeTexture != nullptr) ropeTexture->retain();
+  }
+  const Body a = wheelA->getPhyBody();
+  const Body b = wheelB->getPhyBody();
+  eng::Texture2D* textureA = a.getTexture();
+  const float aWide = textureA ? static_cast<float>(textureA->getPixelsWide()) : 0.0f;
+  const float aHigh = textureA ? static_cast<float>(textureA->getPixelsHigh()) : 0.0f;
+  constexpr float kLinkStep = 10.5f;
+  constexpr float kHalfLength = 0.328125f;
+  const float d = aHigh * a.getHeight();
+  const float run = b.getXops() - a.getXops();
+  const int n = static_cast<int>((run + d * 3.14159265f * 0.5f) / kLinkStep);
+  if (n < 1) return;
+  const float x0 = a.getXops() + aWide * a.getWidth() * 0.5f + run * 0.5f - static_cast<float>(n / 2) * kLinkStep;
+  b2PolygonShape linkShape;
+  linkShape.SetAsBox(kHalfLength, 0.125f);
+  b2FixtureDef linkFixture;
+  linkFixture.shape = &linkShape;
+  linkFixture.friction = 10.0f;
+  linkFixture.restitution = 0.0f;
+  linkFixture.density = 0.1f;
+  auto buildChain = [&](float y, const Body& wheel, bool anchorAtCentre) {
+    std::vector<b2Body*> links;
+    Body record;
+    record.setProperty(wheel.getProperty());
+    for (int i = 0; i < n; ++i) {
+      const float x = x0 + kLinkStep * static_cast<float>(i);
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position.Set(x / kPointsPerMeter + 0.3125f, y / kPointsPerMeter);
+      b2Body* link = world->CreateBody(&def);
+      link->CreateFixture(&linkFixture);
+      if (!links.empty()) {
+        b2RevoluteJointDef joint;
+        const b2Vec2 anchor = anchorAtCentre ? link->GetPosition() : b2Vec2(x / kPointsPerMeter, y / kPointsPerMeter);
+        joint.Initialize(links.back(), link, anchor);
+        world->CreateJoint(&joint);
+      }
+      links.push_back(link);
+      PolygonSprite* sprite = PolygonSprite::spriteWithTexture(ropeTexture, link, true, 10, 5, 6, 1.0f, 1.0f, false);
+      if (sprite != nullptr) {
+        sprite->setPhyBody(record);
+        addChild(sprite, 0);
+      }
+    }
+    return links;
+  };
+  const std::vector<b2Body*> upper = buildChain(a.getYops() + d, a, true);
+  const std::vector<b2Body*> lower = buildChain(a.getYops(), b, false);
+  auto rope = [&](b2Body* first, b2Body* second, float anchorX) {
+    b2DistanceJointDef def;
+    def.bodyA = first;
+    def.bodyB = second;
+    def.localAnchorA.Set(anchorX, 0.0f);
+    def.localAnchorB.Set(anchorX, 0.0f);
+    def.collideConnected = true;
+    def.minLength = 0.0f;
+    def.maxLength = 0.0625f;
+    def.length = 0.0625f;
+    def.stiffness = 0.0f;
+    def.damping = 0.0f;
+    world->CreateJoint(&def);
+  };
+  rope(upper.front(), lower.front(), -kHalfLength);
+  rope(upper.back(), lower.back(), kHalfLength);
 }
 
 void HintWorld::ClearAllBodies() {

@@ -17,7 +17,8 @@
 
 namespace eng {
 class Sprite;
-}
+class Texture2D;
+}  // namespace eng
 class PolygonSprite;
 class RaycastCallback;
 class ZVLabelFont;
@@ -60,6 +61,7 @@ class HintWorld : public HintReplay, public b2ContactListener {
   void AddElementsObstacles();
   void addobstacles(const Body& body);
   void addElements(const Body& body, int index);
+  void CreateChainForConveyor();
   void ClearAllBodies();
   void levelTotalArea();
   void calculatePercentage();
@@ -99,6 +101,8 @@ class HintWorld : public HintReplay, public b2ContactListener {
   bool splitHappened = false;
   bool waiting = false;
   bool cutsRunning = false;
+  bool hasConveyor = false;
+  eng::Texture2D* ropeTexture = nullptr;
   float restTime = 0.0f;
   eng::Rect visibleRect;
   eng::Vec2 windowCentre, windowSize;

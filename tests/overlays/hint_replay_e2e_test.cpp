@@ -95,6 +95,30 @@ TEST_F(OverlayTest, TheReplayWaitsForATapOnceFinished) {
   expectUntouched(game(), before);
 }
 
+TEST_F(OverlayTest, TheReplayRebuildsAConveyorWithItsBelt) {
+  fixture::LevelBuilder level = pegLevel();
+  const int wheel = level.rectClip(32, 32);
+  level.element(wheel, -200, 40, fixture::kElement, fixture::kPlatform, 6);
+  level.element(wheel, 150, 40, fixture::kElement, fixture::kPlatform, 6);
+  start(level, 3);
+  driver->step(90);
+  settleGesture(*driver, game());
+  const Snapshot before = snapshot(game());
+  const int gameJoints = game()->getWorld()->GetJointCount();
+  ASSERT_GT(gameJoints, 2) << "the game has its belt";
+  startHint(game());
+  HintWorld* replay = replayOf(game());
+  driver->step(2);
+  ASSERT_NE(replay->getWorld(), nullptr);
+  EXPECT_EQ(replay->getWorld()->GetJointCount(), gameJoints);
+  for (int i = 0; i < 1800 && !replay->isFinished() && replay->isRunning(); ++i) driver->step(1);
+  EXPECT_TRUE(replay->isFinished());
+  driver->tap({320, 480});
+  driver->step(1);
+  EXPECT_EQ(game()->getWorld()->GetJointCount(), gameJoints);
+  EXPECT_EQ(snapshot(game()).remaining, before.remaining);
+}
+
 class ShippedHintTest : public OverlayTest {
  protected:
   void SetUp() override { useData(ovtest::packagedData()); }
