@@ -273,7 +273,6 @@ void PowerUpLayer::Show() {
   stopActionByTag(1);
   eng::Action* done = runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
     if (overlay::gameHooks().panelOpened) overlay::gameHooks().panelOpened(gameLayer);
-    setTouchEnabled(false);
   })}));
   if (done != nullptr) done->setTag(1);
   if (shop != nullptr) shop->setVisible(false);
