@@ -231,4 +231,75 @@ TEST_F(OverlayTest, TheInstructionLayerIntroducesItsPlatformAgainOnEveryStartAnd
   }
 }
 
+TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
+  struct Case {
+    const char* name;
+    int type, level, count, remainingCuts;
+    int wantCount;
+    bool wantShop;
+  };
+  const Case cases[] = {
+      {"hint on level 2 with uses left opens the shop", PowerUpLayer::kHint, 2, 3, 3, 3, true},
+      {"hint on level 3 spends one", PowerUpLayer::kHint, 3, 3, 3, 2, false},
+      {"hint with none left opens the shop", PowerUpLayer::kHint, 3, 0, 3, 0, true},
+      {"extra cut with 6 cuts left does nothing", PowerUpLayer::kExtraCut, 4, 2, 6, 2, false},
+      {"extra cut with 5 cuts left spends one", PowerUpLayer::kExtraCut, 4, 2, 5, 1, false},
+      {"extra cut on level 3 opens the shop", PowerUpLayer::kExtraCut, 3, 2, 3, 2, true},
+      {"power cut on level 6 opens the shop", PowerUpLayer::kPowerCut, 6, 2, 3, 2, true},
+      {"power cut on level 7 spends one", PowerUpLayer::kPowerCut, 7, 2, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver = std::make_unique<sim::GameDriver>();
+    start(pegLevel(), c.level);
+    driver->step(90);
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    const PowerUpLayer::Info* info = PowerUpLayer::info(c.type);
+    store(info->countKey, c.count);
+    game()->setRemainingCuts(c.remainingCuts);
+    HelloWorld::remainSlice = c.remainingCuts;
+    PowerUpLayer* p = panel();
+    if (c.type == PowerUpLayer::kHint) p->HintCallback(nullptr);
+    if (c.type == PowerUpLayer::kExtraCut) p->ExtraCutCallback(nullptr);
+    if (c.type == PowerUpLayer::kPowerCut) p->PowerCutCallback(nullptr);
+    EXPECT_EQ(stored(info->countKey), c.wantCount);
+    EXPECT_EQ(p->getShop()->isVisible(), c.wantShop);
+    if (c.wantShop) {
+      EXPECT_EQ(state(), STATE_HINTPOPUPLAYER);
+      EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), 0.0f) << "the board is frozen under the shop";
+    }
+    const bool spent = c.wantCount < c.count;
+    if (spent && c.type == PowerUpLayer::kExtraCut) {
+      EXPECT_EQ(game()->getRemainingCuts(), c.remainingCuts + 1);
+    }
+    if (spent && c.type == PowerUpLayer::kPowerCut) {
+      EXPECT_TRUE(game()->isPowerCutArmed());
+    }
+    if (spent && c.type == PowerUpLayer::kHint) {
+      EXPECT_EQ(state(), STATE_HINTLAYER);
+    }
+    if (spent) {
+      EXPECT_EQ(p->getCountLabel(c.type)->getString(), std::to_string(c.wantCount));
+    }
+  }
+}
+
+TEST_F(OverlayTest, APowerUpIsIntroducedOnItsLevelUntilItHasBeenUsed) {
+  struct Case {
+    int level;
+    bool used;
+    bool introduced;
+  };
+  for (const Case c : {Case{7, false, true}, Case{7, true, false}, Case{8, false, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.used ? ", used before" : ""));
+    eng::UserDefault::getInstance()->setBoolForKey("IS_FREE_POWERCUT_POWER_CONSUMED", c.used);
+    driver = std::make_unique<sim::GameDriver>();
+    start(pegLevel(), c.level);
+    EXPECT_EQ(panel()->isIntroductionShown(PowerUpLayer::kPowerCut), c.introduced);
+    driver->step(90);
+    EXPECT_EQ(panel()->isVisible(), c.introduced) << "the introduction opens the panel";
+    EXPECT_TRUE(game()->isTouchEnabled()) << "the board answers again once the panel is out";
+  }
+}
+
 }  // namespace
