@@ -291,7 +291,9 @@ void PowerUpLayer::Hide() {
   slide(powerCut, 0.3f);
   stopActionByTag(1);
   eng::Action* done = runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
-    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    // Paused (or in the replay) meanwhile: that screen keeps its state.
+    GameEngine* engine = GameEngine::getinstance();
+    if (engine->getCurrentScene() == STATE_HINTPOPUPLAYER) engine->setCurrentScene(STATE_GAMESCENE);
     setVisible(false);
     if (overlay::gameHooks().panelClosed) overlay::gameHooks().panelClosed(gameLayer);
   })}));
@@ -441,9 +443,19 @@ void PowerUpLayer::CheckForPowerUpEnabled(int type, bool enabled, int level) {
     if (n != nullptr) n->setVisible(true);
   }
   if (gameLayer != nullptr) gameLayer->setTouchEnabled(false);
+  openForIntroduction(1.0f);
+}
+
+void PowerUpLayer::openForIntroduction(float delay) {
   stopActionByTag(2);
-  eng::Action* open = runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([this] {
-    if (overlay::gameHooks().powerButton) overlay::gameHooks().powerButton(gameLayer);
+  eng::Action* open = runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] {
+    // Only over a level in play: a pause (or the shop, or the replay) comes first, and
+    // the panel opens once the player is back.
+    if (GameEngine::getinstance()->getCurrentScene() != STATE_GAMESCENE) {
+      openForIntroduction(0.5f);
+      return;
+    }
+    if (!isVisible() && overlay::gameHooks().powerButton) overlay::gameHooks().powerButton(gameLayer);
   })}));
   if (open != nullptr) open->setTag(2);
 }

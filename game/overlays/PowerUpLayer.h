@@ -85,6 +85,8 @@ class PowerUpLayer : public PowerUpPanel {
   const Slot* slotFor(int type) const;
   void common(int type);
   void openShop();
+  // The introduction opens the panel after `delay` seconds, once the level is in play.
+  void openForIntroduction(float delay);
   void showCount(int type);
   void grantedUse(int type);
   void UnLoadAsset();

@@ -302,4 +302,17 @@ TEST_F(OverlayTest, APowerUpIsIntroducedOnItsLevelUntilItHasBeenUsed) {
   }
 }
 
+TEST_F(OverlayTest, AnIntroductionWaitsForTheEndOfAPauseToOpenThePanel) {
+  start(pegLevel(), 3);
+  back();
+  ASSERT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_PAUSESCENE);
+  driver->step(120);
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_PAUSESCENE);
+  EXPECT_FALSE(HelloWorld::pPowerUplayer->isVisible());
+  back();
+  driver->step(60);
+  EXPECT_TRUE(HelloWorld::pPowerUplayer->isVisible());
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_HINTPOPUPLAYER);
+}
+
 }  // namespace
