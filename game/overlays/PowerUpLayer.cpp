@@ -83,8 +83,6 @@ bool PowerUpLayer::init() {
 PowerUpLayer::~PowerUpLayer() { UnLoadAsset(); }
 
 void PowerUpLayer::UnLoadAsset() {
-  for (eng::Node* node : takenFrames) node->removeFromParent();
-  takenFrames.clear();
   if (ownsHudAsset) overlay::deleteAsset(hudAsset);
   hudAsset = nullptr;
   overlay::deleteAsset(tooltipAsset);
@@ -206,12 +204,13 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   for (const Frames& f : frames) {
     Slot& s = slot(f.type);
     const Info& i = *info(f.type);
-    eng::Node* normal = overlay::takeFrame(hudAsset, f.normal);
-    eng::Node* pressed = overlay::takeFrame(hudAsset, f.pressed);
-    eng::Node* disabled = overlay::takeFrame(hudAsset, f.disabled);
+    // Copies, not the frames' own nodes: the HUD asset may go with the game layer
+    // before this panel does.
+    eng::Node* normal = overlay::cloneFrame(hudAsset, f.normal);
+    eng::Node* pressed = overlay::cloneFrame(hudAsset, f.pressed);
+    eng::Node* disabled = overlay::cloneFrame(hudAsset, f.disabled);
     for (eng::Node* n : {normal, pressed, disabled}) {
       if (n == nullptr) continue;
-      takenFrames.push_back(n);
       // A menu item lays its images out from its lower-left corner.
       n->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
       n->setPosition(eng::Vec2(0.0f, 0.0f));

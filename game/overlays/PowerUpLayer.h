@@ -103,5 +103,4 @@ class PowerUpLayer : public PowerUpPanel {
   eng::Node* hintBubble = nullptr;
   Slot hint, extraCut, powerCut;
   float hiddenX = 0.0f, shownX = 0.0f, baseY = 0.0f;
-  std::vector<eng::Node*> takenFrames;
 };
