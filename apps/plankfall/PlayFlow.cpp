@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "overlays/RegisterOverlays.h"
 #include "screens/ZVInApp.h"
 
 namespace play {
@@ -185,6 +186,7 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
 }
 
 void install(const PlayOptions& options) {
+  registerOverlays();
   GameLayerParts& parts = gameLayerParts();
   parts.levelComplete = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, true); };
   parts.levelFailed = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, false); };
