@@ -113,12 +113,12 @@ void HintWorld::initPhysics() {
   world->SetContactListener(this);
 }
 
-void HintWorld::StartHintLayer(int count, Body* list, const std::vector<FakeCuts*>& cuts) {
+void HintWorld::StartHintLayer(int count, Body* list, const std::vector<FakeCuts>& cuts) {
   GameEngine::getinstance()->setCurrentScene(STATE_HINTLAYER);
   elementCount = count;
   bodies = list;
   hintCuts = cuts;
-  cutTotal = cuts.empty() ? 0 : cuts.front()->getCutCount();
+  cutTotal = cuts.empty() ? 0 : cuts.front().getCutCount();
   initPhysics();
   AddElementsObstacles();
   initVariable();
@@ -350,6 +350,7 @@ void HintWorld::calculatePercentage() {
 void HintWorld::ShowLevelData() {
   const double gameTotal = gameLayer != nullptr ? gameLayer->getTotalArea() : totalArea;
   progressValue = gameTotal > 0.0 ? static_cast<int>(areaOnBoard * 100.0 / gameTotal) : 0;
+  if (gameLayer != nullptr) gameLayer->ShowHintProgressOnHUD(progressValue);
 }
 
 bool HintWorld::IsWorldSleep() {
@@ -380,9 +381,9 @@ bool HintWorld::IsWorldSleep() {
 void HintWorld::checkLevelProgress() {
   const bool rest = IsWorldSleep();
   if (rest && !waiting) {
-    std::vector<FakeCuts*> now;
-    for (FakeCuts* cut : hintCuts) {
-      if (cut->getCutNumber() == step) now.push_back(cut);
+    std::vector<FakeCuts> now;
+    for (const FakeCuts& cut : hintCuts) {
+      if (cut.getCutNumber() == step) now.push_back(cut);
     }
     if (!now.empty()) ExcuteState(now);
     if (step == cutTotal && cutTotal != 0 && !finished) {
@@ -412,15 +413,15 @@ void HintWorld::checkLevelProgress() {
   }
 }
 
-void HintWorld::ExcuteState(const std::vector<FakeCuts*>& cuts) {
+void HintWorld::ExcuteState(const std::vector<FakeCuts>& cuts) {
   eng::Node* runner = eng::Node::create();
   if (runner == nullptr) return;
   addChild(runner, 15, kTagCutRunner);
   std::vector<eng::FiniteTimeAction*> parts;
   const float oy = windowCentre.y + visibleRect.origin.y;
-  for (FakeCuts* cut : cuts) {
-    const eng::Vec2 s(cut->getStartPoint().x + windowCentre.x, cut->getStartPoint().y + oy);
-    const eng::Vec2 e(cut->getEndPoint().x + windowCentre.x, cut->getEndPoint().y + oy);
+  for (const FakeCuts& cut : cuts) {
+    const eng::Vec2 s(cut.getStartPoint().x + windowCentre.x, cut.getStartPoint().y + oy);
+    const eng::Vec2 e(cut.getEndPoint().x + windowCentre.x, cut.getEndPoint().y + oy);
     parts.push_back(eng::CallFunc::create([this, s, e] { DrawFakeLineCallback(s, e); }));
     parts.push_back(eng::DelayTime::create(0.5f));
     parts.push_back(StreakTo::create(0.25f, "streak.png", e, s));
@@ -514,11 +515,11 @@ void HintWorld::splitPolygonSprite(PolygonSprite* sprite) {
     return;
   }
   const auto* shape = static_cast<const b2PolygonShape*>(parentFixture->GetShape());
-  slicing::ChordSplit split =
-      slicing::splitAlongChord(shape->m_vertices, shape->m_count, sprite->getentryPoint(), sprite->getexitPoint());
-  const std::vector<b2Vec2> first = slicing::arrangeVertices(split.first);
-  const std::vector<b2Vec2> second = slicing::arrangeVertices(split.second);
-  if (!slicing::areVerticesAcceptable(first) || !slicing::areVerticesAcceptable(second)) {
+  pf::slicing::ChordSplit split =
+      pf::slicing::splitAlongChord(shape->m_vertices, shape->m_count, sprite->getentryPoint(), sprite->getexitPoint());
+  const std::vector<b2Vec2> first = pf::slicing::arrangeVertices(split.first);
+  const std::vector<b2Vec2> second = pf::slicing::arrangeVertices(split.second);
+  if (!pf::slicing::areVerticesAcceptable(first) || !pf::slicing::areVerticesAcceptable(second)) {
     sprite->setsliceEntered(false);
     sprite->setsliceExited(false);
     return;

@@ -37,7 +37,7 @@ class HintWorld : public HintReplay, public b2ContactListener {
   ~HintWorld() override;
 
   void SetGameLayer(HelloWorld* game) { gameLayer = game; }
-  void StartHintLayer(int elementCount, Body* bodies, const std::vector<FakeCuts*>& cuts) override;
+  void StartHintLayer(int elementCount, Body* bodies, const std::vector<FakeCuts>& cuts) override;
   void StopHintLayer();
 
   void tick(float dt);
@@ -68,7 +68,7 @@ class HintWorld : public HintReplay, public b2ContactListener {
   void ShowLevelData();
   void checkLevelProgress();
   bool IsWorldSleep();
-  void ExcuteState(const std::vector<FakeCuts*>& cuts);
+  void ExcuteState(const std::vector<FakeCuts>& cuts);
   void UpdateState();
   void DrawFakeLineCallback(const eng::Vec2& s, const eng::Vec2& e);
   void DisableLineCallback();
@@ -109,6 +109,6 @@ class HintWorld : public HintReplay, public b2ContactListener {
   int progressValue = 0, cutBudget = 0, remainingCuts = 0;
   int step = 0;
   int cutTotal = 0;
-  std::vector<FakeCuts*> hintCuts;
+  std::vector<FakeCuts> hintCuts;
   float accumulator = 0.0f;
 };

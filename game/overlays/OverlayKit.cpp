@@ -71,19 +71,13 @@ int highestUnlockedLevel() {
   auto* store = eng::UserDefault::getInstance();
   int highest = 0;
   for (int n = 0; n <= 90; ++n) {
-    if (store->getBoolForKey(progress::levelKey("IsUnlockedLevels", n).c_str())) highest = n;
+    if (store->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", n).c_str())) highest = n;
   }
   return highest;
 }
 
 void checkForPowerUp(HelloWorld* game) {
-  PowerUpPanel* panel = HelloWorld::pPowerUplayer;
-  if (game == nullptr || panel == nullptr) return;
-  auto* store = eng::UserDefault::getInstance();
-  if (store->getBoolForKey("IS_FREE_POWERCUT_POWER_CONSUMED") && !game->isPowerCutArmed())
-    panel->SetPowerUpEnabled(3, true);
-  if (store->getBoolForKey("IS_FREE_EXTRASLICE_POWER_CONSUMED")) panel->SetPowerUpEnabled(2, !game->isExtraCutLimit());
-  if (store->getBoolForKey("IS_FREE_HINT_POWER_CONSUMED")) panel->SetPowerUpEnabled(4, true);
+  if (game != nullptr) game->CheckForPowerUP();
 }
 
 std::function<eng::Scene*()>& levelSelectionScene() {
@@ -97,69 +91,29 @@ namespace overlay {
 
 namespace {
 
-// Until the game layer has its own power-up entry points: the same effects through its
-// public interface (no icons, no pulses; those are the HUD's).
+// The game layer's own power-up entry points.
 GameHooks defaultHooks() {
   GameHooks hooks;
   hooks.powerButton = [](HelloWorld* game) {
-    PowerUpPanel* panel = HelloWorld::pPowerUplayer;
-    if (game == nullptr || panel == nullptr || game->isLevelWon() || game->isLevelFailed()) return;
-    if (panel->isVisible()) {
-      panel->Hide();
-    } else {
-      checkForPowerUp(game);
-      panel->Show();
-    }
+    if (game != nullptr) game->PowerUpcallback(nullptr);
   };
   hooks.startHint = [](HelloWorld* game) {
-    if (game == nullptr || game->isLevelWon() || game->isLevelFailed()) return;
-    game->SetEventcallback();
-    HintReplay* replay = game->getHintLayer();
-    if (game->getPauseAndPowerMenu() != nullptr) game->getPauseAndPowerMenu()->setVisible(false);
-    if (replay == nullptr || game->getElementCount() == 0) {
-      game->setHintRunning(false);
-      game->setTouchEnabled(true);
-      return;
-    }
-    HelloWorld::setTimeStamp(0.0f);
-    if (game->getBoard() != nullptr) game->getBoard()->setVisible(false);
-    replay->StartHintLayer(game->getElementCount(), const_cast<Body*>(game->getBodies()), game->getHintCuts());
+    if (game != nullptr) game->HintAnimCallbackSlices(nullptr);
   };
   hooks.addExtraCut = [](HelloWorld* game) {
-    if (game == nullptr) return;
-    game->SetEventcallback();
-    const int cuts = game->getRemainingCuts() + game->getExtraCutCount();
-    game->setRemainingCuts(cuts);
-    game->setTouchEnabled(true);
-    HelloWorld::remainSlice = cuts;
-    if (cuts > 5) {
-      game->setExtraCutLimit(true);
-      if (HelloWorld::pPowerUplayer != nullptr) HelloWorld::pPowerUplayer->SetPowerUpEnabled(2, false);
-    }
+    if (game != nullptr) game->ExtraSliceAnimCallbackSlices(nullptr);
   };
   hooks.armPowerCut = [](HelloWorld* game) {
-    if (game == nullptr) return;
-    game->SetEventcallback();
-    game->setPowerCutArmed(true);
-    game->setTouchEnabled(true);
+    if (game != nullptr) game->PowerCUtAnimCallbackSlices(nullptr);
   };
-  // An introduction holds the board's touches only until the panel is out: then a touch
-  // on the board closes the panel as usual.
   hooks.panelOpened = [](HelloWorld* game) {
-    if (game == nullptr) return;
-    if (game->getPauseAndPowerMenu() != nullptr) game->getPauseAndPowerMenu()->setEnabled(true);
-    if (!game->isHintRunning()) game->setTouchEnabled(true);
+    if (game != nullptr) game->SetPowerUpLayerOpenAnim(true);
   };
   hooks.panelClosed = [](HelloWorld* game) {
-    if (game == nullptr) return;
-    if (game->getPauseAndPowerMenu() != nullptr) game->getPauseAndPowerMenu()->setEnabled(true);
-    if (!game->isHintRunning()) game->setTouchEnabled(true);
+    if (game != nullptr) game->SetPowerUpLayerCloseAnim(true);
   };
   hooks.hintEnded = [](HelloWorld* game) {
-    if (game == nullptr) return;
-    HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
-    if (game->getBoard() != nullptr) game->getBoard()->setVisible(true);
-    if (game->getPauseAndPowerMenu() != nullptr) game->getPauseAndPowerMenu()->setVisible(true);
+    if (game != nullptr) game->StartGameLayer();
   };
   return hooks;
 }

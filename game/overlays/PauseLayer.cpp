@@ -231,7 +231,7 @@ void PauseLayer::SkeepLevelCallback(eng::Ref* item) {
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
   overlay::checkForPowerUp(gameLayer);
-  store->setBoolForKey(progress::levelKey("IsUnlockedLevels", level + 1).c_str(), true);
+  store->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", level + 1).c_str(), true);
   store->setIntegerForKey("Unlocked_Zone", level + 1);
   store->flush();
   if (gameLayerParts().reportHighestUnlockedLevel) gameLayerParts().reportHighestUnlockedLevel(level + 1);
