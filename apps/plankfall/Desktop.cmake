@@ -3,6 +3,7 @@
 add_executable(plankfall
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayFlow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstLaunch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptDriver.cpp)
 target_include_directories(plankfall PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(plankfall PRIVATE pf_game pf_engine box2d::box2d pf_options)

@@ -8,6 +8,8 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "apps/plankfall/FirstLaunch.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
@@ -194,8 +196,9 @@ void install(const PlayOptions& options) {
   const int first = options.level;
   const std::vector<ScriptedSwipe> swipes = options.swipes;
   PlankfallApp::setFirstSceneFactory([first, swipes]() -> eng::Scene* {
-    ZVInApp::getinstance()->LoadUserDefaults();
-    // The logo screen's start-up work: the fonts (which also take the coin total).
+    // The logo screen's start-up work: the settings and the balance, then the fonts
+    // (which also take the coin total).
+    applyStartupSettings(*eng::UserDefault::getInstance());
     GameEngine::getinstance()->LoadFont();
     HelloWorld::setLevel(first);
     eng::Scene* scene = HelloWorld::scene();

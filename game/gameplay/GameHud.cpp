@@ -47,6 +47,15 @@ eng::Node* cloneFrame(zvhAsset* asset, int index) {
   return frame != nullptr ? frame->getClonedNode(false) : nullptr;
 }
 
+// A menu item lays its images out from its lower-left corner.
+eng::Node* buttonImage(zvhAsset* asset, int index) {
+  eng::Node* node = cloneFrame(asset, index);
+  if (node == nullptr) return nullptr;
+  node->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+  node->setPosition(eng::Vec2(0.0f, 0.0f));
+  return node;
+}
+
 eng::Node* addFrame(eng::Node* parent, zvhAsset* asset, int index, const eng::Vec2& at, int z) {
   eng::Node* node = cloneFrame(asset, index);
   if (node == nullptr || parent == nullptr) return nullptr;
@@ -156,22 +165,22 @@ void GameHud::buildRight() {
 void GameHud::buildMenu() {
   if (pauseMenuLayer == nullptr) return;
   std::vector<eng::MenuItem*> items;
-  eng::Node* pauseNormal = cloneFrame(art.hudAsset, kFramePause);
-  eng::Node* pausePressed = cloneFrame(art.hudAsset, kFramePausePressed);
+  eng::Node* pauseNormal = buttonImage(art.hudAsset, kFramePause);
+  eng::Node* pausePressed = buttonImage(art.hudAsset, kFramePausePressed);
   if (pauseNormal != nullptr && pausePressed != nullptr) {
     if (ZVMenuItemSprite* item = ZVMenuItemSprite::create(pauseNormal, pausePressed)) {
       const eng::Size size = pauseNormal->getContentSize();
       item->setPosition(art.visibleRect.size.width - size.width * 0.5f - 10.0f, size.height * 0.5f + 10.0f);
       std::function<void()> onPause = art.onPause;
-      item->setCallback([onPause](eng::Ref*) {
+      item->eng::MenuItem::setCallback([onPause](eng::Ref*) {
         if (onPause) onPause();
       });
       items.push_back(item);
       nodes.pauseButton = item;
     }
   }
-  eng::Node* powerNormal = cloneFrame(art.resultScreenAsset, kFramePower);
-  eng::Node* powerPressed = cloneFrame(art.resultScreenAsset, kFramePowerPressed);
+  eng::Node* powerNormal = buttonImage(art.resultScreenAsset, kFramePower);
+  eng::Node* powerPressed = buttonImage(art.resultScreenAsset, kFramePowerPressed);
   if (powerNormal != nullptr && powerPressed != nullptr) {
     if (ZVMenuItemSprite* item = ZVMenuItemSprite::create(powerNormal, powerPressed)) {
       const eng::Size size = powerNormal->getContentSize();
@@ -179,7 +188,7 @@ void GameHud::buildMenu() {
       // The panel slides out of this rectangle (its origin is the button's centre).
       nodes.powerButtonRect = eng::Rect(size.width * 0.5f + 10.0f, size.height * 0.5f + 10.0f, size.width, size.height);
       std::function<void()> onPower = art.onPower;
-      item->setCallback([onPower](eng::Ref*) {
+      item->eng::MenuItem::setCallback([onPower](eng::Ref*) {
         if (onPower) onPower();
       });
       items.push_back(item);
@@ -191,6 +200,7 @@ void GameHud::buildMenu() {
   if (menu == nullptr) return;
   menu->setPosition(art.visibleRect.origin);
   menu->setHandlerPriority(eng::kMenuHandlerPriority);
+  menu->setTouchEnabled(true);
   pauseMenuLayer->addChild(menu, 3);
   nodes.pauseAndPowerMenu = menu;
 }

@@ -60,8 +60,6 @@ void InstructionLayer::Clear() {
   if (tutorialAsset != nullptr && animation >= 0) {
     if (zvhAnim* anim = tutorialAsset->getZVHAnim(animation)) anim->StopAnim();
   }
-  // The instruction frame belongs to the result-screen asset: it leaves without clean-up.
-  if (frame != nullptr) frame->removeFromParent();
   frame = nullptr;
   animationNode = nullptr;
   animation = -1;
@@ -81,12 +79,13 @@ bool InstructionLayer::CreateInstructionFor(int level, zvhAsset* asset) {
   }
   if (asset != nullptr) {
     if (zvhFrame* card = asset->getZVHFrame(kInstructionFrame)) {
-      card->UpdateNode(false);
-      frame = card->getNode();
-      frame->removeFromParent();
-      frame->setPosition(centre);
-      frame->setVisible(true);
-      addChild(frame, 1);
+      // A copy: the asset may be the game layer's, which frees it before this layer goes.
+      frame = card->getClonedNode(false);
+      if (frame != nullptr) {
+        frame->setPosition(centre);
+        frame->setVisible(true);
+        addChild(frame, 1);
+      }
     }
   }
   if (tutorialAsset != nullptr) {
