@@ -10,7 +10,8 @@ endforeach()
 
 add_library(pf_native SHARED
   ${CMAKE_CURRENT_LIST_DIR}/LibraryFlow.cpp
-  ${CMAKE_SOURCE_DIR}/apps/plankfall/PlayFlow.cpp)
+  ${CMAKE_SOURCE_DIR}/apps/plankfall/PlayFlow.cpp
+  ${CMAKE_SOURCE_DIR}/apps/plankfall/FirstLaunch.cpp)
 target_include_directories(pf_native PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game)
 # Whole archive: the exported functions are referenced by nobody inside the library.
 target_link_libraries(pf_native PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,pf_bridge>" pf_results pf_overlays pf_engine

@@ -153,6 +153,9 @@ int main(int argc, char** argv) {
 
   {
     sim::GameDriver driver;
+    // The game's fonts, as the game loads them: the level's texts are then built, not
+    // reported missing on every frame.
+    GameEngine::getinstance()->LoadFont();
     if (!driver.start(options.level)) {
       std::fprintf(stderr, "plankfall-sim: level %d cannot be read from %s\n", options.level,
                    options.data.c_str());

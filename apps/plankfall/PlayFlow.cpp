@@ -9,9 +9,11 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "apps/plankfall/FirstLaunch.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "overlays/RegisterOverlays.h"
 #include "screens/ZVInApp.h"
 #include "screens/results/RegisterResultScreens.h"
 #include "screens/results/ResultKit.h"
@@ -144,6 +146,7 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
 }
 
 void install(const PlayOptions& options) {
+  registerOverlays();
   registerResultScreens();
   // Until the selection screens and the main menu exist, each opens a level: level and
   // zone selection the current level (after a win, the one just unlocked), the main menu
@@ -159,15 +162,9 @@ void install(const PlayOptions& options) {
   const int first = options.level;
   const std::vector<ScriptedSwipe> swipes = options.swipes;
   PlankfallApp::setFirstSceneFactory([first, swipes]() -> eng::Scene* {
-    ZVInApp::getinstance()->LoadUserDefaults();
-    // The logo screen's balance: the stored one, or the first-launch 1000 until the first
-    // change writes it (the result screens write the balance they hold).
-    eng::UserDefault* store = eng::UserDefault::getInstance();
-    ZVInApp::getinstance()->setTotalCoinsEarned(
-        store->getBoolForKey("ISFirstLaunch") || store->getIntegerForKey("TotalCoinsEarned") > 0
-            ? store->getIntegerForKey("TotalCoinsEarned")
-            : 1000);
-    // The logo screen's start-up work: the fonts (which also take the coin total).
+    // The logo screen's start-up work: the settings and the balance, then the fonts
+    // (which also take the coin total).
+    applyStartupSettings(*eng::UserDefault::getInstance());
     GameEngine::getinstance()->LoadFont();
     HelloWorld::setLevel(first);
     eng::Scene* scene = HelloWorld::scene();

@@ -107,11 +107,12 @@ void LevelCompleted::UnLoadAsset() {
 }
 
 void LevelCompleted::CreateLayer(zvhAsset* asset) {
-  resultAsset = asset;
-  if (resultAsset == nullptr) {
-    resultAsset = results::loadAsset(results::kResultAsset);
-    ownsAsset = resultAsset != nullptr;
-  }
+  // A copy of its own, whatever the game layer holds: the screen's frames and its menus'
+  // buttons are nodes of one asset, which must not be shared with another screen (a node
+  // has one parent) nor freed before the screen (the game layer frees its copy first).
+  (void)asset;
+  resultAsset = results::loadAsset(results::kResultAsset);
+  ownsAsset = resultAsset != nullptr;
   // Loaded after the asset, so that its buttons are frames of this screen's asset (a menu
   // shows the frames of the asset last loaded under its path, which may be an older
   // scene's on its way out).

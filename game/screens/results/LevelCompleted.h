@@ -36,7 +36,7 @@ class LevelCompleted : public ResultOverlay, public AdListener, public FacebookL
   bool init() override;
   ~LevelCompleted() override;
 
-  // `asset` is the game layer's result-screen asset; null: the overlay loads its own.
+  // `asset`: the game layer's result-screen asset; the overlay builds from a copy of its own.
   void CreateLayer(zvhAsset* asset);
   void SetGameLayer(HelloWorld* game) { gameLayer = game; }
   void SetRateUsLayer(RateUsLayer* layer) { rateUsLayer = layer; }

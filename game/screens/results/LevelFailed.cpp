@@ -81,11 +81,12 @@ void LevelFailed::UnLoadAsset() {
 }
 
 void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
-  resultAsset = asset;
-  if (resultAsset == nullptr) {
-    resultAsset = results::loadAsset(results::kResultAsset);
-    ownsAsset = resultAsset != nullptr;
-  }
+  // A copy of its own, whatever the game layer holds: the screen's frames and its menus'
+  // buttons are nodes of one asset, which must not be shared with another screen (a node
+  // has one parent) nor freed before the screen (the game layer frees its copy first).
+  (void)asset;
+  resultAsset = results::loadAsset(results::kResultAsset);
+  ownsAsset = resultAsset != nullptr;
   // Loaded after the asset, so that their buttons are frames of this screen's asset (a
   // menu shows the frames of the asset last loaded under its path).
   fellOffGroup = results::loadMenu(kFellOffMenu);
@@ -317,7 +318,10 @@ void LevelFailed::ExtraSlicecallback(eng::Ref*) {
   inApp->UpdateTotalCoins();
   results::storeBalance(inApp->getTotalCoinsEarned());
   leaveOverlay();
-  if (gameLayer != nullptr) gameLayer->resumeLevelWithExtraSlice();
+  if (gameLayer == nullptr) return;
+  gameLayer->resumeLevelWithExtraSlice();
+  // The hand-over to this screen stopped the music; the level plays on with it.
+  MediaPlayer::playBackgroundMusic(HelloWorld::GetBackgroungMusicofTheme(), true);
 }
 
 void LevelFailed::OnAdDismiss(bool) {

@@ -31,7 +31,7 @@ class LevelFailed : public ResultOverlay, public AdListener {
   bool init() override;
   ~LevelFailed() override;
 
-  // `asset`: the game layer's result-screen asset (null: the overlay loads its own);
+  // `asset`: the game layer's result-screen asset (the overlay builds from a copy of its own);
   // `panel` and `coinLabel` are kept for the game layer's hand-over and may be null.
   void CreateLayer(zvhAsset* asset, eng::Node* panel, ZVLabelFont* coinLabel);
   void SetGameLayer(HelloWorld* game) { gameLayer = game; }
