@@ -217,17 +217,57 @@ TEST_F(ScreensTest, ShareWithoutANetworkShowsTheMessageBoxInTheGamesOwnStyle) {
   eng::Node* box = complete()->getChildByTag(PopupMessage::kTag);
   ASSERT_NE(box, nullptr) << "no network on the desktop: the box says so";
   // Its OK button closes it; the screen stays.
-  auto* ok = dynamic_cast<eng::Menu*>(box->getChildren().back());
   eng::Menu* menu = nullptr;
   for (eng::Node* child : box->getChildren()) {
     if (auto* m = dynamic_cast<eng::Menu*>(child)) menu = m;
   }
-  (void)ok;
   ASSERT_NE(menu, nullptr);
   ASSERT_FALSE(menu->getChildren().empty());
   tapNode(menu->getChildren().front());
   EXPECT_EQ(complete()->getChildByTag(PopupMessage::kTag), nullptr);
   EXPECT_TRUE(complete()->isVisible());
+}
+
+
+TEST_F(ScreensTest, NextAfterTheLastLevelOfAZoneOrATheme) {
+  struct Case {
+    int level;
+    int zoneFinished;
+    bool toZoneSelection;
+  };
+  for (const Case c : {Case{15, 1, false}, Case{30, 2, true}, Case{14, 0, false}}) {
+    SCOPED_TRACE(c.level);
+    write(trivialLevel(), c.level);
+    write(trivialLevel(), c.level + 1);
+    const int zoneSelections = zoneSelectionOpened;
+    for (int zone = 1; zone <= 6; ++zone) results::writeBool("UnlockZone", zone, false);
+    start(c.level);
+    driver->step(270);
+    ASSERT_TRUE(complete()->isVisible());
+    tapItem(complete()->getMenu(), LevelCompleted::kNext);
+    for (int zone = 1; zone <= 6; ++zone) EXPECT_EQ(results::readBool("UnlockZone", zone), zone == c.zoneFinished) << zone;
+    EXPECT_EQ(zoneSelectionOpened - zoneSelections, c.toZoneSelection ? 1 : 0);
+    EXPECT_EQ(state(), c.toZoneSelection ? STATE_ZONESCENE : STATE_GAMESCENE);
+    EXPECT_EQ(HelloWorld::getLevel(), c.level + 1);
+    driver->step(2);
+  }
+}
+
+TEST_F(ScreensTest, LevelSelectionFromTheFailedScreenOpensTheLevelSelectionScreen) {
+  write(pegLevel(true), 3);
+  start(3);
+  HelloWorld* lost = game();
+  driver->runUntilRest(600);
+  driver->swipe({538, 420}, {542, 250});
+  driver->runUntilRest(900);
+  driver->step(70);
+  ASSERT_TRUE(failed()->isFellOffShown());
+  tapItem(failed()->getFellOffMenu(), LevelFailed::kFellLevels);
+  EXPECT_EQ(state(), STATE_LEVELSCENE);
+  driver->step(60);  // the half-second fade
+  ASSERT_NE(game(), nullptr);
+  EXPECT_NE(game(), lost) << "the level selection stand-in: the current level in a new scene";
+  EXPECT_EQ(HelloWorld::getLevel(), 3);
 }
 
 }  // namespace
