@@ -14,7 +14,6 @@ namespace {
 constexpr int kFramePanel = 60;
 constexpr int kFrameOk = 61;
 constexpr int kFrameOkPressed = 62;
-constexpr eng::Color3B kTitleColour{255, 226, 106};
 }  // namespace
 
 PopupMessage* PopupMessage::show(eng::Node* parent, const char* title, const char* message) {
@@ -48,13 +47,14 @@ bool PopupMessage::build(const char* title, const char* message) {
   const eng::Rect box = panel->getBoundingBox();
 
   if (ZVLabelFont* heading = results::makeLabel(2, title, box.size.width * 0.8f)) {
-    heading->setColor(kTitleColour);
-    heading->setScale(0.8f);
-    heading->setPosition(box.getMidX(), box.getMaxY() - 58.0f);
+    heading->setScale(0.85f);
+    heading->setPosition(box.getMidX(), box.getMaxY() - 50.0f);
     addChild(heading, 2);
   }
+  // The popup font is large: the message is shown smaller than a caption.
   if (ZVLabelFont* text = results::makeLabel(3, message, box.size.width * 0.75f)) {
-    text->setPosition(box.getMidX(), box.getMidY() + 10.0f);
+    text->setScale(0.6f);
+    text->setPosition(box.getMidX(), box.getMidY() + 20.0f);
     addChild(text, 2);
   }
   eng::Node* normal = results::cloneFrame(economyAsset, kFrameOk);
