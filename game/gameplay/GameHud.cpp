@@ -207,7 +207,8 @@ void GameHud::buildMenu() {
 
 void GameHud::startLevel(int cuts, int targetPercent) {
   for (int i = 0; i < kMaxCutIcons; ++i) {
-    showNode(nodes.cutIconsEmpty[i], i < cuts);
+    // A filled icon covers its empty slot: the slot is drawn only once the cut is spent.
+    showNode(nodes.cutIconsEmpty[i], false);
     showNode(nodes.cutIconsFilled[i], i < cuts);
     if (nodes.cutIconsFilled[i] != nullptr) {
       nodes.cutIconsFilled[i]->stopAllActions();
@@ -236,8 +237,8 @@ void GameHud::resetProgressFill() {
 
 void GameHud::setCutIcon(int index, bool filled) {
   if (index < 0 || index >= kMaxCutIcons) return;
-  // A cut given back (bonus, extra cut) may land on a slot the level never showed.
-  if (filled) showNode(nodes.cutIconsEmpty[index], true);
+  // A filled icon covers its empty slot, so only one of the two is drawn.
+  showNode(nodes.cutIconsEmpty[index], !filled);
   showNode(nodes.cutIconsFilled[index], filled);
 }
 
