@@ -259,6 +259,17 @@ TEST_F(OverlayTest, ThePauseButtonFollowsTheBackKeyInEachState) {
   EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
 }
 
+TEST_F(OverlayTest, WithoutABoxFirstTheFirstLevelShowsNoHand) {
+  // The platform comes first: there is no box to demonstrate on.
+  start(pegLevel(), 1);
+  eng::Node* overlay = game()->getChildByTag(HelloWorld::kTagTutorialOverlay);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getChildrenCount(), 0u);
+  // The level still plays: a cut splits the box and moves the tutorial on.
+  cutMiddle();
+  EXPECT_EQ(game()->getRemainingCuts(), game()->getCutBudget() - 1);
+}
+
 TEST_F(OverlayTest, TheDesktopStartWritesTheFirstLaunchValuesOnce) {
   auto* store = eng::UserDefault::getInstance();
   EXPECT_TRUE(play::applyStartupSettings(*store));
