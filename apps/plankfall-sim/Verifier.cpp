@@ -355,6 +355,8 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
   const KeptTextures textures(dataDir);
+  // The game's fonts, as the game loads them, so the levels' texts are built.
+  GameEngine::getinstance()->LoadFont();
 
   int passed = 0, failed = 0;
   for (int level : levels) {

@@ -33,9 +33,16 @@ constexpr int kFrameCutsHighlight = 16;
 constexpr int kFramePower = 79;
 constexpr int kFramePowerPressed = 80;
 
-// The tutorial's captions stand on the board, not on a panel: the level font's white
-// fill with its dark outline, tinted warm.
-constexpr eng::Color3B kCaptionColour{255, 244, 200};
+// The tutorial's captions and "Loading..." stand on the light board: the level font
+// (white with a dark outline) tinted dark brown, well over 4.5:1 against the board.
+constexpr eng::Color3B kCaptionColour{92, 48, 30};
+
+// A caption at (mid x, min y) of the right panel, hung just under the panel's edge so
+// that all of it stands on the board.
+void hangUnderPanel(ZVLabelFont* label, const eng::Rect& panel) {
+  const float half = label->getContentSize().height * label->getScaleY() * 0.5f;
+  label->setPosition(panel.getMidX(), panel.getMinY() - half - 4.0f);
+}
 
 void showNode(eng::Node* node, bool visible) {
   if (node != nullptr) node->setVisible(visible);
@@ -114,6 +121,7 @@ void GameHud::buildLeft() {
     }
   }
   if (ZVLabelFont* loading = levelLabel("Loading...")) {
+    loading->setColor(kCaptionColour);
     loading->setPosition(art.windowCentre);
     loading->setVisible(false);
     if (hudLayer != nullptr) hudLayer->addChild(loading, 1);
@@ -207,7 +215,8 @@ void GameHud::buildMenu() {
 
 void GameHud::startLevel(int cuts, int targetPercent) {
   for (int i = 0; i < kMaxCutIcons; ++i) {
-    showNode(nodes.cutIconsEmpty[i], i < cuts);
+    // A filled icon covers its empty slot: the slot is drawn only once the cut is spent.
+    showNode(nodes.cutIconsEmpty[i], false);
     showNode(nodes.cutIconsFilled[i], i < cuts);
     if (nodes.cutIconsFilled[i] != nullptr) {
       nodes.cutIconsFilled[i]->stopAllActions();
@@ -236,8 +245,8 @@ void GameHud::resetProgressFill() {
 
 void GameHud::setCutIcon(int index, bool filled) {
   if (index < 0 || index >= kMaxCutIcons) return;
-  // A cut given back (bonus, extra cut) may land on a slot the level never showed.
-  if (filled) showNode(nodes.cutIconsEmpty[index], true);
+  // A filled icon covers its empty slot, so only one of the two is drawn.
+  showNode(nodes.cutIconsEmpty[index], !filled);
   showNode(nodes.cutIconsFilled[index], filled);
 }
 
@@ -314,8 +323,8 @@ void GameHud::addCutsExplanation(eng::Node& overlay) {
   if (ZVLabelFont* label = levelLabel("Cuts Remaining")) {
     label->setScale(0.75f);
     label->setColor(kCaptionColour);
-    label->setPosition(nodes.panelRect.getMidX(), nodes.panelRect.getMinY());
-    label->setOpacity(0);
+    hangUnderPanel(label, nodes.panelRect);
+    // Hidden until the blinking starts, and shown once it is over.
     overlay.addChild(label, 2);
     label->runAction(eng::Blink::create(2.0f, 3));
   }
@@ -334,7 +343,7 @@ void GameHud::addTargetExplanation(eng::Node& overlay) {
   if (ZVLabelFont* label = levelLabel("Target Percentage")) {
     label->setScale(0.75f);
     label->setColor(kCaptionColour);
-    label->setPosition(nodes.panelRect.getMidX(), nodes.panelRect.getMinY());
+    hangUnderPanel(label, nodes.panelRect);
     label->setOpacity(0);
     overlay.addChild(label, 2);
     label->runAction(eng::FadeIn::create(1.0f));

@@ -323,7 +323,10 @@ void HelloWorld::showExtraBodyForIntroduction(const eng::Rect& rect, int propert
   // Without the font (a broken install) the body is still introduced, just without words.
   ZVFont* font = GameEngine::getinstance()->getFont(2);
   if (font == nullptr) {
-    eng::logError("HelloWorld: level font not loaded; no caption on level %d", loadedLevel);
+    // Once per run: a tool that rebuilds the level many times would repeat it each time.
+    static bool told = false;
+    if (!told) eng::logError("HelloWorld: level font not loaded; no captions on level %d", loadedLevel);
+    told = true;
   } else if (ZVLabelFont* label =
                  ZVLabelFont::create(font, caption->text, -1.0f, ZVLabelFont::kAlignCenter)) {
     label->setWidth(rect.size.width * caption->widthShare);

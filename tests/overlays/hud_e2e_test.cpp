@@ -8,6 +8,7 @@
 #include "gameplay/GameHud.h"
 #include "gameplay/HelloWorldProbe.h"
 #include "tests/overlays/OverlayFixture.h"
+#include "gameplay/HintWorld.h"
 #include "overlays/PowerUpLayer.h"
 
 namespace ovtest {
@@ -23,6 +24,10 @@ fixture::LevelBuilder tutorialLevel() {
   level.hint(0, -2, -180, 2, -420);
   return level;
 }
+
+PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::pPowerUplayer); }
+int stored(const char* key) { return eng::UserDefault::getInstance()->getIntegerForKey(key); }
+void store(const char* key, int value) { eng::UserDefault::getInstance()->setIntegerForKey(key, value); }
 
 GameHud* hudOf(HelloWorld* game) { return dynamic_cast<GameHud*>(game->getHud()); }
 
@@ -141,6 +146,128 @@ TEST_F(OverlayTest, TheFirstLevelTutorialRunsFromTheHandToFreePlay) {
   EXPECT_EQ(game()->getTutorialStep(), static_cast<int>(pf::TutorialStep::ExplainTarget));
   EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
   EXPECT_EQ(game()->getChildByTag(HelloWorld::kTagTutorialOverlay), nullptr);
+}
+
+// A solid box and a target box, each on its peg; the hint splits the target.
+fixture::LevelBuilder solidAndTarget() {
+  fixture::LevelBuilder level;
+  const int peg = level.rectClip(40, 20);
+  const int box = level.rectClip(120, 100);
+  level.platform(peg, -200, 100);
+  level.box(box, -240, 120, fixture::kSolid);
+  level.platform(peg, 140, 100);
+  level.box(box, 100, 120, fixture::kTarget);
+  level.hint(0, 158, -180, 162, -420);
+  return level;
+}
+
+int piecesOf(HelloWorld* game, int colour) {
+  int n = 0;
+  for (b2Body* b = game->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+    auto* s = reinterpret_cast<PolygonSprite*>(b->GetUserData().pointer);
+    if (s != nullptr && s->getColor() == colour) ++n;
+  }
+  return n;
+}
+
+// Each power-up through the real panel on the level that introduces it: the
+// introduction opens the panel, a tap on the button spends the free use, and the
+// world shows the effect.
+TEST_F(OverlayTest, EachPowerUpWorksOnItsIntroductionLevel) {
+  const eng::Vec2 hintButton{58, 366}, extraButton{58, 266}, powerButton{58, 166};
+
+  {
+    SCOPED_TRACE("extra cut, level 4");
+    store("ExtraSliceCount", 1);
+    start(solidAndTarget(), 4);
+    driver->step(120);
+    ASSERT_TRUE(panel()->isVisible());
+    const int before = game()->getRemainingCuts();
+    const int owned = stored("ExtraSliceCount");
+    driver->tap(extraButton);
+    EXPECT_EQ(game()->getRemainingCuts(), before + 1);
+    EXPECT_EQ(stored("ExtraSliceCount"), owned - 1);
+    EXPECT_TRUE(hudOf(game())->getNodes().cutIconsFilled[before]->isVisible()) << "a new icon";
+  }
+  {
+    SCOPED_TRACE("power cut, level 7");
+    store("PowerCutCount", 1);
+    driver = std::make_unique<sim::GameDriver>();
+    start(solidAndTarget(), 7);
+    driver->step(120);
+    ASSERT_TRUE(panel()->isVisible());
+    const int owned = stored("PowerCutCount");
+    driver->tap(powerButton);
+    EXPECT_TRUE(game()->isPowerCutArmed());
+    EXPECT_EQ(stored("PowerCutCount"), owned - 1);
+    driver->step(40);  // the panel closes at the next touch on the board
+    ASSERT_EQ(piecesOf(game(), fixture::kSolid), 1);
+    driver->swipe({-180 + 320, 300}, {-178 + 320, 60});
+    EXPECT_GE(piecesOf(game(), fixture::kSolid), 2) << "the solid box is split";
+    EXPECT_FALSE(game()->isPowerCutArmed());
+  }
+  {
+    SCOPED_TRACE("hint, level 3");
+    driver = std::make_unique<sim::GameDriver>();
+    start(solidAndTarget(), 3);
+    driver->step(120);
+    ASSERT_TRUE(panel()->isVisible());
+    const std::vector<Pose> before = poses(game()->getWorld());
+    store("HintCount", 1);
+    driver->tap(hintButton);
+    EXPECT_EQ(state(), STATE_HINTLAYER);
+    EXPECT_EQ(stored("HintCount"), 0);
+    EXPECT_FALSE(game()->getBoard()->isVisible());
+    EXPECT_FALSE(game()->getPauseAndPowerMenu()->isVisible());
+    // The back key and the (hidden) pause button leave the replay alone.
+    back();
+    driver->tap({582, 58});
+    EXPECT_EQ(state(), STATE_HINTLAYER);
+    auto* replay = dynamic_cast<HintWorld*>(game()->getHintLayer());
+    ASSERT_NE(replay, nullptr);
+    for (int i = 0; i < 1200 && !replay->isFinished(); ++i) driver->step(1);
+    ASSERT_TRUE(replay->isFinished());
+    driver->tap({320, 480});
+    EXPECT_EQ(state(), STATE_GAMESCENE);
+    EXPECT_TRUE(game()->getBoard()->isVisible());
+    EXPECT_TRUE(game()->getPauseAndPowerMenu()->isVisible());
+    const std::vector<Pose> after = poses(game()->getWorld());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].x, before[i].x);
+      EXPECT_EQ(after[i].y, before[i].y);
+      EXPECT_EQ(after[i].angle, before[i].angle);
+    }
+  }
+}
+
+// The pause button runs the back key's routine in every state of the level screen.
+TEST_F(OverlayTest, ThePauseButtonFollowsTheBackKeyInEachState) {
+  start(pegLevel(), 5);
+  const eng::Vec2 pause{582, 58};
+  driver->tap(pause);
+  EXPECT_EQ(state(), STATE_PAUSESCENE);
+  // While paused the overlay swallows touches; the back key resumes.
+  back();
+  EXPECT_EQ(state(), STATE_GAMESCENE);
+  // The panel open (2200): the routine gives the level back.
+  driver->tap({58, 58});
+  driver->step(40);
+  ASSERT_EQ(state(), STATE_HINTPOPUPLAYER);
+  driver->tap(pause);
+  EXPECT_EQ(state(), STATE_GAMESCENE);
+  EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
+}
+
+TEST_F(OverlayTest, WithoutABoxFirstTheFirstLevelShowsNoHand) {
+  // The platform comes first: there is no box to demonstrate on.
+  start(pegLevel(), 1);
+  eng::Node* overlay = game()->getChildByTag(HelloWorld::kTagTutorialOverlay);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getChildrenCount(), 0u);
+  // The level still plays: a cut splits the box and moves the tutorial on.
+  cutMiddle();
+  EXPECT_EQ(game()->getRemainingCuts(), game()->getCutBudget() - 1);
 }
 
 TEST_F(OverlayTest, TheDesktopStartWritesTheFirstLaunchValuesOnce) {
