@@ -270,5 +270,21 @@ TEST_F(ScreensTest, LevelSelectionFromTheFailedScreenOpensTheLevelSelectionScree
   EXPECT_EQ(HelloWorld::getLevel(), 3);
 }
 
+TEST_F(ScreensTest, NextIntoALevelThatCannotBeReadKeepsThePlayerOnTheScreen) {
+  write(trivialLevel(), 12);  // and no level 13
+  start(12);
+  driver->step(270);
+  ASSERT_TRUE(complete()->isVisible());
+  tapItem(complete()->getMenu(), LevelCompleted::kNext);
+  EXPECT_TRUE(complete()->isVisible());
+  EXPECT_EQ(state(), STATE_LEVELOVER);
+  EXPECT_EQ(HelloWorld::getLevel(), 13) << "next still leads to the unlocked level";
+  // The screen still takes presses: replay plays level 12 again.
+  tapItem(complete()->getMenu(), LevelCompleted::kReplay);
+  EXPECT_FALSE(complete()->isVisible());
+  EXPECT_EQ(HelloWorld::getLevel(), 12);
+  EXPECT_EQ(state(), STATE_GAMESCENE);
+}
+
 }  // namespace
 }  // namespace screens_test

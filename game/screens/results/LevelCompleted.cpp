@@ -234,7 +234,12 @@ void LevelCompleted::Show(bool) {
   }
   show(masteredLabel, false);
   show(coinsLabel, false);
-  if (coinsLabel != nullptr) coinsLabel->setString("");
+  if (coinsLabel != nullptr) {
+    // A flight of the last win still under way would land with the old balance.
+    coinsLabel->stopAllActions();
+    coinsLabel->setPosition(coinsSlot.getMidX(), coinsSlot.getMidY());
+    coinsLabel->setString("");
+  }
   const bool mastered = results::readBool("IsLevelMastered", k);
 
   if (mastered) {
@@ -339,6 +344,13 @@ void LevelCompleted::onCoinsArrived() {
   }
 }
 
+void LevelCompleted::stayOnScreen() {
+  GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
+  setVisible(true);
+  setTouchEnabled(true);
+  leaving = false;
+}
+
 void LevelCompleted::leaveOverlay() {
   setVisible(false);
   setTouchEnabled(false);
@@ -427,7 +439,6 @@ void LevelCompleted::nextLevelSteps() {
 void LevelCompleted::OnAdDismiss(bool finished) {
   switch (pendingAction) {
     case kPendingNext: {
-      GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
       const int n = completedLevel;
       if (menuPending || n % 30 == 0) {
         if (finished) return;  // the bridge's late second answer: the scene is already on its way
@@ -435,10 +446,7 @@ void LevelCompleted::OnAdDismiss(bool finished) {
         if (nextScene == nullptr) {
           eng::logError("LevelCompleted: no %s screen to open; the overlay stays",
                         toMenu ? "main menu" : "zone selection");
-          GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
-          setVisible(true);
-          setTouchEnabled(true);
-          leaving = false;
+          stayOnScreen();
           return;
         }
         GameEngine::getinstance()->setCurrentScene(toMenu ? STATE_MENUSCENE : STATE_ZONESCENE);
@@ -450,19 +458,24 @@ void LevelCompleted::OnAdDismiss(bool finished) {
         return;
       }
       ZVInApp* inApp = ZVInApp::getinstance();
-      if (!inApp->ReduceCoinsFromTotal()) return;
+      if (finished) {
+        // The bridge's late second answer: the next level is already in play (and may be
+        // paused by now), so only the unchanged balance is written again.
+        results::storeBalance(inApp->getTotalCoinsEarned());
+        return;
+      }
+      if (!inApp->ReduceCoinsFromTotal()) {
+        stayOnScreen();
+        return;
+      }
       results::storeBalance(inApp->getTotalCoinsEarned());
-      GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-      if (gameLayer != nullptr) gameLayer->setVisible(true);
-      if (finished || gameLayer == nullptr) return;
+      if (gameLayer == nullptr) return;
+      gameLayer->setVisible(true);
       const int m = HelloWorld::getLevel();
       if (!gameLayer->GoToNextLevel()) {
         // The next level cannot be read: the player stays on this screen.
         HelloWorld::setLevel(m);
-        GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
-        setVisible(true);
-        setTouchEnabled(true);
-        leaving = false;
+        stayOnScreen();
         return;
       }
       GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);

@@ -80,6 +80,8 @@ class LevelCompleted : public ResultOverlay, public AdListener, public FacebookL
   void nextLevelSteps();
   void postShareMessage();
   void leaveOverlay();
+  // Next could not go on: the overlay shows again, as it was.
+  void stayOnScreen();
   eng::Vec2 coinCounterPosition() const;
 
   HelloWorld* gameLayer = nullptr;
