@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,13 +25,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A data folder and settings store of the benchmark's own.
+// A data folder and settings store of the benchmark's own. The packaged art, menus and
+// fonts are linked in (not its levels), so the game layer is measured with its HUD.
 struct BenchData {
   BenchData() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(PF_BENCH_DATA_DIR, error)) {
+      if (entry.path().filename() == "Test_Levels") continue;
+      std::filesystem::create_directory_symlink(entry.path(), data.path() / entry.path().filename(), error);
+    }
     eng::FileUtils::getInstance()->setDataRoot(data.path().string());
     eng::UserDefault::setStoreDirectory(save.path().string());
     GameEngine::init();
     ZVInApp::getinstance()->LoadUserDefaults();
+    GameEngine::getinstance()->LoadFont();
   }
   pf::test::TempDir data{"pf_bench_data"};
   pf::test::TempDir save{"pf_bench_save"};
@@ -99,6 +107,7 @@ void BM_GameFrameVsStep(benchmark::State& state) {
     eng::PoolManager::getInstance()->drain();
   }
   state.counters["bodies"] = game->getWorld()->GetBodyCount();
+  state.counters["hud"] = game->getPauseAndPowerMenu() != nullptr ? 1 : 0;
   state.counters["frame_us"] =
       state.iterations() > 0 ? gameSeconds * 1e6 / (state.iterations() * kFrames) : 0.0;
   state.counters["ratio"] = stepSeconds > 0.0 ? gameSeconds / stepSeconds : 0.0;

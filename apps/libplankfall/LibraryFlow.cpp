@@ -1,6 +1,6 @@
-// What the native library runs when the Java side starts it. Until the logo, menu and result
+// What the native library runs when the Java side starts it. Until the logo, menu and selection
 // screens exist it is the desktop game's flow: the highest unlocked level opens (level 1 on a
-// first start), a win moves on to the next level and a loss plays the level again.
+// first start), a win shows the level-complete screen and a loss the level-failed screen.
 
 #include <algorithm>
 

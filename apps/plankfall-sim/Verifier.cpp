@@ -417,6 +417,8 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   // The fonts, as the logo screen loads them: the levels that introduce a box show a caption.
   GameEngine::getinstance()->LoadFont();
   const KeptTextures textures(dataDir);
+  // The game's fonts, as the game loads them, so the levels' texts are built.
+  GameEngine::getinstance()->LoadFont();
 
   int passed = 0, failed = 0;
   for (int level : levels) {

@@ -153,20 +153,35 @@ int main(int argc, char** argv) {
 
   {
     pf::sim::GameDriver driver;
+    // The game's fonts, as the game loads them: the level's texts are then built, not
+    // reported missing on every frame.
+    GameEngine::getinstance()->LoadFont();
     if (!driver.start(options.level)) {
       std::fprintf(stderr, "plankfall-sim: level %d cannot be read from %s\n", options.level,
                    options.data.c_str());
       return 1;
     }
     const std::vector<pf::sim::Cut> cuts = options.hint ? pf::sim::hintCutsOf(*driver.game()) : options.cuts;
+    // A frame, tapping through the first-level tutorial's pause as a player would.
+    auto stepOne = [&driver] {
+      driver.step(1);
+      const HelloWorld* g = driver.game();
+      if (g != nullptr && g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) &&
+          HelloWorld::getTimeStamp() == 0.0f)
+        driver.tap({320.0f, 120.0f});
+    };
+    auto runUntilRest = [&] {
+      if (driver.frames() < options.maxFrames && !driver.decided()) stepOne();
+      while (driver.frames() < options.maxFrames && !driver.decided() && !driver.atRest()) stepOne();
+    };
     for (const pf::sim::Cut& cut : cuts) {
-      driver.runUntilRest(options.maxFrames);
+      runUntilRest();
       if (driver.decided() || driver.frames() >= options.maxFrames) break;
       driver.performCut(cut);
     }
-    driver.runUntilRest(options.maxFrames);
+    runUntilRest();
     // Out of cuts on a resting board is decided by the game itself a frame later.
-    if (!driver.decided() && driver.frames() < options.maxFrames) driver.step(1);
+    if (!driver.decided() && driver.frames() < options.maxFrames) stepOne();
     std::printf("%s\n", pf::sim::reportJson(*driver.game(), driver.frames()).c_str());
   }
   return 0;

@@ -7,53 +7,20 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "app/BridgeSetup.h"
+#include "apps/plankfall/FirstLaunch.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "overlays/RegisterOverlays.h"
+#include "screens/results/RegisterResultScreens.h"
+#include "screens/results/ResultKit.h"
 #include "services/ZVInApp.h"
 
 namespace pf::play {
 
 namespace {
-
-// Stands in for the level-complete and level-failed screens: when the game hands over, it
-// goes on with the next level or plays this one again, at the next frame (not inside the
-// game's own hand-over callback, which the level change unschedules).
-class StandInResult : public ResultOverlay {
- public:
-  static StandInResult* create(HelloWorld* game, bool won) {
-    auto* result = new StandInResult();
-    result->m_game = game;
-    result->m_won = won;
-    return eng::autoreleased(result, result->init());
-  }
-
-  void Show(bool) override { scheduleOnce(&StandInResult::goOn, 0.0f); }
-
- private:
-  void goOn(float) {
-    setTouchEnabled(false);
-    if (m_game == nullptr) return;
-    if (!m_won) {
-      m_game->RestartGame();
-      return;
-    }
-    const int finished = HelloWorld::getLevel();
-    HelloWorld::setLevel(finished + 1);
-    if (!m_game->GoToNextLevel()) {
-      eng::log("PlayFlow: level %d was the last one; back to level 1", finished);
-      HelloWorld::setLevel(1);
-      if (!m_game->GoToNextLevel()) {
-        m_game->RestartGame();
-        return;
-      }
-    }
-    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-  }
-
-  HelloWorld* m_game = nullptr;
-  bool m_won = false;
-};
 
 // Feeds the scripted swipes to the director, counting frames from the first one.
 class SwipeScript : public eng::Ref {
@@ -179,9 +146,19 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
 }
 
 PlayApp::PlayApp(PlayOptions options) : m_options(std::move(options)) {
-  GameLayerParts& parts = gameLayerParts();
-  parts.levelComplete = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, true); };
-  parts.levelFailed = [](HelloWorld* game) -> ResultOverlay* { return StandInResult::create(game, false); };
+  installBridgeParts();
+  registerOverlays();
+  registerResultScreens();
+  // Until the selection screens and the main menu exist, each opens a level: level and
+  // zone selection the current level (after a win, the one just unlocked), the main menu
+  // level 1.
+  results::Destinations& to = results::destinations();
+  to.levelSelection = [] { return HelloWorld::scene(); };
+  to.zoneSelection = [] { return HelloWorld::scene(); };
+  to.mainMenu = [] {
+    HelloWorld::setLevel(1);
+    return HelloWorld::scene();
+  };
 }
 
 PlayApp::~PlayApp() {
@@ -189,8 +166,9 @@ PlayApp::~PlayApp() {
 }
 
 eng::Scene* PlayApp::createFirstScene() {
-  ZVInApp::getinstance()->LoadUserDefaults();
-  // The logo screen's start-up work: the fonts (which also take the coin total).
+  // The logo screen's start-up work: the settings and the balance, then the fonts (which also
+  // take the coin total).
+  applyStartupSettings(*eng::UserDefault::getInstance());
   GameEngine::getinstance()->LoadFont();
   const int first = m_options.level;
   HelloWorld::setLevel(first);

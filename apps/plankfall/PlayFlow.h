@@ -1,9 +1,8 @@
 #pragma once
 
-// Until the menu and result screens exist, the desktop game plays the levels back to back: it
-// opens one level, and the stand-in result screens take over after the game's one-second
-// hand-over: a win moves on to the next level (after the last one, back to level 1), a loss
-// plays the level again.
+// Until the logo, menu and selection screens exist, the desktop game opens one level; a win
+// shows the level-complete screen and a loss the level-failed screen. Their "level selection"
+// (and zone selection) open the current level, the main menu level 1.
 //
 // Scripted swipes (--swipe) drive the game for screenshots and demonstrations: a finger goes
 // down at the given frame, moves to the end point over the following frames and lifts.
@@ -34,8 +33,8 @@ struct PlayOptions {
 // the host. False with a message for a bad value.
 bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std::string& error);
 
-// The application object of the desktop game: its first screen is the level, the stand-in result
-// screens are registered with the game layer, and the scripted swipes are scheduled.
+// The application object of the desktop game: its first screen is the level, the overlays and the
+// result screens are registered with the game layer, and the scripted swipes are scheduled.
 class PlayApp : public PlankfallApp {
  public:
   explicit PlayApp(PlayOptions options);

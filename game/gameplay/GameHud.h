@@ -1,16 +1,19 @@
 #pragma once
 
 // The game layer's own HUD: the containers at the tags and z-orders the other parts
-// expect (left panel tag 0 z 8, right panel tag 1 z 1, pause-and-power menu tag 4 z 2)
-// and the logic that drives the HUD's nodes. The nodes come from whoever builds the
-// art (setNodes); each may be missing, and the HUD checks before every use.
+// expect (left panel tag 0 z 8, right panel tag 1 z 1, pause-and-power menu tag 4 z 2),
+// the art taken from the HUD and result-screen assets, and the logic that drives it.
+// Without the assets (a broken install, or a test that builds no art) the containers
+// stay empty and every call below checks before it touches a node.
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
 #include "gameplay/GameLayerParts.h"
 
 class ZVLabelFont;
+class zvhAsset;
 
 namespace eng {
 class Menu;
@@ -23,21 +26,41 @@ class GameHud : public HudPart {
   static constexpr int kTagHudRight = 1;
   static constexpr int kTagPauseMenu = 4;
 
+  // What the HUD is built from. The assets stay the caller's; the HUD takes copies of
+  // their frames.
+  struct Art {
+    zvhAsset* hudAsset = nullptr;
+    zvhAsset* resultScreenAsset = nullptr;
+    eng::Rect visibleRect;
+    eng::Vec2 windowCentre;
+    std::function<void()> onPause;
+    std::function<void()> onPower;
+  };
+
   struct Nodes {
     eng::Node* cutIconsEmpty[kMaxCutIcons] = {};
     eng::Node* cutIconsFilled[kMaxCutIcons] = {};
     eng::Node* progressBar = nullptr;
     eng::Node* progressFill = nullptr;
+    eng::Node* progressFillClone = nullptr;
     eng::Node* targetMarker = nullptr;
+    eng::Node* pauseButton = nullptr;
+    eng::Node* powerButton = nullptr;
     ZVLabelFont* coinsLabel = nullptr;
     ZVLabelFont* percentageLabel = nullptr;
+    ZVLabelFont* loadingLabel = nullptr;
     eng::Menu* pauseAndPowerMenu = nullptr;
     eng::Rect progressBarRect;
     eng::Rect powerButtonRect;
+    // The right panel's box: the tutorial's captions hang under it.
+    eng::Rect panelRect;
     // Content widths of the bar and the fill, in whole points.
     int barWidth = 0;
     int fillWidth = 0;
   };
+
+  GameHud() = default;
+  explicit GameHud(Art value) : art(std::move(value)) {}
 
   void attach(eng::Node& gameLayer) override;
   void setNodes(const Nodes& value) { nodes = value; }
@@ -55,8 +78,20 @@ class GameHud : public HudPart {
   void showCoins(int coins, const std::string& text) override;
   bool acceptsInput() const override;
   eng::Rect powerButtonRect() const override { return nodes.powerButtonRect; }
+  eng::Menu* pauseAndPowerMenu() const override { return nodes.pauseAndPowerMenu; }
+  void showLoading(bool visible) override;
+  void showReplayFill(bool visible) override;
+  void fillReplayProgress(int progressValue) override;
+  void addCutsExplanation(eng::Node& overlay) override;
+  void addTargetExplanation(eng::Node& overlay) override;
+  void pulseCutIcon(int index) override;
 
  private:
+  void buildLeft();
+  void buildRight();
+  void buildMenu();
+
+  Art art;
   Nodes nodes;
   eng::Node* hudLayer = nullptr;
   eng::Node* hudRightLayer = nullptr;

@@ -23,6 +23,9 @@ class Body;
 class FakeCuts;
 class HelloWorld;
 class zvhAsset;
+namespace eng {
+class Menu;
+}  // namespace eng
 
 // The head-up display around the board: the coin counter, the cut counter (up to
 // six icons), the progress bar with its fill, target marker and percentage, and the
@@ -52,6 +55,19 @@ class HudPart {
   // then as well.
   virtual bool acceptsInput() const = 0;
   virtual eng::Rect powerButtonRect() const = 0;
+  // The menu holding the pause and power buttons (null when there is none).
+  virtual eng::Menu* pauseAndPowerMenu() const { return nullptr; }
+  // The hint replay: "Loading..." while its board is built, then its own fill (a copy of
+  // the game's, full at the start) in place of the game's.
+  virtual void showLoading(bool) {}
+  virtual void showReplayFill(bool) {}
+  virtual void fillReplayProgress(int) {}
+  // The first-level tutorial: the highlight round the cut counter and the captions under
+  // the panel go on `overlay`.
+  virtual void addCutsExplanation(eng::Node& /*overlay*/) {}
+  virtual void addTargetExplanation(eng::Node& /*overlay*/) {}
+  // Cut icon `index` pulses (an extra cut was added).
+  virtual void pulseCutIcon(int) {}
 };
 
 // Level complete (flag always false) and level failed (flag: out of cuts).

@@ -20,6 +20,8 @@
 #include "level/FakeCuts.h"
 
 namespace eng {
+class Menu;
+class Ref;
 class Scene;
 class Sprite;
 class Texture2D;
@@ -59,6 +61,9 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
     kTagTrailLayer = 2000,
   };
   static constexpr float kFrameStep = 1.0f / 60.0f;
+  // A touch whose ends are at most this far apart (board points) is a tap: it cuts nothing.
+  static constexpr float kTapDistance = 4.0f;
+  static bool isTap(const eng::Vec2& start, const eng::Vec2& end) { return start.distance(end) <= kTapDistance; }
 
   // A scene holding the layer for `currentLevel`. Null (with a log line) when the level
   // cannot be read: the caller's scene change is then refused and the player stays
@@ -140,6 +145,46 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   TouchTrailLayer* getTrailLayer() const { return trailLayer; }
   HudPart* getHud() const { return hud.get(); }
   zvhAsset* getResultScreenAsset() const { return resultScreenAsset.get(); }
+  zvhAsset* getHudAsset() const { return hudAsset.get(); }
+  // The board layer (hidden while the hint replay runs).
+  eng::Node* getBoard() const { return boardLayer; }
+  int getElementCount() const { return static_cast<int>(bodies.size()); }
+  int getExtraCutCount() const { return extraCutCount; }
+  bool isExtraCutLimit() const { return extraCutLimit; }
+  void setExtraCutLimit(bool limit) { extraCutLimit = limit; }
+  HintReplay* getHintLayer() const { return hintLayer; }
+  InstructionOverlay* getInstructionLayer() const { return instructionLayer; }
+  ResultOverlay* getLevelCompleteLayer() const { return levelCompleteLayer; }
+  ResultOverlay* getLevelFailedLayer() const { return levelFailedLayer; }
+  // The menu that holds the pause and power buttons (null without a HUD).
+  eng::Menu* getPauseAndPowerMenu() const;
+  eng::Rect getPowerButtonRect() const { return hud ? hud->powerButtonRect() : eng::Rect(); }
+  // The HUD's percentage label (the hint replay shows its own progress there).
+  void ShowTargetPercentageOnHUD(float percent);
+  // The replay's own progress on the HUD's fill copy.
+  void ShowHintProgressOnHUD(int replayProgressValue);
+
+  // --- power-ups (the panel calls these once a use is granted) ---------------------------
+  void HintAnimCallbackSlices(eng::Ref* sender);
+  void ExtraSliceAnimCallbackSlices(eng::Ref* sender);
+  void PowerCUtAnimCallbackSlices(eng::Ref* sender);
+  // The panel's slide-out or slide-back has finished.
+  void SetPowerUpLayerOpenAnim(bool finished);
+  void SetPowerUpLayerCloseAnim(bool finished);
+  // The failed screen sold one more cut.
+  void resumeLevelWithExtraSlice();
+  // Re-enables the panel's buttons whose free use is spent.
+  void CheckForPowerUP();
+  void CheckForAddingPowerUP();
+  // The hint replay has ended: the game comes back as it was.
+  void StartGameLayer();
+  // The HUD's power button: opens a closed panel, closes an open one.
+  void PowerUpcallback(eng::Ref* sender);
+  // The HUD's pause button: the back-key routine.
+  void PauseCallback(eng::Ref* sender);
+  // The app went to the background.
+  void pauseForBackground();
+  bool isPanelOpen() const { return panelOpen; }
 
  protected:
   HelloWorld();
@@ -170,6 +215,9 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // HUD, overlays and introductions (built in creation order).
   void LoadAsset();
   void CreateHUDLayer();
+  void StartHintDisplay();
+  void hideHintLoading(float dt);
+  void CheckForTheExtraSlicetobeAdded();
   void CreatePauseLayer();
   void CreateLevelCompleteLayer();
   void CreateLevelFailedLayer();
@@ -183,7 +231,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void LevelFirstTutorialLayer(float dt);
   void ShowArrowAnimation(const eng::Rect& rect, int property);
   void showExtraBodyForIntroduction(const eng::Rect& rect, int property);
-  void CheckForAddingPowerUP();
   void addThemeBackground(eng::Node* layer);
   void showTutorialLastStage();
   void unloadHudAssets();
@@ -208,7 +255,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // Progress and outcome.
   void levelTotalArea();
   void calculatePercentage();
-  void ShowTargetPercentageOnHUD(float percent);
   void FillProgressBar(float areaOnBoard);
   void ShowLevelData();
   void checkLevelProgress();
@@ -259,6 +305,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   bool powerCutArmed = false;
   bool hintRunning = false;
   bool panelClosed = true;
+  bool panelOpen = false;
+  bool extraCutsPending = false;
   // The level the board holds (currentLevel may already name the next one).
   int loadedLevel = 0;
   // Element index being built, for log lines about refused outlines.
@@ -296,5 +344,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // Assets.
   eng::Texture2D* ropeTexture = nullptr;
   std::unique_ptr<zvhAsset> resultScreenAsset;
+  std::unique_ptr<zvhAsset> hudAsset;
   std::unique_ptr<zvhAsset> zoneBackgroundAsset;
 };

@@ -181,8 +181,8 @@ void HelloWorld::onTouchesEnded(const eng::TouchList& touches) {
     cutCounted = false;
     IsSlicedOn = false;
     ResetAllCutPoints();
-    // A tap (or a swipe that ends straight above its start) casts nothing.
-    if (swipeStart.x != swipeEnd.x) castCut(swipeStart, swipeEnd);
+    // Every swipe casts, straight up and down ones too; only a tap does not.
+    if (!isTap(swipeStart, swipeEnd)) castCut(swipeStart, swipeEnd);
     if (remainingCuts != 0) checkAndSliceObjects();
     hideCutMarkers();
   }

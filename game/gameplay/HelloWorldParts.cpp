@@ -3,6 +3,7 @@
 // introductions of special boxes. The tutorial's hand and captions are added by the
 // HUD work.
 
+#include "engine/actions/ActionInstant.h"
 #include "services/GameEngine.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/FileUtils.h"
@@ -45,19 +46,37 @@ T* attachPart(HelloWorld* layer, const std::function<T*(HelloWorld*)>& factory, 
 
 }  // namespace
 
+namespace {
+
+// Takes every frame node of the asset off the stage and frees the asset.
+void deleteAsset(std::unique_ptr<zvhAsset>& asset) {
+  if (asset == nullptr) return;
+  asset->StopAllAnims();
+  for (int i = 0; i < asset->getFrameCount(); ++i) {
+    zvhFrame* frame = asset->getZVHFrame(i);
+    if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
+  }
+  asset.reset();
+}
+
+std::unique_ptr<zvhAsset> loadMenuAsset(const char* path) {
+  std::unique_ptr<zvhAsset> asset = zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", path);
+  if (asset == nullptr) eng::logError("HelloWorld: asset Menu_HD%s does not load", path);
+  return asset;
+}
+
+}  // namespace
+
 void HelloWorld::LoadAsset() {
-  zoneBackgroundAsset =
-      zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", "/Sprites/Background/BG_theme/ZVBG_theme");
+  hudAsset = loadMenuAsset("/Sprites/Hud/Hud/ZVHud");
+  resultScreenAsset = loadMenuAsset("/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg");
+  zoneBackgroundAsset = loadMenuAsset("/Sprites/Background/BG_theme/ZVBG_theme");
 }
 
 void HelloWorld::unloadHudAssets() {
-  if (zoneBackgroundAsset == nullptr) return;
-  // The frames' nodes go with the asset: take them off the stage first.
-  for (int i = 0; i < zoneBackgroundAsset->getFrameCount(); ++i) {
-    zvhFrame* frame = zoneBackgroundAsset->getZVHFrame(i);
-    if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
-  }
-  zoneBackgroundAsset.reset();
+  deleteAsset(hudAsset);
+  deleteAsset(resultScreenAsset);
+  deleteAsset(zoneBackgroundAsset);
 }
 
 // The theme's picture: frame 0, 1 or 2 of the zone background asset, at the window centre.
@@ -79,7 +98,16 @@ static_assert(GameHud::kTagHud == HelloWorld::kTagHud && GameHud::kTagHudRight =
 // The HUD part from the registry, or the layer's own.
 void HelloWorld::CreateHUDLayer() {
   if (gameLayerParts().hud) hud = gameLayerParts().hud(this);
-  if (!hud) hud = std::make_unique<GameHud>();
+  if (!hud) {
+    GameHud::Art art;
+    art.hudAsset = hudAsset.get();
+    art.resultScreenAsset = resultScreenAsset.get();
+    art.visibleRect = visibleRect;
+    art.windowCentre = windowCentre;
+    art.onPause = [this] { PauseCallback(nullptr); };
+    art.onPower = [this] { PowerUpcallback(nullptr); };
+    hud = std::make_unique<GameHud>(std::move(art));
+  }
   hud->attach(*this);
 }
 
@@ -171,11 +199,77 @@ void HelloWorld::CreateArrowLayer() {
   arrowLayer = layer;
 }
 
-void HelloWorld::createFirstLevelInstructionLayer() {}
+// --- first-level tutorial ------------------------------------------------------------------
 
-void HelloWorld::LevelFirstTutorialLayer(float) {}
+namespace {
 
-void HelloWorld::showTutorialLastStage() {}
+constexpr int kFrameTutorialHand = 46;
+
+}  // namespace
+
+void HelloWorld::createFirstLevelInstructionLayer() {
+  if (loadedLevel != 1) return;
+  if (cutStartMarker != nullptr) cutStartMarker->setVisible(true);
+  if (cutEndMarker != nullptr) cutEndMarker->setVisible(true);
+  ISShowInstruction = true;
+  tutorial.start();
+  LevelFirstTutorialLayer(0.0f);
+}
+
+// The overlay of the tutorial's current step, in place of the previous one.
+void HelloWorld::LevelFirstTutorialLayer(float) {
+  removeChildByTag(kTagTutorialOverlay, true);
+  eng::Layer* overlay = eng::Layer::create();
+  if (overlay == nullptr) return;
+  addChild(overlay, 6, kTagTutorialOverlay);
+  if (!firstLevelRect) return;
+  const eng::Rect& r = *firstLevelRect;
+
+  switch (tutorial.step()) {
+    case pf::TutorialStep::DemonstrateSwipe: {
+      // The hand and the end marker sweep diagonally across the first box, over and over;
+      // the strip follows the two markers (see draw), so the swipe itself is shown.
+      const eng::Vec2 a(r.getMinX() - 50.0f, r.getMaxY() + 50.0f);
+      const eng::Vec2 b(r.getMaxX() + 50.0f, r.getMinY() - 50.0f);
+      const eng::Vec2 move(b.x - a.x - 40.0f, b.y - a.y);
+      const eng::Vec2 markerStart(a.x + 20.0f, a.y);
+      zvhFrame* frame = resultScreenAsset != nullptr ? resultScreenAsset->getZVHFrame(kFrameTutorialHand) : nullptr;
+      if (eng::Node* hand = frame != nullptr ? frame->getClonedNode(false) : nullptr) {
+        const eng::Size size = hand->getContentSize();
+        const eng::Vec2 handStart(r.getMinX() + size.width * 0.5f - 50.0f + 20.0f, r.getMaxY() - size.height * 0.5f + 50.0f);
+        hand->setPosition(handStart);
+        overlay->addChild(hand, 2);
+        hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            {eng::MoveBy::create(3.0f, move), eng::DelayTime::create(1.0f), eng::Place::create(handStart),
+             eng::CallFunc::create([] {})})));
+      }
+      if (cutStartMarker != nullptr) cutStartMarker->setPosition(markerStart);
+      if (cutEndMarker != nullptr) {
+        cutEndMarker->stopAllActions();
+        cutEndMarker->setPosition(markerStart);
+        cutEndMarker->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            {eng::Place::create(markerStart), eng::MoveBy::create(3.0f, move), eng::DelayTime::create(1.0f),
+             eng::Place::create(markerStart), eng::CallFunc::create([] {})})));
+      }
+      if (cutStrip != nullptr) cutStrip->setVisible(true);
+      break;
+    }
+    case pf::TutorialStep::ExplainCuts:
+      // The world waits while the cut counter is explained.
+      timeStep = 0.0f;
+      if (hud) hud->addCutsExplanation(*overlay);
+      break;
+    case pf::TutorialStep::ExplainTarget:
+      if (hud) hud->addTargetExplanation(*overlay);
+      break;
+    case pf::TutorialStep::Off:
+      break;
+  }
+}
+
+void HelloWorld::showTutorialLastStage() {
+  LevelFirstTutorialLayer(0.0f);
+}
 
 namespace {
 
@@ -229,7 +323,10 @@ void HelloWorld::showExtraBodyForIntroduction(const eng::Rect& rect, int propert
   // Without the font (a broken install) the body is still introduced, just without words.
   ZVFont* font = GameEngine::getinstance()->getFont(2);
   if (font == nullptr) {
-    eng::logError("HelloWorld: level font not loaded; no caption on level %d", loadedLevel);
+    // Once per run: a tool that rebuilds the level many times would repeat it each time.
+    static bool told = false;
+    if (!told) eng::logError("HelloWorld: level font not loaded; no captions on level %d", loadedLevel);
+    told = true;
   } else if (ZVLabelFont* label =
                  ZVLabelFont::create(font, caption->text, -1.0f, ZVLabelFont::kAlignCenter)) {
     label->setWidth(rect.size.width * caption->widthShare);

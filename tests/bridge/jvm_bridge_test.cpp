@@ -245,20 +245,20 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
     for (int i = 0; i < 600 && !game->isLevelWon(); ++i) frames(1);
   }
   ASSERT_TRUE(game->isLevelWon());
-  // The level-complete screen: tells the reminder the level about to be unlocked, unlocks it and
-  // logs its first play; "next" returns to the game.
-  GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
-  AdLayer::setCurrentLevel(2);
-  eng::UserDefault::getInstance()->setBoolForKey("IsUnlockedLevels3", true);
-  AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(3).c_str());
-  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-  for (int i = 0; i < 300 && HelloWorld::getLevel() != 3; ++i) frames(1);
+  // The level-complete screen opens a second later: it tells the reminder the level about to be
+  // unlocked, unlocks it and logs its first play.
+  for (int i = 0; i < 120 && GameEngine::getinstance()->getCurrentScene() != STATE_LEVELOVER; ++i) frames(1);
+  ASSERT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_LEVELOVER);
   ASSERT_EQ(HelloWorld::getLevel(), 3);
+  // Its "next" builds level 3 in place.
+  ASSERT_TRUE(gameLayer()->GoToNextLevel());
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   // A restart of the new level (the game layer's own analytics event).
   gameLayer()->RestartGame();
   // The game layer moves on while the level-over state (600) is still set, so its two reports
   // add one, as every report in that state does.
-  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 3",
+  // The pause overlay told the reminder the highest unlocked level when it showed.
+  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 3",
                                 "AnalyticBridge.ApsalarEvent 3Play", "Persona.trackEvent 3Play",
                                 "MyNotificationManager.setCurrentLevel 4", "MyNotificationManager.setCurrentLevel 4",
                                 "AnalyticBridge.ApsalarEvent 3Replay", "Persona.trackEvent 3Replay"}));

@@ -108,10 +108,9 @@ TEST_F(GameTest, GrazeTapAndSolidBoxesSplitNothing) {
   const b2Vec2 q = 32.0f * target->GetWorldPoint(b2Vec2(90.0f / 32, 100.0f / 32));
   const b2Vec2 d = q - p;
   driver->swipe({p.x - d.x, p.y - d.y}, {q.x + d.x, q.y + d.y});
-  // A tap casts nothing.
+  // A tap casts nothing, nor does a finger that moved only a few points.
   driver->tap({320, 170});
-  // A swipe that ends straight above its start casts nothing either.
-  driver->swipe({320, 300}, {320, 40});
+  driver->swipe({318, 170}, {321, 172});
   // Colour 4 resists an ordinary cut.
   driver->swipe({178, 300}, {182, 40});
   driver->step(1);
@@ -119,8 +118,8 @@ TEST_F(GameTest, GrazeTapAndSolidBoxesSplitNothing) {
   EXPECT_EQ(game()->getRemainingCuts(), 4);
   EXPECT_EQ(game()->getCutsUsed(), 0);
 
-  // The same box cut for real.
-  driver->swipe({318, 300}, {322, 60});
+  // The same box cut for real by a swipe straight down: its two ends share an x.
+  driver->swipe({320, 300}, {320, 60});
   EXPECT_EQ(countPieces(kTarget), 2);
   driver->step(1);
 

@@ -1,5 +1,5 @@
-// The desktop play flow standing in for the result screens: a won level hands over to
-// the next one, a lost level is played again, after the game's one-second hand-over.
+// The desktop play flow: a won level hands over to the level-complete screen, a lost one to
+// the level-failed screen, after the game's one-second hand-over.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include "engine/platform/UserDefault.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "screens/results/LevelCompleted.h"
+#include "screens/results/LevelFailed.h"
 #include "services/ZVInApp.h"
 #include "tests/support/LevelBuilder.h"
 #include "tests/support/LogCapture.h"
@@ -71,36 +73,23 @@ class PlayFlow : public ::testing::Test {
   std::unique_ptr<pf::play::PlayApp> app;
 };
 
-TEST_F(PlayFlow, AWinMovesOnAfterTheHandOverAndTheLastLevelLeadsBackToTheFirst) {
-  pf::test::LogCapture logs;  // after the last level, level 4 is missing
+TEST_F(PlayFlow, AWinHandsOverToTheLevelCompleteScreen) {
   launch(2);
   HelloWorld* game = driver->game();
-  EXPECT_EQ(HelloWorld::getLevel(), 2);
   driver->runUntilRest(600);
   cutMiddle();
   driver->runUntilRest(900);
   ASSERT_TRUE(game->isLevelWon());
-  // The game's own hand-over comes a second after the win; the next level a frame later.
-  driver->step(30);
-  EXPECT_EQ(HelloWorld::getLevel(), 2);
-  driver->step(40);
-  EXPECT_EQ(HelloWorld::getLevel(), 3);
-  EXPECT_EQ(driver->game(), game) << "built in place";
-  EXPECT_FALSE(game->isLevelWon());
-  EXPECT_EQ(game->getCutsUsed(), 0);
-  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_GAMESCENE);
-
-  // Touches reach the game again: level 3 is won the same way, and there is no level 4.
-  driver->runUntilRest(600);
-  cutMiddle();
-  driver->runUntilRest(900);
-  ASSERT_TRUE(game->isLevelWon());
+  // The game's own hand-over comes a second after the win.
   driver->step(70);
-  EXPECT_EQ(HelloWorld::getLevel(), 1);
-  EXPECT_FALSE(game->isLevelWon());
+  auto* complete = dynamic_cast<LevelCompleted*>(game->getChildByTag(HelloWorld::kTagLevelComplete));
+  ASSERT_NE(complete, nullptr);
+  EXPECT_TRUE(complete->isVisible());
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_LEVELOVER);
+  EXPECT_EQ(HelloWorld::getLevel(), 3) << "the next level is unlocked and current";
 }
 
-TEST_F(PlayFlow, ALossPlaysTheLevelAgain) {
+TEST_F(PlayFlow, ALossHandsOverToTheLevelFailedScreen) {
   launch(3);
   HelloWorld* game = driver->game();
   driver->runUntilRest(600);
@@ -108,10 +97,11 @@ TEST_F(PlayFlow, ALossPlaysTheLevelAgain) {
   driver->runUntilRest(900);
   ASSERT_TRUE(game->isLevelFailed());
   driver->step(70);
+  auto* failed = dynamic_cast<LevelFailed*>(game->getChildByTag(HelloWorld::kTagLevelFailed));
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(failed->isFellOffShown());
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_LEVELFAILEDSCENE);
   EXPECT_EQ(HelloWorld::getLevel(), 3);
-  EXPECT_FALSE(game->isLevelFailed());
-  EXPECT_EQ(game->getRestartCount(), 1);
-  EXPECT_EQ(game->getRemainingCuts(), game->getCutBudget());
 }
 
 TEST_F(PlayFlow, AMissingFirstLevelOpensLevelOne) {

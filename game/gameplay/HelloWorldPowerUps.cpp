@@ -1,0 +1,177 @@
+// The power-ups in play: the power button and the panel's open and close, the hint
+// replay's start and hand-back, the extra cut and the power cut, and the extra cut
+// the failed screen sells.
+
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Menu.h"
+#include "formats/Codes.h"
+#include "gameplay/HelloWorld.h"
+
+namespace {
+
+void showNode(eng::Node* node, bool visible) {
+  if (node != nullptr) node->setVisible(visible);
+}
+
+bool stored(const char* key) {
+  return eng::UserDefault::getInstance()->getBoolForKey(key);
+}
+
+}  // namespace
+
+eng::Menu* HelloWorld::getPauseAndPowerMenu() const {
+  return hud ? hud->pauseAndPowerMenu() : nullptr;
+}
+
+void HelloWorld::PauseCallback(eng::Ref*) {
+  keyBackClicked();
+}
+
+void HelloWorld::pauseForBackground() {
+  if (GameEngine::getinstance()->getCurrentScene() == STATE_GAMESCENE) keyBackClicked();
+}
+
+// A press opens a closed panel and closes an open one; while the panel slides the
+// menu takes no input, so presses then do nothing.
+void HelloWorld::PowerUpcallback(eng::Ref*) {
+  MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  if (levelWon || levelFailed || pPowerUplayer == nullptr) return;
+  if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(false);
+  if (!panelOpen) {
+    panelOpen = true;
+    CheckForPowerUP();
+    pPowerUplayer->Show();
+    return;
+  }
+  if (!panelClosed) {
+    panelClosed = true;
+    pPowerUplayer->Hide();
+    return;
+  }
+  // Mid-slide: the slide's end gives the menu back.
+}
+
+void HelloWorld::SetPowerUpLayerOpenAnim(bool) {
+  if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(true);
+  panelClosed = false;
+  // An introduction held the board's touches until the panel was out.
+  if (!hintRunning) setTouchEnabled(true);
+}
+
+void HelloWorld::SetPowerUpLayerCloseAnim(bool) {
+  if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(true);
+  panelOpen = false;
+  panelClosed = true;
+  if (!hintRunning) setTouchEnabled(true);
+}
+
+void HelloWorld::CheckForPowerUP() {
+  if (pPowerUplayer == nullptr) return;
+  if (stored("IS_FREE_POWERCUT_POWER_CONSUMED") && !powerCutArmed)
+    pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true);
+  if (stored("IS_FREE_EXTRASLICE_POWER_CONSUMED"))
+    pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), !extraCutLimit);
+  if (stored("IS_FREE_HINT_POWER_CONSUMED")) pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::Hint), true);
+}
+
+// --- hint --------------------------------------------------------------------------------
+
+void HelloWorld::HintAnimCallbackSlices(eng::Ref*) {
+  if (levelWon || levelFailed) {
+    // The panel already took the board's touches for the replay.
+    setHintRunning(false);
+    setTouchEnabled(true);
+    return;
+  }
+  showNode(getPauseAndPowerMenu(), false);
+  StartHintDisplay();
+  SetEventcallback();
+}
+
+void HelloWorld::StartHintDisplay() {
+  if (hintLayer == nullptr || bodies.empty()) {
+    // Nothing to replay: the player keeps the level (and the buttons) as it was.
+    eng::logError("HelloWorld: level %d has no hint replay to show", loadedLevel);
+    showNode(getPauseAndPowerMenu(), true);
+    setHintRunning(false);
+    setTouchEnabled(true);
+    return;
+  }
+  timeStep = 0.0f;
+  showNode(boardLayer, false);
+  if (hud) {
+    hud->showLoading(true);
+    hud->showReplayFill(true);
+  }
+  scheduleOnce(&HelloWorld::hideHintLoading, 0.5f);
+  hintLayer->StartHintLayer(static_cast<int>(bodies.size()), bodies.data(), hintCuts);
+}
+
+void HelloWorld::hideHintLoading(float) {
+  if (hud) hud->showLoading(false);
+}
+
+void HelloWorld::ShowHintProgressOnHUD(int replayProgressValue) {
+  if (hud) hud->fillReplayProgress(replayProgressValue);
+}
+
+void HelloWorld::StartGameLayer() {
+  panelOpen = false;
+  panelClosed = true;
+  timeStep = kFrameStep;
+  unschedule(&HelloWorld::hideHintLoading);
+  showNode(boardLayer, true);
+  showNode(getPauseAndPowerMenu(), true);
+  if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(true);
+  if (hud) {
+    hud->showLoading(false);
+    hud->showReplayFill(false);
+  }
+}
+
+// --- extra cut and power cut -------------------------------------------------------------
+
+void HelloWorld::ExtraSliceAnimCallbackSlices(eng::Ref*) {
+  extraCutsPending = true;
+  CheckForTheExtraSlicetobeAdded();
+  SetEventcallback();
+  setTouchEnabled(true);
+}
+
+void HelloWorld::CheckForTheExtraSlicetobeAdded() {
+  if (!extraCutsPending) return;
+  extraCutsPending = false;
+  for (int i = remainingCuts; i < remainingCuts + extraCutCount; ++i) {
+    if (!hud) break;
+    // Six icons exist; a seventh cut still counts, it just has no icon.
+    hud->setCutIcon(i, true);
+    hud->pulseCutIcon(i);
+  }
+  remainingCuts += extraCutCount;
+  remainSlice = remainingCuts;
+  if (remainingCuts > 5) {
+    extraCutLimit = true;
+    if (pPowerUplayer != nullptr) pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), false);
+  }
+}
+
+void HelloWorld::PowerCUtAnimCallbackSlices(eng::Ref*) {
+  SetEventcallback();
+  setPowerCutArmed(true);
+  setTouchEnabled(true);
+}
+
+// The failed screen sold a cut: the level plays on from where it stopped.
+void HelloWorld::resumeLevelWithExtraSlice() {
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+  boardSettled = false;
+  levelFailed = false;
+  for (int i = remainingCuts; i < remainingCuts + extraCutCount; ++i) {
+    if (hud) hud->setCutIcon(i, true);
+  }
+  remainingCuts += extraCutCount;
+  remainSlice = remainingCuts;
+}

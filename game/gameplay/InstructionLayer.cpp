@@ -1,0 +1,111 @@
+#include "gameplay/InstructionLayer.h"
+
+#include "services/GameEngine.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Log.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/zvhAnim.h"
+#include "framework/zvhAsset.h"
+#include "framework/zvhFrame.h"
+#include "framework/zvhResourceManager.h"
+
+namespace {
+
+constexpr InstructionLayer::Entry kEntries[] = {
+    {31, 3, "Sticky Platform"}, {39, 2, "Slippery Platform"}, {46, 4, "Bolted Platform"},
+    {61, 1, "Jumper Platform"}, {76, 0, "Conveyor Platform"},
+};
+// The card is cream paper: its text is tinted dark, as the introduction captions are.
+constexpr eng::Color3B kCardText{92, 48, 30};
+constexpr int kInstructionFrame = 52;
+
+}  // namespace
+
+const InstructionLayer::Entry* InstructionLayer::entryFor(int level) {
+  for (const Entry& e : kEntries) {
+    if (e.level == level) return &e;
+  }
+  return nullptr;
+}
+
+InstructionLayer* InstructionLayer::create() {
+  auto* layer = new InstructionLayer();
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool InstructionLayer::init() {
+  if (!eng::Layer::init()) return false;
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
+  tutorialAsset =
+      zvhResourceManager::getInstance()->LoadZVHAsset("animated_tutorial", "/Sprites/tutorial/tutorial/ZVtutorial").release();
+  if (tutorialAsset == nullptr) eng::logError("InstructionLayer: the tutorial asset does not load");
+  setTag(0);
+  setKeypadEnabled(true);
+  return true;
+}
+
+InstructionLayer::~InstructionLayer() {
+  Clear();
+  delete tutorialAsset;
+  delete ownCardAsset;
+}
+
+void InstructionLayer::Clear() {
+  if (tutorialAsset != nullptr && animation >= 0) {
+    if (zvhAnim* anim = tutorialAsset->getZVHAnim(animation)) anim->StopAnim();
+  }
+  frame = nullptr;
+  animationNode = nullptr;
+  animation = -1;
+  removeAllChildren();
+}
+
+bool InstructionLayer::CreateInstructionFor(int level, zvhAsset* asset) {
+  const Entry* entry = entryFor(level);
+  if (entry == nullptr) return false;
+  eng::log("InstructionLayer::CreateInstructionFor%d", 12);
+  // A restart shows the instruction again: start from an empty layer.
+  Clear();
+  if (asset == nullptr) {
+    if (ownCardAsset == nullptr)
+      ownCardAsset = zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", "/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg").release();
+    asset = ownCardAsset;
+  }
+  if (asset != nullptr) {
+    if (zvhFrame* card = asset->getZVHFrame(kInstructionFrame)) {
+      // A copy: the asset may be the game layer's, which frees it before this layer goes.
+      frame = card->getClonedNode(false);
+      if (frame != nullptr) {
+        frame->setPosition(centre);
+        frame->setVisible(true);
+        addChild(frame, 1);
+      }
+    }
+  }
+  if (tutorialAsset != nullptr) {
+    if (zvhAnim* anim = tutorialAsset->getZVHAnim(entry->animation)) {
+      animationNode = eng::Node::create();
+      animationNode->setPosition(centre);
+      addChild(animationNode, 5);
+      anim->runAnim(animationNode, true);
+      animation = entry->animation;
+    }
+  }
+  if (ZVFont* font = GameEngine::getinstance()->getFont(2)) {
+    if (ZVLabelFont* label = ZVLabelFont::create(font, entry->text, -1.0f, ZVLabelFont::kAlignCenter)) {
+      label->setScale(0.8f);
+      label->setColor(kCardText);
+      const eng::Rect box = frame != nullptr ? frame->getBoundingBox() : eng::Rect(centre, eng::Size());
+      label->setPosition(box.getMidX(), (box.getMaxY() + box.getMidY()) * 0.5f);
+      addChild(label, 5);
+    }
+  }
+  setVisible(true);
+  return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// Introduces a special platform on the level that first uses it (levels 31, 39, 46,
+// 61 and 76): the instruction card, the tutorial asset's looping scene of that
+// platform, and its name. Shown at level start, emptied at the first touch.
+
+#include "gameplay/GameLayerParts.h"
+
+class zvhAsset;
+
+class InstructionLayer : public InstructionOverlay {
+ public:
+  struct Entry {
+    int level;
+    int animation;
+    const char* text;
+  };
+  // Null for a level without an instruction.
+  static const Entry* entryFor(int level);
+
+  static InstructionLayer* create();
+  bool init() override;
+  ~InstructionLayer() override;
+
+  void SetGameLayer(HelloWorld* game) { gameLayer = game; }
+  bool CreateInstructionFor(int level, zvhAsset* asset) override;
+  void Clear() override;
+  void keyBackClicked() override {}
+
+  eng::Node* getAnimationNode() const { return animationNode; }
+
+ private:
+  InstructionLayer() = default;
+  HelloWorld* gameLayer = nullptr;
+  eng::Vec2 centre;
+  zvhAsset* tutorialAsset = nullptr;
+  // The result-screen asset, loaded here only while the game layer hands none over.
+  zvhAsset* ownCardAsset = nullptr;
+  eng::Node* frame = nullptr;
+  eng::Node* animationNode = nullptr;
+  int animation = -1;
+};

@@ -1,0 +1,254 @@
+#include "overlays/PauseLayer.h"
+
+#include <cstdio>
+
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
+#include "framework/ZVMenuItemToggle.h"
+#include "framework/zvhMenuAnim.h"
+#include "framework/zvhMenuGroup.h"
+#include "gameplay/HelloWorld.h"
+#include "gameplay/LevelProgress.h"
+#include "overlays/OverlayKit.h"
+#include "screens/Utils.h"
+#include "services/ZVInApp.h"
+
+namespace {
+constexpr const char* kPauseAsset = "/Sprites/Pause_Menu/Pause_Menu/ZVPause_Menu";
+constexpr const char* kPauseMenu = "/Menus/MainMenu/IngameMenu/ZVIngameMenu";
+}  // namespace
+
+PauseLayer* PauseLayer::create() {
+  auto* layer = new PauseLayer();
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool PauseLayer::init() {
+  if (!eng::LayerColor::initWithColor(eng::Color4B{82, 0, 125, 180}, 0.0f, 0.0f)) return false;
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  setContentSize(win);
+  centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
+  LoadAsset();
+  CreateLayer();
+  return true;
+}
+
+PauseLayer::~PauseLayer() {
+  UnLoadAsset();
+  HelloWorld::isMusicEnable = MediaPlayer::isMusicEnabled();
+}
+
+void PauseLayer::LoadAsset() {
+  pauseAsset = overlay::loadAsset(overlay::kGroup, kPauseAsset);
+  menuGroup = overlay::loadMenu(overlay::kGroup, kPauseMenu);
+}
+
+void PauseLayer::UnLoadAsset() {
+  if (panel != nullptr) panel->removeFromParent();
+  panel = nullptr;
+  if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
+  if (menuGroup != nullptr) menuGroup->release();
+  menuGroup = nullptr;
+  overlay::deleteAsset(pauseAsset);
+}
+
+void PauseLayer::CreateLayer() {
+  const eng::Size win = getContentSize();
+  panel = overlay::takeFrame(pauseAsset, 0);
+  if (panel != nullptr) {
+    panel->setPosition(centre);
+    addChild(panel, 1);
+  }
+
+  menu = new ZVMenu();
+  menu->init();
+  menu->autorelease();
+  menu->setTouchPriority(overlay::kMenuPriority);
+  menu->setPosition(centre);
+  menu->setCallback(this, &PauseLayer::IngameMenuCallback);
+  addChild(menu, 2);
+
+  if (eng::Sprite* coin = eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("icon_coin.png"))) {
+    coin->setPosition(0.63f * win.width, 0.44f * win.height);
+    addChild(coin, 2);
+  }
+
+  if (menuGroup != nullptr) {
+    if (zvhMenuAnim* sound = menuGroup->getMenuAnim(kSound))
+      sound->getMenuItemToggle()->initialIndex = MediaPlayer::isSoundEnabled() ? 0 : 1;
+    if (zvhMenuAnim* music = menuGroup->getMenuAnim(kMusic))
+      music->getMenuItemToggle()->initialIndex = MediaPlayer::isMusicEnabled() ? 0 : 1;
+    menuGroup->runMenu(menu, 1);
+  }
+
+  title = overlay::makeLabel(2, "");
+  if (title != nullptr) {
+    eng::Rect box = panel != nullptr ? panel->getBoundingBox() : eng::Rect(centre, eng::Size());
+    title->setPosition(box.getMidX(), box.getMaxY() + (box.getMaxY() - box.getMidY()) * 0.2f);
+    addChild(title, 2);
+  }
+}
+
+std::string PauseLayer::titleFor(int level) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%d%s%d", "Zone ", Utils::GetThemeOfLevelNo(level) / 100, "-",
+                Utils::GetZoneLevelNoOFTotalLevel(level));
+  return text;
+}
+
+void PauseLayer::setVisible(bool visible) {
+  // Shown, not hidden: the game layer hides the panel when it is made and on every resume.
+  if (visible && gameLayerParts().reportHighestUnlockedLevel) {
+    gameLayerParts().reportHighestUnlockedLevel(overlay::highestUnlockedLevel());
+  }
+  eng::LayerColor::setVisible(visible);
+  if (visible && title != nullptr) title->setString(titleFor(HelloWorld::getLevel()).c_str());
+}
+
+void PauseLayer::applyMusicSetting() {
+  if (HelloWorld::isMusicEnable) {
+    MediaPlayer::setMusicEnabled(true);
+    MediaPlayer::playBackgroundMusic(HelloWorld::GetBackgroungMusicofTheme(), true);
+  } else {
+    MediaPlayer::StopBackgroundMusic();
+    MediaPlayer::setMusicEnabled(false);
+  }
+}
+
+void PauseLayer::leave() {
+  setVisible(false);
+  setTouchEnabled(false);
+}
+
+void PauseLayer::resume() {
+  applyMusicSetting();
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+  leave();
+  HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
+  MediaPlayer::ResumeBackGroundMusic(0);
+}
+
+void PauseLayer::IngameMenuCallback(eng::Ref* sender) {
+  auto* source = static_cast<ZVMenu*>(sender);
+  if (MediaPlayer::isSoundEnabled()) MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  switch (source->selectedIndex) {
+    case kSkip:
+      skipLevel(source->getChildByTag(kSkip));
+      break;
+    case kReplay:
+      applyMusicSetting();
+      leave();
+      if (gameLayer != nullptr) gameLayer->RestartGame();
+      break;
+    case kLevels:
+      applyMusicSetting();
+      leave();
+      gotolevelCallback();
+      break;
+    case kResume:
+      resume();
+      break;
+    case kSound:
+      MediaPlayer::setSoundEnabled(!MediaPlayer::isSoundEnabled());
+      break;
+    case kMusic:
+      HelloWorld::isMusicEnable = !HelloWorld::isMusicEnable;
+      break;
+    default:
+      break;
+  }
+}
+
+void PauseLayer::skipLevel(eng::Ref* item) {
+  applyMusicSetting();
+  if (HelloWorld::getLevel() >= kLastLevel) {
+    // The last level is skipped for nothing: it is played again.
+    HelloWorld::setLevel(kLastLevel);
+    leave();
+    if (gameLayer != nullptr) gameLayer->GoToNextLevel();
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    return;
+  }
+  if (skipping || ZVInApp::getinstance()->getTotalCoinsEarned() < kSkipPrice) return;
+  skipping = true;
+  if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(false);
+  const eng::Size win = getContentSize();
+  eng::Sprite* coin = eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("coinImage.png"));
+  if (coin == nullptr) {
+    SkeepLevelCallback(item);
+    return;
+  }
+  coin->setPosition(0.2f * win.width, 0.9f * win.height);
+  coin->setScale(0.0f);
+  addChild(coin, 2);
+  coin->runAction(eng::Sequence::create(
+      {eng::ScaleTo::create(0.25f, 1.0f), eng::MoveTo::create(0.5f, {0.63f * win.width, 0.44f * win.height}),
+       eng::EaseBackOut::create(eng::ScaleTo::create(0.25f, 0.5f)), eng::ScaleTo::create(0.5f, 0.0f),
+       eng::CallFunc::create([this, item, coin] {
+         coin->removeFromParentAndCleanup(true);
+         SkeepLevelCallback(item);
+       })}));
+}
+
+void PauseLayer::SkeepLevelCallback(eng::Ref* item) {
+  skipping = false;
+  if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(true);
+  ZVInApp* inApp = ZVInApp::getinstance();
+  const int level = HelloWorld::getLevel();
+  // The coins go only once the next level is really there: a skip into a level that
+  // cannot be read leaves the player where they were, balance untouched.
+  HelloWorld::setLevel(level + 1);
+  const bool moved = gameLayer == nullptr || gameLayer->GoToNextLevel();
+  if (!moved || inApp->getTotalCoinsEarned() < kSkipPrice) {
+    if (!moved) eng::logError("PauseLayer: level %d cannot be opened; nothing is charged", level + 1);
+    HelloWorld::setLevel(level);
+    resume();
+    return;
+  }
+  inApp->setTotalStarsEarned(0);
+  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - kSkipPrice);
+  inApp->UpdateTotalCoins();
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+  leave();
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+  HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
+  overlay::checkForPowerUp(gameLayer);
+  store->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", level + 1).c_str(), true);
+  store->setIntegerForKey("Unlocked_Zone", level + 1);
+  store->flush();
+  if (gameLayerParts().reportHighestUnlockedLevel) gameLayerParts().reportHighestUnlockedLevel(level + 1);
+}
+
+void PauseLayer::gotolevelCallback() {
+  if (MediaPlayer::isSoundEnabled()) MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  eng::Scene* levels = overlay::levelSelectionScene() ? overlay::levelSelectionScene()() : nullptr;
+  if (levels == nullptr) {
+    // No level selection screen in this build: back to the level.
+    eng::log("PauseLayer: no level selection screen; back to the game%d", 0);
+    resume();
+    return;
+  }
+  MediaPlayer::StopBackgroundMusic();
+  MediaPlayer::playBackgroundMusic(MediaPlayer::kMenuMusic, true);
+  setKeypadEnabled(false);
+  eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.5f, levels));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The panel shown over a level while the game is paused: resume, replay, level
+// selection, skip the level for 300 coins, and the sound and music switches. The game
+// layer makes one per level, hidden; its back key (and pause button) shows it as a
+// swallowing touch receiver, so nothing under the panel can be touched.
+
+#include "engine/scene/Layer.h"
+
+class HelloWorld;
+class ZVLabelFont;
+class ZVMenu;
+class zvhAsset;
+class zvhMenuGroup;
+
+class PauseLayer : public eng::LayerColor {
+ public:
+  // Menu item numbers of the in-game menu.
+  enum Item { kSkip = 0, kReplay = 1, kLevels = 2, kResume = 3, kSound = 4, kMusic = 6 };
+  static constexpr int kSkipPrice = 300;
+  static constexpr int kLastLevel = 90;
+
+  static PauseLayer* create();
+  bool init() override;
+  ~PauseLayer() override;
+
+  void SetGameLayer(HelloWorld* game) { gameLayer = game; }
+  // Showing writes the title ("Zone 2-7" for level 37).
+  void setVisible(bool visible) override;
+  bool onTouchBegan(eng::Touch*) override { return true; }
+
+  void IngameMenuCallback(eng::Ref* sender);
+  // Applies the pending music switch (HelloWorld::isMusicEnable).
+  static void applyMusicSetting();
+  // "Zone T-N" for a level.
+  static std::string titleFor(int level);
+
+  ZVMenu* getMenu() const { return menu; }
+  ZVLabelFont* getTitle() const { return title; }
+
+ private:
+  PauseLayer() = default;
+  void LoadAsset();
+  void CreateLayer();
+  void UnLoadAsset();
+  void leave();
+  void resume();
+  void skipLevel(eng::Ref* item);
+  void SkeepLevelCallback(eng::Ref* item);
+  void gotolevelCallback();
+
+  HelloWorld* gameLayer = nullptr;
+  eng::Vec2 centre;
+  zvhAsset* pauseAsset = nullptr;
+  zvhMenuGroup* menuGroup = nullptr;
+  eng::Node* panel = nullptr;
+  ZVMenu* menu = nullptr;
+  ZVLabelFont* title = nullptr;
+  bool skipping = false;
+};

@@ -1,0 +1,468 @@
+#include "overlays/PowerUpLayer.h"
+
+#include <cstdio>
+
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/ZVMenuItemSprite.h"
+#include "gameplay/HelloWorld.h"
+#include "overlays/HintLayer.h"
+#include "overlays/OverlayKit.h"
+
+bool PowerUpLayer::isLayerEnabled = false;
+eng::Sprite* PowerUpLayer::pPowerupGlow = nullptr;
+ZVLabelFont* PowerUpLayer::pCoinsForHint = nullptr;
+ZVLabelFont* PowerUpLayer::pCoinsForExtraSlice = nullptr;
+ZVLabelFont* PowerUpLayer::pCoinsForPowerCut = nullptr;
+
+namespace {
+
+constexpr const char* kHudAsset = "/Sprites/Hud/Hud/ZVHud";
+constexpr const char* kTooltipAsset = "/Sprites/tutorial_pop_up/Sprite0/ZVSprite0";
+// Texts on the cream bubble are tinted dark, as the introduction captions are.
+constexpr eng::Color3B kBubbleText{92, 48, 30};
+
+constexpr PowerUpLayer::Info kInfos[] = {
+    {PowerUpLayer::kHint, 3, "HintCount", "IS_FREE_HINT_POWER_CONSUMED", "HintUseCount", "Hint",
+     "Shows you the solution of current level"},
+    {PowerUpLayer::kExtraCut, 4, "ExtraSliceCount", "IS_FREE_EXTRASLICE_POWER_CONSUMED", "ExtraCutUseCount",
+     "Extra Cut", "Gives you 1 extra cut."},
+    {PowerUpLayer::kPowerCut, 7, "PowerCutCount", "IS_FREE_POWERCUT_POWER_CONSUMED", "PowerCutUseCount",
+     "Power Cut", "You can cut any surface with Power Cut."},
+};
+
+eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+
+}  // namespace
+
+const PowerUpLayer::Info* PowerUpLayer::info(int type) {
+  for (const Info& i : kInfos) {
+    if (i.type == type) return &i;
+  }
+  return nullptr;
+}
+
+PowerUpLayer* PowerUpLayer::create() {
+  auto* layer = new PowerUpLayer();
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool PowerUpLayer::init() {
+  if (!eng::Layer::init()) return false;
+  isLayerEnabled = true;
+  eng::Director* director = eng::Director::getInstance();
+  visibleRect = eng::Rect(director->getVisibleOrigin(), director->getVisibleSize());
+  const eng::Size win = director->getWinSize();
+  centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
+  hint.offset = 360.0f;
+  extraCut.offset = 260.0f;
+  powerCut.offset = 160.0f;
+  shop = HintLayer::create();
+  if (shop != nullptr) {
+    shop->setGameLayer(this);
+    shop->setVisible(false);
+    addChild(shop, 200, 1);
+  }
+  return true;
+}
+
+PowerUpLayer::~PowerUpLayer() { UnLoadAsset(); }
+
+void PowerUpLayer::UnLoadAsset() {
+  if (ownsHudAsset) overlay::deleteAsset(hudAsset);
+  hudAsset = nullptr;
+  overlay::deleteAsset(tooltipAsset);
+  for (Slot* s : {&hint, &extraCut, &powerCut}) *s = Slot{};
+  pCoinsForHint = pCoinsForExtraSlice = pCoinsForPowerCut = nullptr;
+}
+
+void PowerUpLayer::Detach() {
+  if (pPowerupGlow != nullptr) {
+    pPowerupGlow->removeFromParentAndCleanup(true);
+    pPowerupGlow = nullptr;
+  }
+  if (shop != nullptr) shop->SetHelloworldLayer(nullptr);
+  gameLayer = nullptr;
+}
+
+void PowerUpLayer::SetGameLayer(HelloWorld* game) { gameLayer = game; }
+
+void PowerUpLayer::SetAssets(zvhAsset* asset) {
+  hudAsset = asset;
+  if (hudAsset == nullptr) {
+    hudAsset = overlay::loadAsset(overlay::kGroup, kHudAsset);
+    ownsHudAsset = hudAsset != nullptr;
+  }
+  tooltipAsset = overlay::loadAsset(overlay::kGroup, kTooltipAsset);
+}
+
+PowerUpLayer::Slot& PowerUpLayer::slot(int type) {
+  return type == kHint ? hint : type == kExtraCut ? extraCut : powerCut;
+}
+
+const PowerUpLayer::Slot* PowerUpLayer::slotFor(int type) const {
+  if (type == kHint) return &hint;
+  if (type == kExtraCut) return &extraCut;
+  if (type == kPowerCut) return &powerCut;
+  return nullptr;
+}
+
+ZVMenuItemSprite* PowerUpLayer::getButton(int type) const {
+  const Slot* s = slotFor(type);
+  return s != nullptr ? s->button : nullptr;
+}
+
+ZVLabelFont* PowerUpLayer::getCountLabel(int type) const {
+  const Slot* s = slotFor(type);
+  return s != nullptr ? s->count : nullptr;
+}
+
+bool PowerUpLayer::isIntroductionShown(int type) const {
+  const Slot* s = slotFor(type);
+  return s != nullptr && s->pointer != nullptr && s->pointer->isVisible();
+}
+
+void PowerUpLayer::CreateLayer(const eng::Rect& r) {
+  if (shop != nullptr) shop->SetHelloworldLayer(gameLayer);
+  const eng::Rect& v = visibleRect;
+
+  if (pPowerupGlow != nullptr) pPowerupGlow->removeFromParentAndCleanup(true);
+  pPowerupGlow = eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("Border/PowerUpglow.png"));
+  if (pPowerupGlow != nullptr && gameLayer != nullptr) {
+    pPowerupGlow->setPosition(v.origin.x + r.getMinX(), v.origin.y + r.getMinY());
+    pPowerupGlow->setVisible(false);
+    gameLayer->addChild(pPowerupGlow, 4);
+    pPowerupGlow->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::FadeIn::create(0.75f), eng::FadeOut::create(0.75f)})));
+  } else {
+    pPowerupGlow = nullptr;
+  }
+
+  shownX = r.getMinX();
+  hiddenX = r.getMinX() - r.size.width;
+  const float y0 = r.getMinY() + r.size.height * 0.5f;
+  baseY = y0 - 100.0f;
+
+  auto placeTexts = [](Slot& s, eng::Node* bubble, const Info& i, float descriptionShare, eng::Node* parent) {
+    if (bubble == nullptr) return;
+    const eng::Rect b = bubble->getBoundingBox();
+    s.title = overlay::makeLabel(1, i.title, 0.8f * b.size.width);
+    if (s.title != nullptr) {
+      s.title->setPosition(b.getMidX(), b.getMaxY() - (b.getMaxY() - b.getMidY()) * 0.4f);
+      s.title->setColor(kBubbleText);
+      s.title->setVisible(false);
+      parent->addChild(s.title, 6);
+    }
+    s.description = overlay::makeLabel(2, i.description, descriptionShare * b.size.width);
+    if (s.description != nullptr) {
+      s.description->setScale(0.8f);
+      s.description->setPosition(b.getMidX(), b.getMidY() - 10.0f);
+      s.description->setColor(kBubbleText);
+      s.description->setVisible(false);
+      parent->addChild(s.description, 6);
+    }
+  };
+
+  upperBubble = overlay::cloneFrame(tooltipAsset, 0);
+  if (upperBubble != nullptr) {
+    upperBubble->setPosition(v.getMidX() + upperBubble->getContentSize().width * 0.1f, v.origin.y + y0 + 200.0f);
+    upperBubble->setVisible(false);
+    addChild(upperBubble, 0);
+    extraCut.bubble = powerCut.bubble = upperBubble;
+    placeTexts(extraCut, upperBubble, *info(kExtraCut), 0.7f, this);
+    placeTexts(powerCut, upperBubble, *info(kPowerCut), 0.8f, this);
+  }
+  hintBubble = overlay::cloneFrame(tooltipAsset, 0);
+  if (hintBubble != nullptr) {
+    hintBubble->setPosition(v.getMidX() + hintBubble->getContentSize().width * 0.1f, v.origin.y + baseY + 300.0f);
+    hintBubble->setVisible(false);
+    addChild(hintBubble, 0);
+    hint.bubble = hintBubble;
+    placeTexts(hint, hintBubble, *info(kHint), 0.7f, this);
+  }
+
+  struct Frames {
+    int type, normal, pressed, disabled;
+  };
+  const Frames frames[] = {{kPowerCut, 71, 72, 70}, {kExtraCut, 77, 78, 76}, {kHint, 68, 69, 67}};
+  std::vector<eng::MenuItem*> items;
+  const int level = HelloWorld::getLevel();
+  for (const Frames& f : frames) {
+    Slot& s = slot(f.type);
+    const Info& i = *info(f.type);
+    // Copies, not the frames' own nodes: the HUD asset may go with the game layer
+    // before this panel does.
+    eng::Node* normal = overlay::cloneFrame(hudAsset, f.normal);
+    eng::Node* pressed = overlay::cloneFrame(hudAsset, f.pressed);
+    eng::Node* disabled = overlay::cloneFrame(hudAsset, f.disabled);
+    for (eng::Node* n : {normal, pressed, disabled}) {
+      if (n == nullptr) continue;
+      // A menu item lays its images out from its lower-left corner.
+      n->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+      n->setPosition(eng::Vec2(0.0f, 0.0f));
+    }
+    if (normal == nullptr) normal = eng::Node::create();
+    if (normal != nullptr && pressed == nullptr) pressed = eng::Node::create();
+    s.button = ZVMenuItemSprite::create(normal, pressed, disabled);
+    if (s.button == nullptr) continue;
+    if (f.type == kHint) s.button->setTarget(this, &PowerUpLayer::HintCallback);
+    if (f.type == kExtraCut) s.button->setTarget(this, &PowerUpLayer::ExtraCutCallback);
+    if (f.type == kPowerCut) s.button->setTarget(this, &PowerUpLayer::PowerCutCallback);
+    s.button->setPosition(hiddenX, baseY + s.offset);
+    s.button->setEnabled(f.type == kPowerCut);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i.countKey));
+    s.count = overlay::makeLabel(1, text);
+    if (s.count != nullptr) {
+      // On the button's dark lower edge, where it reads as the button's own count.
+      s.count->setPosition(r.size.width - 24.0f, 24.0f);
+      s.count->setVisible(level >= i.fromLevel);
+      s.button->addChild(s.count, 6);
+    }
+    items.push_back(s.button);
+
+    s.pointer = overlay::cloneFrame(tooltipAsset, 1);
+    eng::Node* onBubble = f.type == kHint ? hintBubble : upperBubble;
+    if (s.pointer != nullptr) {
+      const float bubbleLeft = onBubble != nullptr ? onBubble->getBoundingBox().getMinX() : v.getMidX();
+      s.pointer->setPosition(bubbleLeft - s.pointer->getContentSize().width * 0.5f, v.origin.y + baseY + s.offset);
+      s.pointer->setVisible(false);
+      addChild(s.pointer, 0);
+      s.pointer->runAction(eng::RepeatForever::create(eng::Sequence::create(
+          {eng::MoveBy::create(1.0f, eng::Vec2(-10.0f, 0.0f)), eng::MoveBy::create(1.0f, eng::Vec2(10.0f, 0.0f))})));
+    }
+  }
+  pCoinsForHint = hint.count;
+  pCoinsForExtraSlice = extraCut.count;
+  pCoinsForPowerCut = powerCut.count;
+
+  menu = eng::Menu::createWithArray(items);
+  if (menu != nullptr) {
+    menu->setTouchPriority(-127);
+    menu->setPosition(v.origin);
+    addChild(menu, 0);
+  }
+  setVisible(false);
+}
+
+void PowerUpLayer::Show() {
+  setVisible(true);
+  auto slide = [this](Slot& s, float seconds) {
+    if (s.button == nullptr) return;
+    s.button->stopAllActions();
+    s.button->runAction(eng::MoveTo::create(seconds, eng::Vec2(shownX, baseY + s.offset)));
+  };
+  slide(powerCut, 0.35f);
+  slide(extraCut, 0.3f);
+  slide(hint, 0.2f);
+  stopActionByTag(1);
+  eng::Action* done = runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+    if (overlay::gameHooks().panelOpened) overlay::gameHooks().panelOpened(gameLayer);
+  })}));
+  if (done != nullptr) done->setTag(1);
+  if (shop != nullptr) shop->setVisible(false);
+  GameEngine::getinstance()->setCurrentScene(STATE_HINTPOPUPLAYER);
+}
+
+void PowerUpLayer::Hide() {
+  if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(false);
+  auto slide = [this](Slot& s, float seconds) {
+    if (s.button == nullptr) return;
+    s.button->stopAllActions();
+    s.button->runAction(eng::MoveTo::create(seconds, eng::Vec2(hiddenX, baseY + s.offset)));
+  };
+  slide(hint, 0.1f);
+  slide(extraCut, 0.2f);
+  slide(powerCut, 0.3f);
+  stopActionByTag(1);
+  eng::Action* done = runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+    // Paused (or in the replay) meanwhile: that screen keeps its state.
+    GameEngine* engine = GameEngine::getinstance();
+    if (engine->getCurrentScene() == STATE_HINTPOPUPLAYER) engine->setCurrentScene(STATE_GAMESCENE);
+    setVisible(false);
+    if (overlay::gameHooks().panelClosed) overlay::gameHooks().panelClosed(gameLayer);
+  })}));
+  if (done != nullptr) done->setTag(1);
+}
+
+void PowerUpLayer::setvisibilityfalse() {
+  for (eng::Node* n : {upperBubble, hintBubble}) {
+    if (n != nullptr) n->setVisible(false);
+  }
+  for (Slot* s : {&hint, &extraCut, &powerCut}) {
+    for (eng::Node* n : {s->pointer, static_cast<eng::Node*>(s->title), static_cast<eng::Node*>(s->description)}) {
+      if (n != nullptr) n->setVisible(false);
+    }
+  }
+  if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(false);
+}
+
+void PowerUpLayer::ShowGlow() {
+  if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(true);
+}
+
+void PowerUpLayer::showCount(int type) {
+  const Info* i = info(type);
+  Slot& s = slot(type);
+  if (i == nullptr || s.count == nullptr) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i->countKey));
+  s.count->setString(text);
+  if (HelloWorld::getLevel() >= i->fromLevel) s.count->setVisible(true);
+}
+
+void PowerUpLayer::common(int type) {
+  const int level = HelloWorld::getLevel();
+  if (shop != nullptr) shop->colourLabels(level);
+  MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  if (gameLayerParts().analyticsEvent) gameLayerParts().analyticsEvent(info(type)->event);
+  showCount(type);
+}
+
+void PowerUpLayer::grantedUse(int type) {
+  const Info* i = info(type);
+  store()->setIntegerForKey(i->countKey, store()->getIntegerForKey(i->countKey) - 1);
+  // The introduction is over once the player has used the power-up: from now on the
+  // panel's enabling follows the game (SetPowerUpEnabled).
+  store()->setBoolForKey(i->freeKey, true);
+  store()->flush();
+  showCount(type);
+}
+
+void PowerUpLayer::openShop() {
+  HelloWorld::setTimeStamp(0.0f);
+  GameEngine::getinstance()->setCurrentScene(STATE_HINTPOPUPLAYER);
+  setTouchMode(eng::TouchMode::OneByOne);
+  setTouchPriority(overlay::kOverlayPriority);
+  setTouchEnabled(true);
+  if (shop != nullptr) {
+    shop->colourLabels(HelloWorld::getLevel());
+    shop->setVisible(true);
+  }
+}
+
+void PowerUpLayer::HintCallback(eng::Ref*) {
+  common(kHint);
+  if (store()->getIntegerForKey("HintCount") < 1 || HelloWorld::getLevel() < 3) {
+    openShop();
+    return;
+  }
+  grantedUse(kHint);
+  // The replay takes the screen: the panel goes at once, and nothing it had pending
+  // (a slide's end, an introduction's opening) may touch the state while it runs.
+  stopActionByTag(1);
+  stopActionByTag(2);
+  for (Slot* s : {&hint, &extraCut, &powerCut}) {
+    if (s->button == nullptr) continue;
+    s->button->stopAllActions();
+    s->button->setPosition(hiddenX, baseY + s->offset);
+  }
+  setVisible(false);
+  if (overlay::gameHooks().panelClosed) overlay::gameHooks().panelClosed(gameLayer);
+  if (gameLayer != nullptr) {
+    gameLayer->setHintRunning(true);
+    gameLayer->setTouchEnabled(false);
+  }
+  if (overlay::gameHooks().startHint) overlay::gameHooks().startHint(gameLayer);
+  for (eng::Node* n : {hint.bubble, hint.pointer}) {
+    if (n != nullptr) n->setVisible(false);
+  }
+  if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(false);
+  if (hint.button != nullptr) hint.button->setEnabled(true);
+}
+
+void PowerUpLayer::PowerCutCallback(eng::Ref*) {
+  common(kPowerCut);
+  if (store()->getIntegerForKey("PowerCutCount") < 1 || HelloWorld::getLevel() < 7) {
+    if (powerCut.button != nullptr) powerCut.button->setEnabled(true);
+    openShop();
+    return;
+  }
+  grantedUse(kPowerCut);
+  for (eng::Node* n : {powerCut.bubble, powerCut.pointer}) {
+    if (n != nullptr) n->setVisible(false);
+  }
+  if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(false);
+  if (overlay::gameHooks().armPowerCut) overlay::gameHooks().armPowerCut(gameLayer);
+  if (powerCut.button != nullptr) powerCut.button->setEnabled(true);
+}
+
+void PowerUpLayer::ExtraCutCallback(eng::Ref*) {
+  common(kExtraCut);
+  if (store()->getIntegerForKey("ExtraSliceCount") > 0 && HelloWorld::getLevel() > 3) {
+    if (HelloWorld::remainSlice > 5) return;
+    grantedUse(kExtraCut);
+    if (overlay::gameHooks().addExtraCut) overlay::gameHooks().addExtraCut(gameLayer);
+    for (eng::Node* n : {extraCut.pointer, extraCut.bubble}) {
+      if (n != nullptr) n->setVisible(false);
+    }
+    if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(false);
+    if (extraCut.button != nullptr) extraCut.button->setEnabled(true);
+    return;
+  }
+  if (extraCut.button != nullptr) extraCut.button->setEnabled(true);
+  openShop();
+}
+
+void PowerUpLayer::hintLayerSetVisible(bool visible) {
+  if (!isLayerEnabled) return;
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+  setTouchEnabled(false);
+  if (shop != nullptr) shop->setVisible(visible);
+}
+
+void PowerUpLayer::CheckForPowerUpEnabled(int type, bool enabled, int level) {
+  const Info* i = info(type);
+  if (i == nullptr) return;
+  Slot& s = slot(type);
+  if (s.button != nullptr) s.button->setEnabled(enabled);
+  if (store()->getBoolForKey(i->freeKey) || level != i->fromLevel) return;
+  for (Slot* other : {&hint, &extraCut, &powerCut}) {
+    for (eng::Node* n : {other->pointer, static_cast<eng::Node*>(other->title),
+                         static_cast<eng::Node*>(other->description)}) {
+      if (n != nullptr) n->setVisible(false);
+    }
+  }
+  for (eng::Node* n : {static_cast<eng::Node*>(s.count), s.bubble, static_cast<eng::Node*>(s.description), s.pointer,
+                       static_cast<eng::Node*>(s.title), static_cast<eng::Node*>(pPowerupGlow)}) {
+    if (n != nullptr) n->setVisible(true);
+  }
+  if (gameLayer != nullptr) gameLayer->setTouchEnabled(false);
+  openForIntroduction(1.0f);
+}
+
+void PowerUpLayer::openForIntroduction(float delay) {
+  stopActionByTag(2);
+  eng::Action* open = runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] {
+    // Only over a level in play: a pause (or the shop, or the replay) comes first, and
+    // the panel opens once the player is back.
+    if (GameEngine::getinstance()->getCurrentScene() != STATE_GAMESCENE) {
+      openForIntroduction(0.5f);
+      return;
+    }
+    if (!isVisible() && overlay::gameHooks().powerButton) overlay::gameHooks().powerButton(gameLayer);
+  })}));
+  if (open != nullptr) open->setTag(2);
+}
+
+void PowerUpLayer::SetPowerUpEnabled(int type, bool enabled) {
+  const Info* i = info(type);
+  if (i == nullptr || !store()->getBoolForKey(i->freeKey)) return;
+  Slot& s = slot(type);
+  if (s.button != nullptr) s.button->setEnabled(enabled);
+  showCount(type);
+}

@@ -1,0 +1,349 @@
+#include "screens/results/LevelFailed.h"
+
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
+#include "bridge/AdLayer.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
+#include "framework/zvhAsset.h"
+#include "framework/zvhMenuGroup.h"
+#include "gameplay/HelloWorld.h"
+#include "services/ZVInApp.h"
+#include "screens/results/ResultKit.h"
+
+namespace {
+constexpr const char* kFellOffMenu = "/Menus/Ingame/LevelLose/ZVLevelLose";
+constexpr const char* kOutOfCutsMenu = "/Menus/Ingame/LevelLoseOutCut/ZVLevelLoseOutCut";
+constexpr int kFrameOutOfCuts = 62;
+constexpr int kFrameFellOff = 63;
+constexpr int kFrameExtraCut = 82;
+constexpr int kFrameExtraCutPressed = 83;
+constexpr float kQuestionScale = 0.7f;
+constexpr float kPriceScale = 0.8f;
+
+eng::Sprite* picture(const char* file) {
+  return eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename(file));
+}
+
+eng::Layer* subLayer(eng::Node* parent, int z, int tag) {
+  eng::Layer* layer = eng::Layer::create();
+  parent->addChild(layer, z, tag);
+  return layer;
+}
+}  // namespace
+
+LevelFailed* LevelFailed::create() {
+  auto* layer = new LevelFailed();
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool LevelFailed::init() {
+  if (!ResultOverlay::init()) return false;
+  pendingAction = kNone;
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
+  setKeypadEnabled(true);
+  return true;
+}
+
+LevelFailed::~LevelFailed() {
+  UnLoadAsset();
+  if (AdLayer::sharedAdLayer()->GetAdListener() == this) AdLayer::sharedAdLayer()->SetAdListener(nullptr);
+}
+
+void LevelFailed::UnLoadAsset() {
+  if (fellOffPanel != nullptr) fellOffPanel->removeFromParent();
+  if (outOfCutsPanel != nullptr) outOfCutsPanel->removeFromParent();
+  fellOffPanel = outOfCutsPanel = nullptr;
+  if (fellOffMenu != nullptr) fellOffMenu->removeAllChildrenWithCleanup(false);
+  if (outOfCutsMenu != nullptr) outOfCutsMenu->removeAllChildrenWithCleanup(false);
+  if (fellOffGroup != nullptr) fellOffGroup->release();
+  if (outOfCutsGroup != nullptr) outOfCutsGroup->release();
+  fellOffGroup = outOfCutsGroup = nullptr;
+  if (ownsAsset) results::deleteAsset(resultAsset);
+  resultAsset = nullptr;
+}
+
+void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
+  // A copy of its own, whatever the game layer holds: the screen's frames and its menus'
+  // buttons are nodes of one asset, which must not be shared with another screen (a node
+  // has one parent) nor freed before the screen (the game layer frees its copy first).
+  (void)asset;
+  resultAsset = results::loadAsset(results::kResultAsset);
+  ownsAsset = resultAsset != nullptr;
+  // Loaded after the asset, so that their buttons are frames of this screen's asset (a
+  // menu shows the frames of the asset last loaded under its path).
+  fellOffGroup = results::loadMenu(kFellOffMenu);
+  outOfCutsGroup = results::loadMenu(kOutOfCutsMenu);
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  setContentSize(win);
+
+  fellOffLayer = subLayer(this, 0, kTagFellOff);
+  if ((fellOffPanel = results::takeFrame(resultAsset, kFrameFellOff)) != nullptr) {
+    fellOffPanel->setPosition(centre);
+    fellOffLayer->addChild(fellOffPanel, -1);
+  }
+  fellOffMenu = ZVMenu::create();
+  fellOffMenu->setTouchPriority(results::kMenuPriority);
+  fellOffMenu->setPosition(centre);
+  fellOffMenu->setCallback(this, &LevelFailed::MenuCallback);
+  fellOffLayer->addChild(fellOffMenu, 1);
+  if (fellOffGroup != nullptr) fellOffGroup->runMenu(fellOffMenu, 1);
+
+  outOfCutsLayer = subLayer(this, 0, kTagOutOfCuts);
+  if ((outOfCutsPanel = results::takeFrame(resultAsset, kFrameOutOfCuts)) != nullptr) {
+    outOfCutsPanel->setPosition(centre);
+    outOfCutsLayer->addChild(outOfCutsPanel, -1);
+  }
+  outOfCutsMenu = ZVMenu::create();
+  outOfCutsMenu->setTouchPriority(results::kMenuPriority);
+  outOfCutsMenu->setPosition(centre);
+  outOfCutsMenu->setCallback(this, &LevelFailed::MenuCallbackOutOfCut);
+  outOfCutsLayer->addChild(outOfCutsMenu, 1);
+  if (outOfCutsGroup != nullptr) outOfCutsGroup->runMenu(outOfCutsMenu, 1);
+
+  extraCutLayer = subLayer(outOfCutsLayer, 3, kTagExtraCut);
+  eng::Node* normal = results::cloneFrame(resultAsset, kFrameExtraCut);
+  eng::Node* pressed = results::cloneFrame(resultAsset, kFrameExtraCutPressed);
+  if (normal != nullptr && pressed != nullptr) {
+    auto* item = eng::MenuItemSprite::create(normal, pressed, nullptr, this, &LevelFailed::ExtraSlicecallback);
+    item->setPosition(centre.x + 10.0f, centre.y - 100.0f);
+    eng::Menu* menu = eng::Menu::createWithItem(item);
+    menu->setTouchPriority(results::kMenuPriority);
+    menu->setPosition(eng::Vec2(0.0f, 0.0f));
+    extraCutLayer->addChild(menu, 0);
+    extraCutItem = item;
+    if (ZVLabelFont* price = results::makeLabel(3, "300")) {
+      price->setScale(kPriceScale);
+      const eng::Rect box = item->getBoundingBox();
+      price->setPosition(box.getMidX(), box.getMidY() + 3.0f);
+      extraCutLayer->addChild(price, 3);
+    }
+  }
+  // Half the screen wide on screen: the popup font is large, so it is laid out unscaled
+  // over the matching wider line.
+  if (ZVLabelFont* question =
+          results::makeLabel(3, "Do you want to buy extra cut?", win.width * 0.5f / kQuestionScale)) {
+    question->setScale(kQuestionScale);
+    question->setPosition(centre);
+    extraCutLayer->addChild(question, 3);
+  }
+  fellOffLayer->setVisible(false);
+  outOfCutsLayer->setVisible(false);
+
+  if (eng::Sprite* coin = picture("icon_coin.png")) {
+    coin->setPosition(0.65f * win.width, 0.32f * win.height);
+    fellOffLayer->addChild(coin, 2);
+  }
+  if (eng::Sprite* coin = picture("icon_coin.png")) {
+    coin->setPosition(0.64f * win.width, 0.23f * win.height);
+    outOfCutsLayer->addChild(coin, 2);
+  }
+}
+
+bool LevelFailed::isOutOfCutsShown() const {
+  return isVisible() && outOfCutsLayer != nullptr && outOfCutsLayer->isVisible();
+}
+
+bool LevelFailed::isFellOffShown() const {
+  return isVisible() && fellOffLayer != nullptr && fellOffLayer->isVisible();
+}
+
+void LevelFailed::Show(bool outOfCuts) {
+  ZVInApp* inApp = ZVInApp::getinstance();
+  inApp->setTotalStarsEarned(0);
+  inApp->UpdateTotalCoins();
+  AdLayer::setCurrentLevel(AdLayer::highestUnlockedLevel());
+  GameEngine::getinstance()->setCurrentScene(STATE_LEVELFAILEDSCENE);
+  setVisible(true);
+  MediaPlayer::playSoundEffect(MediaPlayer::kLevelLose);
+  if (fellOffLayer != nullptr) fellOffLayer->setVisible(!outOfCuts);
+  if (outOfCutsLayer != nullptr) outOfCutsLayer->setVisible(outOfCuts);
+}
+
+void LevelFailed::leaveOverlay() {
+  setVisible(false);
+  setTouchEnabled(false);
+}
+
+void LevelFailed::MenuCallback(eng::Ref* sender) {
+  auto* source = static_cast<ZVMenu*>(sender);
+  switch (source->selectedIndex) {
+    case kFellLevels:
+      toLevelSelection(true);
+      break;
+    case kFellRetry:
+      retry();
+      break;
+    case kFellSkip:
+      skip(source->getChildByTag(kFellSkip), false);
+      break;
+    default:
+      break;
+  }
+}
+
+void LevelFailed::MenuCallbackOutOfCut(eng::Ref* sender) {
+  auto* source = static_cast<ZVMenu*>(sender);
+  switch (source->selectedIndex) {
+    case kOutLevels:
+      toLevelSelection(false);
+      break;
+    case kOutSkip:
+      skip(source->getChildByTag(kOutSkip), true);
+      break;
+    case kOutRetry:
+      retry();
+      break;
+    default:
+      break;
+  }
+}
+
+void LevelFailed::toLevelSelection(bool hide) {
+  eng::Scene* levels = results::destinations().levelSelection ? results::destinations().levelSelection() : nullptr;
+  if (levels == nullptr) {
+    eng::log("LevelFailed: no level selection screen to open%d", 0);
+    return;
+  }
+  setTouchEnabled(false);
+  if (hide) setVisible(false);
+  MediaPlayer::StopAllEffects();
+  nextLevelCallback();
+  results::goTo(levels, 0.5f);
+}
+
+void LevelFailed::nextLevelCallback() {
+  MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  MediaPlayer::playBackgroundMusic(MediaPlayer::kMenuMusic, true);
+  GameEngine::getinstance()->setCurrentScene(STATE_LEVELSCENE);
+}
+
+void LevelFailed::retry() {
+  pendingAction = kPendingRetry;
+  AdLayer::sharedAdLayer()->SetAdListener(this);
+  AdLayer::sharedAdLayer()->LoadAd();
+}
+
+void LevelFailed::skip(eng::Ref* item, bool outOfCutsVariant) {
+  if (HelloWorld::getLevel() >= results::kLastLevel) {
+    // The last level has nothing after it: it is played again, for nothing.
+    HelloWorld::setLevel(results::kLastLevel);
+    leaveOverlay();
+    if (gameLayer != nullptr) gameLayer->GoToNextLevel();
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    return;
+  }
+  if (skipping || ZVInApp::getinstance()->getTotalCoinsEarned() < results::kSkipPrice) return;
+  skipping = true;
+  auto* menuItem = dynamic_cast<eng::MenuItem*>(item);
+  if (menuItem != nullptr && outOfCutsVariant) menuItem->setEnabled(false);
+  const eng::Size win = getContentSize();
+  eng::Sprite* coin = picture("coinImage.png");
+  if (coin == nullptr) {
+    SkeepLevelCallback(item);
+    return;
+  }
+  coin->setPosition(0.2f * win.width, 0.9f * win.height);
+  coin->setScale(0.0f);
+  addChild(coin, 2);
+  const eng::Vec2 to = outOfCutsVariant ? eng::Vec2(0.64f * win.width, 0.22f * win.height)
+                                        : eng::Vec2(0.65f * win.width, 0.32f * win.height);
+  coin->runAction(eng::Sequence::create(
+      {eng::ScaleTo::create(0.25f, 1.0f), eng::MoveTo::create(0.5f, to),
+       eng::EaseBackOut::create(eng::ScaleTo::create(0.25f, 0.5f)), eng::ScaleTo::create(0.5f, 0.0f),
+       eng::CallFunc::create([this, item, coin] {
+         coin->removeFromParentAndCleanup(true);
+         SkeepLevelCallback(item);
+       })}));
+}
+
+void LevelFailed::SkeepLevelCallback(eng::Ref* item) {
+  skipping = false;
+  if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(true);
+  ZVInApp* inApp = ZVInApp::getinstance();
+  if (inApp->getTotalCoinsEarned() < results::kSkipPrice) return;
+  const int level = HelloWorld::getLevel();
+  const int m = level + 1;
+  // The coins go only once the next level is really there: a skip into a level that
+  // cannot be read leaves the player on this screen, balance untouched.
+  HelloWorld::setLevel(m);
+  if (gameLayer != nullptr && !gameLayer->GoToNextLevel()) {
+    eng::logError("LevelFailed: level %d cannot be opened; nothing is charged", m);
+    HelloWorld::setLevel(level);
+    return;
+  }
+  inApp->setTotalStarsEarned(0);
+  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - results::kSkipPrice);
+  inApp->UpdateTotalCoins();
+  results::storeBalance(inApp->getTotalCoinsEarned());
+  leaveOverlay();
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+  if (gameLayer != nullptr) gameLayer->CheckForPowerUP();
+  unlockCurrentLevel();
+  AdLayer::sharedAdLayer()->SetAdListener(this);
+  AdLayer::sharedAdLayer()->LoadAd();
+}
+
+void LevelFailed::unlockCurrentLevel() {
+  const int level = HelloWorld::getLevel();
+  results::writeBool("IsUnlockedLevels", level, true);
+  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", level);
+  eng::UserDefault::getInstance()->flush();
+  AdLayer::setCurrentLevel(level);
+}
+
+void LevelFailed::ExtraSlicecallback(eng::Ref*) {
+  ZVInApp* inApp = ZVInApp::getinstance();
+  if (inApp->getTotalCoinsEarned() < results::kExtraCutPrice) return;
+  inApp->setTotalStarsEarned(0);
+  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - results::kExtraCutPrice);
+  inApp->UpdateTotalCoins();
+  results::storeBalance(inApp->getTotalCoinsEarned());
+  leaveOverlay();
+  if (gameLayer == nullptr) return;
+  gameLayer->resumeLevelWithExtraSlice();
+  // The hand-over to this screen stopped the music; the level plays on with it.
+  MediaPlayer::playBackgroundMusic(HelloWorld::GetBackgroungMusicofTheme(), true);
+}
+
+void LevelFailed::OnAdDismiss(bool) {
+  if (pendingAction != kPendingRetry) return;
+  pendingAction = kNone;
+  leaveOverlay();
+  MediaPlayer::StopAllEffects();
+  if (gameLayer != nullptr) gameLayer->RestartGame();
+}
+
+void LevelFailed::OnFullVideoView(bool) {
+  if (gameLayer != nullptr) gameLayer->CheckForPowerUP();
+  unlockCurrentLevel();
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+}
+
+void LevelFailed::OnFullVideoViewDismiss(bool) {
+  // Only an unasked completion from the Java side: no screen requests a video. The level
+  // is played again from its start, in play.
+  if (gameLayer == nullptr || !isVisible()) return;
+  leaveOverlay();
+  GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+  gameLayer->RestartGame();
+  AdLayer::setCurrentLevel(HelloWorld::getLevel());
+}

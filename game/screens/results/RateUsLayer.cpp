@@ -1,0 +1,119 @@
+#include "screens/results/RateUsLayer.h"
+
+#include "services/MediaPlayer.h"
+#include "bridge/PlatformHelper.h"
+#include "engine/director/Director.h"
+#include "engine/platform/UserDefault.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
+#include "framework/zvhMenuGroup.h"
+#include "screens/results/ResultKit.h"
+
+namespace {
+constexpr const char* kMenuPath = "/Menus/MainMenu/RateUS/ZVRateUS";
+// The economy asset's answer buttons (their boxes place the captions) and the panel
+// used when the game layer hands none over.
+constexpr int kFrameAnswer[3] = {54, 55, 56};
+constexpr int kFramePanel = 57;
+constexpr float kCaptionShift[3] = {5.0f, 0.0f, -5.0f};
+constexpr const char* kCaptions[3] = {"Rate Us", "Later", "Never"};
+constexpr float kQuestionScale = 0.6f;
+constexpr float kCaptionScale = 0.8f;
+}  // namespace
+
+RateUsLayer* RateUsLayer::create() {
+  auto* layer = new RateUsLayer();
+  if (!layer->init()) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool RateUsLayer::init() {
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  if (!eng::LayerColor::initWithColor(eng::Color4B{82, 0, 125, 220}, win.width, win.height)) return false;
+  centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
+  // The asset first: the menu shows the frames of the asset last loaded under its path.
+  economyAsset = results::loadAsset(results::kEconomyAsset);
+  menuGroup = results::loadMenu(kMenuPath);
+  return true;
+}
+
+RateUsLayer::~RateUsLayer() {
+  if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
+  if (menuGroup != nullptr) menuGroup->release();
+  results::deleteAsset(economyAsset);
+}
+
+void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
+  if (panel == nullptr) panel = results::cloneFrame(economyAsset, kFramePanel);
+  eng::Rect panelBox(centre, eng::Size());
+  if (panel != nullptr) {
+    panel->setPosition(centre);
+    addChild(panel, 0);
+    panelBox = panel->getBoundingBox();
+  }
+  menu = ZVMenu::create();
+  menu->setTouchPriority(kMenuPriority);
+  menu->setPosition(centre);
+  menu->setCallback(this, &RateUsLayer::RateUsMenuCallback);
+  addChild(menu, 0);
+  if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
+
+  // The popup font is large: the question is shown smaller than the other popup texts.
+  if (ZVLabelFont* question = results::makeLabel(3, "Enjoying playing Plankfall,Please rate us 5 Stars!",
+                                                 panelBox.size.width * 0.8f)) {
+    question->setScale(kQuestionScale);
+    question->setPosition(panelBox.getMidX(), (panelBox.getMaxY() + panelBox.getMidY()) * 0.5f);
+    addChild(question, 3);
+  }
+  for (int i = 0; i < 3; ++i) {
+    eng::Node* frame = results::cloneFrame(economyAsset, kFrameAnswer[i]);
+    if (frame == nullptr) continue;
+    frame->setPosition(centre);
+    const eng::Rect box = frame->getBoundingBox();
+    if (ZVLabelFont* caption = results::makeLabel(3, kCaptions[i])) {
+      caption->setScale(kCaptionScale);
+      caption->setPosition(box.getMidX(), box.getMidY() + kCaptionShift[i]);
+      addChild(caption, 3);
+    }
+  }
+}
+
+void RateUsLayer::Open() {
+  setVisible(true);
+  setTouchMode(eng::TouchMode::OneByOne);
+  setTouchPriority(kTouchPriority);
+  setTouchEnabled(true);
+}
+
+void RateUsLayer::close() {
+  setVisible(false);
+  setTouchEnabled(false);
+}
+
+void RateUsLayer::RateUsMenuCallback(eng::Ref* sender) {
+  auto* source = static_cast<ZVMenu*>(sender);
+  MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  switch (source->selectedIndex) {
+    case kRate:
+      PlatformHelper::RateApp();
+      store->setIntegerForKey("IsShowRateMe", 2);
+      store->flush();
+      close();
+      break;
+    case kLater:
+      close();
+      break;
+    case kNever:
+      store->setIntegerForKey("IsShowRateMe", 2);
+      store->flush();
+      close();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The popup that asks the player to rate the game: rate now, later, never. One per
+// level scene, hidden; the level-complete screen opens it after a win on the rate-us
+// levels while "IsShowRateMe" is 1. "Rate Us" and "Never" write 2, so it never comes
+// back; "Later" leaves it for the next rate-us level.
+
+#include "engine/scene/Layer.h"
+
+class ZVMenu;
+class zvhAsset;
+class zvhMenuGroup;
+
+class RateUsLayer : public eng::LayerColor {
+ public:
+  enum Item { kRate = 0, kLater = 1, kNever = 2 };
+  static constexpr int kTouchPriority = -133;
+  static constexpr int kMenuPriority = -134;
+
+  static RateUsLayer* create();
+  bool init() override;
+  ~RateUsLayer() override;
+
+  // `panel`: the popup panel node (autoreleased; null: the economy asset's own panel).
+  void CreateRateUsPopup(eng::Node* panel);
+  // Shows the popup over the level-complete screen.
+  void Open();
+  void RateUsMenuCallback(eng::Ref* sender);
+
+  bool onTouchBegan(eng::Touch*) override { return true; }
+  ZVMenu* getMenu() const { return menu; }
+
+ private:
+  RateUsLayer() = default;
+  void close();
+
+  eng::Vec2 centre;
+  zvhMenuGroup* menuGroup = nullptr;
+  zvhAsset* economyAsset = nullptr;
+  ZVMenu* menu = nullptr;
+};

@@ -1,0 +1,318 @@
+// The pause panel, the power-up panel and the shop on the real game layer: what they
+// swallow, how the back key leaves them, and what a purchase or a skip costs.
+
+#include <functional>
+
+#include "services/MediaPlayer.h"
+#include "engine/platform/UserDefault.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
+#include "gameplay/InstructionLayer.h"
+#include "overlays/HintLayer.h"
+#include "overlays/PauseLayer.h"
+#include "overlays/PowerUpLayer.h"
+#include "tests/overlays/OverlayFixture.h"
+
+namespace {
+
+using ovtest::OverlayTest;
+
+PauseLayer* pauseOf(HelloWorld* game) { return dynamic_cast<PauseLayer*>(game->getPauseLayer()); }
+PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::pPowerUplayer); }
+int stored(const char* key) { return eng::UserDefault::getInstance()->getIntegerForKey(key); }
+void store(const char* key, int value) { eng::UserDefault::getInstance()->setIntegerForKey(key, value); }
+
+void pressItem(PauseLayer* pause, int item) {
+  pause->getMenu()->selectedIndex = item;
+  pause->IngameMenuCallback(pause->getMenu());
+}
+
+TEST_F(OverlayTest, WhilePausedASwipeCutsNothingAndAfterResumeItCuts) {
+  start(pegLevel(), 2);
+  driver->runUntilRest(300);
+  ASSERT_EQ(dynamicTargets(), 1);
+  driver->pressBack();
+  ASSERT_EQ(state(), STATE_PAUSESCENE);
+  PauseLayer* pause = pauseOf(game());
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->isVisible());
+  EXPECT_EQ(pause->getTitle()->getString(), "Zone 1-2");
+
+  cutMiddle();
+  driver->step(30);
+  EXPECT_EQ(dynamicTargets(), 1) << "the paused board was cut";
+  EXPECT_EQ(game()->getRemainingCuts(), game()->getCutBudget());
+
+  pressItem(pause, PauseLayer::kResume);
+  EXPECT_EQ(state(), STATE_GAMESCENE);
+  EXPECT_FALSE(pause->isVisible());
+  EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
+  cutMiddle();
+  driver->step(2);
+  EXPECT_EQ(dynamicTargets(), 2);
+}
+
+TEST_F(OverlayTest, TheBackKeyLeavesEachOverlayAsItsStateSays) {
+  struct Case {
+    const char* name;
+    int level;
+    std::function<void(OverlayTest&)> open;
+    int openState;
+    int afterBack;
+    float stepAfter;
+  };
+  const Case cases[] = {
+      {"pause", 2, [](OverlayTest& t) { t.back(); }, STATE_PAUSESCENE, STATE_GAMESCENE,
+       HelloWorld::kFrameStep},
+      {"hint replay running", 3,
+       [](OverlayTest&) {
+         store("HintCount", 1);
+         panel()->HintCallback(nullptr);
+       },
+       STATE_HINTLAYER, STATE_HINTLAYER, 0.0f},
+      {"shop over the panel", 3,
+       [](OverlayTest&) {
+         store("HintCount", 0);
+         panel()->HintCallback(nullptr);
+       },
+       STATE_HINTPOPUPLAYER, STATE_GAMESCENE, HelloWorld::kFrameStep},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver = std::make_unique<pf::sim::GameDriver>();
+    start(pegLevel(), c.level);
+    driver->runUntilRest(300);
+    // Level 3 introduces the hint: its panel opens a second into the level.
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    c.open(*this);
+    ASSERT_EQ(state(), c.openState);
+    driver->pressBack();
+    driver->step(1);
+    EXPECT_EQ(state(), c.afterBack);
+    EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), c.stepAfter);
+    if (c.openState == STATE_HINTPOPUPLAYER) {
+      EXPECT_FALSE(panel()->getShop()->isVisible());
+    }
+    if (c.openState == STATE_PAUSESCENE) {
+      EXPECT_FALSE(pauseOf(game())->isVisible());
+    }
+  }
+}
+
+TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
+  struct Case {
+    const char* name;
+    int item, level, coins, presses;
+    int wantCoins, wantAdded;
+  };
+  const Case cases[] = {
+      {"hint pack with 10000 coins on level 3", HintLayer::kHintPack, 3, 10000, 1, 0, 5},
+      {"hint pack with 9999 coins", HintLayer::kHintPack, 3, 9999, 1, 9999, 0},
+      {"power cut pack with 6000 coins on level 5", HintLayer::kPowerCutPack, 5, 6000, 1, 6000, 0},
+      {"power cut pack with 6000 coins on level 7", HintLayer::kPowerCutPack, 7, 6000, 1, 1000, 5},
+      {"extra slice pack with 1500 coins on level 4", HintLayer::kExtraSlicePack, 4, 1500, 1, 0, 5},
+      {"extra slice pack with 1499 coins", HintLayer::kExtraSlicePack, 4, 1499, 1, 1499, 0},
+      {"two presses while the price flies", HintLayer::kExtraSlicePack, 4, 5000, 2, 3500, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver = std::make_unique<pf::sim::GameDriver>();
+    start(pegLevel(), c.level);
+    driver->step(90);
+    const HintLayer::Pack* pack = HintLayer::pack(c.item);
+    ASSERT_NE(pack, nullptr);
+    const int before = stored(pack->countKey);
+    ZVInApp::getinstance()->setTotalCoinsEarned(c.coins);
+    // Stars paid by an earlier win are not paid again by the purchase.
+    ZVInApp::getinstance()->setTotalStarsEarned(2);
+    store("HintCount", 0);
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    panel()->HintCallback(nullptr);
+    HintLayer* shop = panel()->getShop();
+    ASSERT_TRUE(shop->isVisible());
+    for (int i = 0; i < c.presses; ++i) shop->buy(c.item);
+    driver->step(40);
+    EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), c.wantCoins);
+    // What was bought is on disk: the store read back after closing it.
+    eng::UserDefault::getInstance()->close();
+    EXPECT_EQ(stored(pack->countKey) - before, c.wantAdded);
+    if (c.wantAdded > 0) {
+      EXPECT_EQ(stored("TotalCoinsEarned"), c.wantCoins);
+    }
+    if (c.coins < pack->price && c.level >= pack->fromLevel) {
+      EXPECT_EQ(state(), STATE_GAMESCENE) << "a pack the player cannot pay for leads back to the game";
+      EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
+    }
+    store(pack->countKey, before);
+  }
+}
+
+TEST_F(OverlayTest, SkippingTakes300CoinsOnlyWhenTheyAreThereAndTheNextLevelOpens) {
+  struct Case {
+    const char* name;
+    int coins;
+    bool nextExists;
+    int wantCoins, wantLevel;
+  };
+  const Case cases[] = {
+      {"299 coins", 299, true, 299, 5},
+      {"300 coins", 300, true, 0, 6},
+      {"300 coins, next level unreadable", 300, false, 300, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(data.path() / "Test_Levels" / "Level6");
+    if (c.nextExists) {
+      std::string error;
+      ASSERT_TRUE(pegLevel().write(data.path(), 6, &error)) << error;
+    }
+    driver = std::make_unique<pf::sim::GameDriver>();
+    start(pegLevel(), 5);
+    driver->runUntilRest(300);
+    ZVInApp::getinstance()->setTotalCoinsEarned(c.coins);
+    driver->pressBack();
+    ASSERT_EQ(state(), STATE_PAUSESCENE);
+    pressItem(pauseOf(game()), PauseLayer::kSkip);
+    driver->step(120);
+    EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), c.wantCoins);
+    EXPECT_EQ(HelloWorld::getLevel(), c.wantLevel);
+    if (c.wantLevel == 6) {
+      EXPECT_EQ(state(), STATE_GAMESCENE);
+      EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey("IsUnlockedLevels6"));
+    }
+  }
+}
+
+TEST_F(OverlayTest, TheMusicSwitchToggledTwiceLeavesMusicAsItWas) {
+  start(pegLevel(), 2);
+  MediaPlayer::setMusicEnabled(true);
+  driver->pressBack();
+  PauseLayer* pause = pauseOf(game());
+  pressItem(pause, PauseLayer::kMusic);
+  pressItem(pause, PauseLayer::kMusic);
+  pressItem(pause, PauseLayer::kResume);
+  EXPECT_TRUE(MediaPlayer::isMusicEnabled());
+  driver->pressBack();
+  pressItem(pause, PauseLayer::kMusic);
+  pressItem(pause, PauseLayer::kResume);
+  EXPECT_FALSE(MediaPlayer::isMusicEnabled());
+}
+
+TEST(PauseTitle, NamesTheThemeAndTheLevelWithinIt) {
+  EXPECT_EQ(PauseLayer::titleFor(12), "Zone 1-12");
+  EXPECT_EQ(PauseLayer::titleFor(31), "Zone 2-1");
+  EXPECT_EQ(PauseLayer::titleFor(37), "Zone 2-7");
+  EXPECT_EQ(PauseLayer::titleFor(60), "Zone 2-30");
+}
+
+TEST_F(OverlayTest, TheInstructionLayerIntroducesItsPlatformAgainOnEveryStartAndIsClearedByATouch) {
+  struct Case {
+    int level;
+    bool shown;
+  };
+  for (const Case c : {Case{46, true}, Case{31, true}, Case{45, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    driver = std::make_unique<pf::sim::GameDriver>();
+    start(pegLevel(), c.level);
+    auto* layer = dynamic_cast<InstructionLayer*>(game()->getInstructionLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->isVisible(), c.shown);
+    EXPECT_EQ(layer->getAnimationNode() != nullptr, c.shown) << "the platform's scene plays";
+    if (!c.shown) continue;
+    driver->tap({600, 900});
+    EXPECT_FALSE(layer->isVisible());
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
+    game()->RestartGame();
+    EXPECT_TRUE(layer->isVisible());
+    ASSERT_NE(layer->getAnimationNode(), nullptr);
+    driver->step(30);
+    // The scene is running on its node.
+    EXPECT_GT(layer->getAnimationNode()->getChildrenCount(), 0u);
+  }
+}
+
+TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
+  struct Case {
+    const char* name;
+    int type, level, count, remainingCuts;
+    int wantCount;
+    bool wantShop;
+  };
+  const Case cases[] = {
+      {"hint on level 2 with uses left opens the shop", PowerUpLayer::kHint, 2, 3, 3, 3, true},
+      {"hint on level 3 spends one", PowerUpLayer::kHint, 3, 3, 3, 2, false},
+      {"hint with none left opens the shop", PowerUpLayer::kHint, 3, 0, 3, 0, true},
+      {"extra cut with 6 cuts left does nothing", PowerUpLayer::kExtraCut, 4, 2, 6, 2, false},
+      {"extra cut with 5 cuts left spends one", PowerUpLayer::kExtraCut, 4, 2, 5, 1, false},
+      {"extra cut on level 3 opens the shop", PowerUpLayer::kExtraCut, 3, 2, 3, 2, true},
+      {"power cut on level 6 opens the shop", PowerUpLayer::kPowerCut, 6, 2, 3, 2, true},
+      {"power cut on level 7 spends one", PowerUpLayer::kPowerCut, 7, 2, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver = std::make_unique<pf::sim::GameDriver>();
+    start(pegLevel(), c.level);
+    driver->step(90);
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    const PowerUpLayer::Info* info = PowerUpLayer::info(c.type);
+    store(info->countKey, c.count);
+    game()->setRemainingCuts(c.remainingCuts);
+    HelloWorld::remainSlice = c.remainingCuts;
+    PowerUpLayer* p = panel();
+    if (c.type == PowerUpLayer::kHint) p->HintCallback(nullptr);
+    if (c.type == PowerUpLayer::kExtraCut) p->ExtraCutCallback(nullptr);
+    if (c.type == PowerUpLayer::kPowerCut) p->PowerCutCallback(nullptr);
+    EXPECT_EQ(stored(info->countKey), c.wantCount);
+    EXPECT_EQ(p->getShop()->isVisible(), c.wantShop);
+    if (c.wantShop) {
+      EXPECT_EQ(state(), STATE_HINTPOPUPLAYER);
+      EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), 0.0f) << "the board is frozen under the shop";
+    }
+    const bool spent = c.wantCount < c.count;
+    if (spent && c.type == PowerUpLayer::kExtraCut) {
+      EXPECT_EQ(game()->getRemainingCuts(), c.remainingCuts + 1);
+    }
+    if (spent && c.type == PowerUpLayer::kPowerCut) {
+      EXPECT_TRUE(game()->isPowerCutArmed());
+    }
+    if (spent && c.type == PowerUpLayer::kHint) {
+      EXPECT_EQ(state(), STATE_HINTLAYER);
+    }
+    if (spent) {
+      EXPECT_EQ(p->getCountLabel(c.type)->getString(), std::to_string(c.wantCount));
+    }
+  }
+}
+
+TEST_F(OverlayTest, APowerUpIsIntroducedOnItsLevelUntilItHasBeenUsed) {
+  struct Case {
+    int level;
+    bool used;
+    bool introduced;
+  };
+  for (const Case c : {Case{7, false, true}, Case{7, true, false}, Case{8, false, false}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.used ? ", used before" : ""));
+    eng::UserDefault::getInstance()->setBoolForKey("IS_FREE_POWERCUT_POWER_CONSUMED", c.used);
+    driver = std::make_unique<pf::sim::GameDriver>();
+    start(pegLevel(), c.level);
+    EXPECT_EQ(panel()->isIntroductionShown(PowerUpLayer::kPowerCut), c.introduced);
+    driver->step(90);
+    EXPECT_EQ(panel()->isVisible(), c.introduced) << "the introduction opens the panel";
+    EXPECT_TRUE(game()->isTouchEnabled()) << "the board answers again once the panel is out";
+  }
+}
+
+TEST_F(OverlayTest, AnIntroductionWaitsForTheEndOfAPauseToOpenThePanel) {
+  start(pegLevel(), 3);
+  back();
+  ASSERT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_PAUSESCENE);
+  driver->step(120);
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_PAUSESCENE);
+  EXPECT_FALSE(HelloWorld::pPowerUplayer->isVisible());
+  back();
+  driver->step(60);
+  EXPECT_TRUE(HelloWorld::pPowerUplayer->isVisible());
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_HINTPOPUPLAYER);
+}
+
+}  // namespace

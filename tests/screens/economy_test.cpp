@@ -1,0 +1,139 @@
+// The coins of the end-of-level screens: the star payout (each star of each level paid once,
+// 100 coins a star), and the balance across win, better replay, skip and extra cut, always
+// read back from the settings store as a restarted game finds it.
+
+#include "gameplay/LevelProgress.h"
+#include "tests/screens/ScreensTest.h"
+
+namespace screens_test {
+namespace {
+
+TEST_F(ScreensTest, ThePayoutPaysOnlyTheStarsNotPaidBefore) {
+  struct Case {
+    int paidBefore, best;
+    int starsPaid, paidAfter;
+  };
+  const Case cases[] = {
+      {0, 1, 1, 1},   // first win, one star
+      {1, 3, 2, 3},   // a better win pays the difference
+      {3, 3, 0, 3},   // the same again pays nothing
+      {0, 0, 0, 0},   // no stars recorded: nothing, balance as it was
+      {2, 1, 0, 2},   // a worse best than paid: nothing
+      {0, 7, 0, 0},   // a damaged best: nothing
+      {-1, 2, 2, 2},  // a damaged paid count never pays more stars than the best
+  };
+  int balance = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.paidBefore << " paid, best " << c.best);
+    setBalance(balance);
+    results::writeInt("PrStarsOnLvl", 105, c.paidBefore);
+    results::writeInt("Stars", 105, c.best);
+    EXPECT_EQ(LevelCompleted::PayStars(105), c.starsPaid);
+    balance += c.starsPaid * 100;
+    EXPECT_EQ(storedBalance(), balance);
+    EXPECT_EQ(results::readInt("PrStarsOnLvl", 105), c.paidAfter);
+  }
+}
+
+TEST_F(ScreensTest, ARestartBetweenTheWinAndThePayoutPaysTheStarsOnce) {
+  setBalance(1000);
+  pf::progress::storeLevelResult(17, 1);  // the win: two stars recorded
+  reopenedStore();                        // the game is restarted before the screen pays
+  ZVInApp::getinstance()->setTotalCoinsEarned(storedBalance());
+  EXPECT_EQ(LevelCompleted::PayStars(Utils::GetLevelKeyNumber(17)), 2);
+  EXPECT_EQ(storedBalance(), 1200);
+  // Restarted again and the same win shown once more (or won again with two stars).
+  ZVInApp::getinstance()->setTotalCoinsEarned(storedBalance());
+  pf::progress::storeLevelResult(17, 1);
+  EXPECT_EQ(LevelCompleted::PayStars(Utils::GetLevelKeyNumber(17)), 0);
+  EXPECT_EQ(storedBalance(), 1200);
+}
+
+TEST_F(ScreensTest, CoinsAcrossWinBetterReplaySkipAndExtraCut) {
+  write(pegLevel(true), 2);
+  write(plankLevel(), 3);
+  start(2);
+  setBalance(1000);
+
+  // A win with no cut left: one star, +100.
+  game()->setRemainingCuts(1);
+  winPegLevel();
+  EXPECT_EQ(complete()->getStarsPaid(), 1);
+  EXPECT_EQ(storedBalance(), 1100);
+
+  // Replayed and won with cuts to spare: three stars, the two not paid yet, +200.
+  driver->step(200);
+  tapItem(complete()->getMenu(), LevelCompleted::kReplay);
+  ASSERT_FALSE(complete()->isVisible());
+  winPegLevel();
+  EXPECT_EQ(complete()->getStars(), 3);
+  EXPECT_EQ(complete()->getStarsPaid(), 2);
+  EXPECT_EQ(storedBalance(), 1300);
+  EXPECT_TRUE(results::readBool("IsLevelMastered", Utils::GetLevelKeyNumber(2)));
+
+  // Won with three stars again: the mastered panel, nothing paid.
+  driver->step(200);
+  tapItem(complete()->getMenu(), LevelCompleted::kReplay);
+  winPegLevel();
+  EXPECT_TRUE(complete()->isMasteredShown());
+  EXPECT_EQ(complete()->getStarsPaid(), 0);
+  EXPECT_EQ(storedBalance(), 1300);
+
+  // Lost, and skipped for 300: level 3 opens and is unlocked.
+  driver->step(200);
+  tapItem(complete()->getMenu(), LevelCompleted::kReplay);
+  driver->runUntilRest(driver->frames() + 600);
+  driver->swipe({538, 420}, {542, 250});
+  driver->runUntilRest(driver->frames() + 900);
+  driver->step(70);
+  ASSERT_TRUE(failed()->isFellOffShown());
+  tapItem(failed()->getFellOffMenu(), LevelFailed::kFellSkip);
+  EXPECT_TRUE(failed()->isSkipping());
+  driver->step(120);  // the coin flies to the counter
+  EXPECT_FALSE(failed()->isVisible());
+  EXPECT_EQ(HelloWorld::getLevel(), 3);
+  EXPECT_EQ(state(), STATE_GAMESCENE);
+  EXPECT_EQ(storedBalance(), 1000);
+  EXPECT_TRUE(reopenedStore()->getBoolForKey("IsUnlockedLevels3"));
+  EXPECT_EQ(reopenedStore()->getIntegerForKey("Unlocked_Zone"), 3);
+  EXPECT_EQ(reopenedStore()->getIntegerForKey("Stars102"), 3) << "the skipped level keeps its stars";
+  EXPECT_EQ(reopenedStore()->getIntegerForKey("Stars103"), 0) << "a skip records no stars";
+
+  // Out of cuts on level 3: one more cut for 300.
+  runOutOfCuts(*this, *driver);
+  ASSERT_TRUE(failed()->isOutOfCutsShown());
+  tapNode(failed()->getExtraCutItem());
+  EXPECT_EQ(game()->getRemainingCuts(), 1);
+  EXPECT_EQ(storedBalance(), 700);
+  EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), 700);
+}
+
+TEST_F(ScreensTest, SkippingTheLastLevelOfAZoneOrTheGame) {
+  struct Case {
+    int level;
+    int balanceAfter;
+    int levelAfter;
+  };
+  for (const Case c : {Case{15, 700, 16}, Case{90, 1000, 90}}) {
+    SCOPED_TRACE(c.level);
+    write(pegLevel(true), c.level);
+    write(pegLevel(), 16);
+    start(c.level);
+    setBalance(1000);
+    driver->runUntilRest(600);
+    driver->swipe({538, 420}, {542, 250});
+    driver->runUntilRest(driver->frames() + 900);
+    driver->step(70);
+    ASSERT_TRUE(failed()->isFellOffShown());
+    tapItem(failed()->getFellOffMenu(), LevelFailed::kFellSkip);
+    driver->step(120);
+    EXPECT_EQ(HelloWorld::getLevel(), c.levelAfter);
+    EXPECT_FALSE(game()->isLevelFailed());
+    EXPECT_EQ(storedBalance(), c.balanceAfter);
+    EXPECT_FALSE(reopenedStore()->getBoolForKey("UnlockZone1")) << "a skip finishes no zone";
+    driver->step(2);
+  }
+}
+
+}  // namespace
+}  // namespace screens_test
