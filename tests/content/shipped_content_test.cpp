@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/content/Mp3Decode.h"
 #include "tools/soundgen/Loudness.h"
@@ -95,7 +96,8 @@ TEST(ShippedPictures, EveryNamedPictureExists) {
         "Border/RiskyBorder.png", "Border/NeutralBorder.png", "Border/strip5.png", "Border/POINT.png",
         "Border/Strip.png", "Border/PowerPoint.png", "Border/PowerStrip.png", "Border/arrow.png",
         "Border/PowerUpglow.png", "streak.png", "stars.png", "rope.png", "icon_coin.png", "coinImage.png",
-        "ClipArt/backgrounds/BG_theme100.png", "ClipArt/backgrounds/BG_theme200.png"}) {
+        "ClipArt/backgrounds/BG_theme100.png", "ClipArt/backgrounds/BG_theme200.png",
+        "ClipArt/backgrounds/BG_theme300.png"}) {
     std::string error;
     pf::artgen::Surface s = pf::artgen::LoadPng((DataDir() / name).string(), &error);
     EXPECT_TRUE(s) << name << ": " << error;
@@ -152,6 +154,39 @@ TEST(ShippedClipArt, EveryClipPictureHasAUsableOutline) {
     EXPECT_EQ(outside, 0);
   }
   EXPECT_GE(clips, 40);
+}
+
+// A level drawn in another theme keeps theme one's geometry and physics only while every
+// clip there has theme one's size and (nearly) its outline.
+TEST(ShippedClipArt, EveryThemeKeepsThemeOnesSizesAndOutlines) {
+  const fs::path first = DataDir() / "ClipArt" / "theme100";
+  ASSERT_TRUE(fs::is_directory(first)) << first;
+  auto read = [](const fs::path& path, int* w, int* h, std::vector<pf::artgen::Point>* poly) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    return in && pf::artgen::ParseOutline(text.str(), w, h, poly, &error);
+  };
+  for (const char* theme : {"theme200", "theme300"}) {
+    int compared = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(first)) {
+      if (e.path().extension() != ".outline") continue;
+      const fs::path other = DataDir() / "ClipArt" / theme / e.path().filename();
+      SCOPED_TRACE(other.string());
+      int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+      std::vector<pf::artgen::Point> p1, p2;
+      ASSERT_TRUE(read(e.path(), &w1, &h1, &p1));
+      ASSERT_TRUE(read(other, &w2, &h2, &p2)) << "missing or unreadable";
+      EXPECT_EQ(w1, w2);
+      EXPECT_EQ(h1, h2);
+      const double a1 = std::fabs(pf::artgen::SignedArea(p1));
+      const double a2 = std::fabs(pf::artgen::SignedArea(p2));
+      EXPECT_NEAR(a2, a1, a1 * 0.03);
+      ++compared;
+    }
+    EXPECT_GT(compared, 0) << theme;
+  }
 }
 
 }  // namespace
