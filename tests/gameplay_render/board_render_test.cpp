@@ -17,6 +17,7 @@
 #include "gameplay/HelloWorld.h"
 #include "services/ZVInApp.h"
 #include "tests/support/LevelBuilder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,6 +30,8 @@ struct Rgb {
 
 class BoardRender : public ::testing::Test {
  protected:
+  // The board alone: this data folder has no HUD or menu assets, which the game layer reports.
+  pf::test::LogCapture noHud;
   void SetUp() override {
     // The packaged pictures the board uses, next to the test's own level.
     const char* packaged = std::getenv("PF_DATA_DIR");

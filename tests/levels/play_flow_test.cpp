@@ -20,6 +20,7 @@
 #include "services/ZVInApp.h"
 #include "tests/support/LevelBuilder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PackagedData.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -30,6 +31,7 @@ using pf::test::kTarget;
 class PlayFlow : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(pf::test::linkPackagedAssets(data.path()));
     eng::FileUtils::getInstance()->setDataRoot(data.path().string());
     eng::UserDefault::setStoreDirectory(save.path().string());
     gameLayerParts() = GameLayerParts();

@@ -13,6 +13,7 @@
 #include "gameplay/GameLayerParts.h"
 #include "services/ZVInApp.h"
 #include "tests/support/LevelBuilder.h"
+#include "tests/support/PackagedData.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -27,9 +28,11 @@ constexpr int kLevel = 2;
 class Verifier : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(pf::test::linkPackagedAssets(data.path()));
     eng::FileUtils::getInstance()->setDataRoot(data.path().string());
     eng::UserDefault::setStoreDirectory(save.path().string());
     GameEngine::init();
+    GameEngine::getinstance()->LoadFont();
     ZVInApp::getinstance()->LoadUserDefaults();
     gameLayerParts() = GameLayerParts();
     options.randomSwipes = 40;

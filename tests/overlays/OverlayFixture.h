@@ -21,14 +21,12 @@
 #include "overlays/RegisterOverlays.h"
 #include "services/ZVInApp.h"
 #include "tests/support/LevelBuilder.h"
+#include "tests/support/PackagedData.h"
 #include "tests/support/TempDir.h"
 
 namespace ovtest {
 
-inline std::filesystem::path packagedData() {
-  const char* dir = std::getenv("PF_DATA_DIR");
-  return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path();
-}
+using pf::test::packagedData;
 
 // Where every loose body is, by the order of the world's body list.
 struct Pose {
@@ -49,10 +47,7 @@ class OverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(packagedData().empty()) << "PF_DATA_DIR names the packaged data folder";
-    for (const auto& entry : std::filesystem::directory_iterator(packagedData())) {
-      if (entry.path().filename() == "Test_Levels") continue;
-      std::filesystem::create_directory_symlink(entry.path(), data.path() / entry.path().filename());
-    }
+    ASSERT_TRUE(pf::test::linkPackagedAssets(data.path()));
     useData(data.path());
   }
 

@@ -8,6 +8,7 @@
 #include "framework/ZVLabelFont.h"
 #include "framework/ZVMenu.h"
 #include "gameplay/InstructionLayer.h"
+#include "tests/support/LogCapture.h"
 #include "overlays/HintLayer.h"
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
@@ -148,6 +149,7 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
 }
 
 TEST_F(OverlayTest, SkippingTakes300CoinsOnlyWhenTheyAreThereAndTheNextLevelOpens) {
+  pf::test::LogCapture logs;  // one case skips into a level that cannot be read
   struct Case {
     const char* name;
     int coins;

@@ -4,6 +4,7 @@
 // last level completes the game; the rate-us popup on its levels.
 
 #include "tests/screens/ScreensTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace screens_test {
 namespace {
@@ -271,6 +272,7 @@ TEST_F(ScreensTest, LevelSelectionFromTheFailedScreenOpensTheLevelSelectionScree
 }
 
 TEST_F(ScreensTest, NextIntoALevelThatCannotBeReadKeepsThePlayerOnTheScreen) {
+  pf::test::LogCapture logs;  // level 13 is missing
   write(trivialLevel(), 12);  // and no level 13
   start(12);
   driver->step(270);
