@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -388,6 +391,24 @@ void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
   if (m_window && !keepFrame) SDL_GL_SwapWindow(m_window);
 }
 
+namespace {
+
+// Start-up time: the bench (BM_StartupToFirstFrame) starts the game with PF_FIRST_FRAME_FD naming a
+// pipe and takes the time when a byte arrives; --verbose logs the time since the host was loaded.
+const auto g_hostLoaded = std::chrono::steady_clock::now();
+
+void reportFirstFrame() {
+  log("host: first frame drawn %.1f ms after start",
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_hostLoaded).count());
+  if (const char* fd = std::getenv("PF_FIRST_FRAME_FD"); fd && *fd) {
+    const int n = std::atoi(fd);
+    const char byte = 1;
+    if (n > 2 && ::write(n, &byte, 1) == 1) ::close(n);
+  }
+}
+
+}  // namespace
+
 int DesktopHost::run(Application& app) {
   m_app = &app;
   if (!configure()) return 2;
@@ -414,7 +435,7 @@ int DesktopHost::run(Application& app) {
     if (!director->isAnimating() && !fixed) continue;
     bool last = fixed && drawn + 1 >= m_options.frames;
     drawFrame(fixed, last && !m_options.screenshotPath.empty());
-    ++drawn;
+    if (++drawn == 1) reportFirstFrame();
     if (last) {
       if (!m_options.screenshotPath.empty()) {
         Size frame = director->getFrameSize();

@@ -108,11 +108,13 @@ void HelloWorld::CreateGameLayer() {
   for (eng::Sprite* marker : {cutStartMarker, cutEndMarker, powerStartMarker, powerEndMarker}) {
     if (marker == nullptr) continue;
     marker->setVisible(false);
+    marker->setBatched(true);  // one draw call with the strip
     boardLayer->addChild(marker, 5);
   }
   for (eng::Sprite* strip : {cutStrip, powerStrip}) {
     if (strip == nullptr) continue;
     strip->setVisible(false);
+    strip->setBatched(true);
     boardLayer->addChild(strip, 4);
   }
 
