@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 6;
-
 bool isBolt(b2Body* body) {
   return body->GetType() == b2_staticBody && body->GetFixtureList() != nullptr &&
          body->GetFixtureList()->IsSensor();
@@ -37,15 +34,13 @@ void GameBoard::destroyWorld() {
 }
 
 void GameBoard::step(float dt) {
-  if (!physics) return;
-  physics->Step(dt, kVelocityIterations, kPositionIterations);
-  for (b2Body* body = physics->GetBodyList(); body != nullptr; body = body->GetNext()) {
-    PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr) continue;
-    const b2Vec2 p = body->GetPosition();
-    sprite->setPosition(eng::Vec2(p.x * pf::kPointsPerMeter, p.y * pf::kPointsPerMeter));
-    sprite->setRotation(-(body->GetAngle() * pf::kRadiansToDegrees));
-  }
+  step(dt, [](b2Body*, PolygonSprite*) {});
+}
+
+void GameBoard::syncSprite(b2Body* body, PolygonSprite* sprite) {
+  const b2Vec2 p = body->GetPosition();
+  sprite->setPosition(eng::Vec2(p.x * pf::kPointsPerMeter, p.y * pf::kPointsPerMeter));
+  sprite->setRotation(-(body->GetAngle() * pf::kRadiansToDegrees));
 }
 
 void GameBoard::createQueuedJoints() {

@@ -206,6 +206,10 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // Progress and outcome.
   void levelTotalArea();
   void calculatePercentage();
+  // calculatePercentage in parts, so that the board's step can do its walk: start, one body, finish.
+  void startMeasuringBoard();
+  void measureBody(b2Body* body, PolygonSprite* sprite);
+  void finishMeasuringBoard();
   void ShowTargetPercentageOnHUD(float percent);
   void FillProgressBar(float areaOnBoard);
   void ShowLevelData();
@@ -234,6 +238,10 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // Reused every frame, so that deciding the outcome allocates nothing.
   pf::outcome::BoardSnapshot outcomeSnapshot;
   std::vector<PolygonSprite*> outcomeSprites;
+  // calculatePercentage() recorded the bodies of this frame for the snapshot (one walk, not two).
+  bool outcomeBodiesRecorded = false;
+  size_t measuredBodies = 0;
+  bool measuredBelow = false;
 
   // Per-level state.
   int remainingCuts = 0;

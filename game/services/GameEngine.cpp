@@ -51,7 +51,9 @@ void GameEngine::UnLoadAssets() {
 }
 
 void GameEngine::setLableCoinsEarned(int coins) {
+  if (coins == coinsInText) return;
   std::snprintf(coinsText, sizeof coinsText, "%d", coins);
+  coinsInText = coins;
 }
 
 void GameEngine::initSound() {

@@ -56,4 +56,5 @@ class GameEngine {
   std::unique_ptr<ZVFont> levelFont;
   std::unique_ptr<ZVFont> popupFont;
   char coinsText[252] = "0";
+  int coinsInText = 0;  // the number coinsText shows: the game layer sets it every frame
 };
