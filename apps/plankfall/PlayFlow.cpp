@@ -188,6 +188,11 @@ PlayApp::~PlayApp() {
   gameLayerParts() = GameLayerParts();
 }
 
+void PlayApp::applicationWillStart() {
+  GameEngine::PrefetchFonts();
+  HelloWorld::PrefetchAssets();
+}
+
 eng::Scene* PlayApp::createFirstScene() {
   ZVInApp::getinstance()->LoadUserDefaults();
   // The logo screen's start-up work: the fonts (which also take the coin total).

@@ -397,6 +397,10 @@ namespace {
 // pipe and takes the time when a byte arrives; --verbose logs the time since the host was loaded.
 const auto g_hostLoaded = std::chrono::steady_clock::now();
 
+double msSinceLoad() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_hostLoaded).count();
+}
+
 void reportFirstFrame() {
   log("host: first frame drawn %.1f ms after start",
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_hostLoaded).count());
@@ -412,12 +416,17 @@ void reportFirstFrame() {
 int DesktopHost::run(Application& app) {
   m_app = &app;
   if (!configure()) return 2;
+  app.applicationWillStart();
+  log("host: start-up %.1f ms: configured", msSinceLoad());
   if (!openWindow(app.getName().c_str())) return 1;
+  log("host: start-up %.1f ms: window and GL context", msSinceLoad());
   if (!m_options.mute) AudioEngine::getInstance()->setBackend(createSdlMixerBackend());
+  log("host: start-up %.1f ms: audio", msSinceLoad());
   if (!app.applicationDidFinishLaunching()) {
     logError("host: the application did not start");
     return 1;
   }
+  log("host: start-up %.1f ms: application launched", msSinceLoad());
   Director* director = Director::getInstance();
   const bool fixed = m_options.frames > 0;
   const auto interval = std::chrono::duration<double>(director->getAnimationInterval());

@@ -185,6 +185,12 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void addThemeBackground(eng::Node* layer);
   void showTutorialLastStage();
   void unloadHudAssets();
+
+ public:
+  // Starts decoding the game layer's background pictures (see TextureCache::prefetch).
+  static void PrefetchAssets();
+
+ private:
   void applyTutorialAction(pf::TutorialAction action);
 
   // Slicing (the slicer and the board do the work).

@@ -45,9 +45,17 @@ T* attachPart(HelloWorld* layer, const std::function<T*(HelloWorld*)>& factory, 
 
 }  // namespace
 
+namespace {
+constexpr const char* kBackgroundGroup = "Menu_HD";
+constexpr const char* kBackgroundAsset = "/Sprites/Background/BG_theme/ZVBG_theme";
+}  // namespace
+
 void HelloWorld::LoadAsset() {
-  zoneBackgroundAsset =
-      zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", "/Sprites/Background/BG_theme/ZVBG_theme");
+  zoneBackgroundAsset = zvhResourceManager::getInstance()->LoadZVHAsset(kBackgroundGroup, kBackgroundAsset);
+}
+
+void HelloWorld::PrefetchAssets() {
+  zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kBackgroundGroup, kBackgroundAsset);
 }
 
 void HelloWorld::unloadHudAssets() {
