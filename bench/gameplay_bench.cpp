@@ -98,6 +98,11 @@ void gameFrameVsStep(benchmark::State& state, int level, int minBodies) {
     eng::PoolManager::getInstance()->drain();
   }
   state.counters["bodies"] = game->getWorld()->GetBodyCount();
+  // The game layer turns contacts into joints (sticky, bolted) and takes fallen pieces away; the
+  // bare world does neither, so on such levels the two worlds differ after the first frames.
+  state.counters["joints"] = game->getWorld()->GetJointCount();
+  state.counters["bare_joints"] = bare->getWorld()->GetJointCount();
+  state.counters["bare_bodies"] = bare->getWorld()->GetBodyCount();
   state.counters["frame_us"] =
       state.iterations() > 0 ? gameSeconds * 1e6 / (state.iterations() * kFrames) : 0.0;
   state.counters["ratio"] = stepSeconds > 0.0 ? gameSeconds / stepSeconds : 0.0;

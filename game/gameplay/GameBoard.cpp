@@ -39,8 +39,12 @@ void GameBoard::step(float dt) {
 
 void GameBoard::syncSprite(b2Body* body, PolygonSprite* sprite) {
   const b2Vec2 p = body->GetPosition();
-  sprite->setPosition(eng::Vec2(p.x * pf::kPointsPerMeter, p.y * pf::kPointsPerMeter));
-  sprite->setRotation(-(body->GetAngle() * pf::kRadiansToDegrees));
+  const eng::Vec2 position(p.x * pf::kPointsPerMeter, p.y * pf::kPointsPerMeter);
+  const float rotation = -(body->GetAngle() * pf::kRadiansToDegrees);
+  // Resting and static bodies keep their place: setting the same values again changes nothing.
+  const eng::Vec2& shown = sprite->getPosition();
+  if (!(shown.x == position.x && shown.y == position.y)) sprite->setPosition(position);
+  if (!(sprite->getRotationX() == rotation && sprite->getRotationY() == rotation)) sprite->setRotation(rotation);
 }
 
 void GameBoard::createQueuedJoints() {
