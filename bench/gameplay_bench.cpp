@@ -70,22 +70,20 @@ pf::test::LevelBuilder twentyInARow() {
   return level;
 }
 
-// The game layer's update against world->Step on a second, identical level: each round
-// rebuilds both (untimed) and runs 120 frames of each. Reported time is the game layer's
-// for the 120 frames, "frame_us" per frame; the counter "ratio" is game time / bare
-// step time (goal: at most 1.25).
-void BM_GameFrameVsStep(benchmark::State& state) {
-  BenchData bench;
-  fortyBodies().write(bench.data.path(), 2);
+// The game layer's update (HUD included) against world->Step on a second, identical level:
+// each round rebuilds both (untimed) and runs 120 frames of each. Reported time is the game
+// layer's for the 120 frames, "frame_us" per frame; the counter "ratio" is game time / bare
+// step time (goal: at most 1.02).
+void gameFrameVsStep(benchmark::State& state, int level, int minBodies) {
   pf::sim::GameDriver driver;
-  HelloWorld* game = driver.start(2) ? driver.game() : nullptr;
+  HelloWorld* game = driver.start(level) ? driver.game() : nullptr;
   if (game == nullptr) {
     state.SkipWithError("level did not load");
     return;
   }
   // The bare world: another game layer built from the same file, never updated.
   eng::RefPtr<HelloWorld> bare(HelloWorld::create());
-  if (!bare || game->getWorld()->GetBodyCount() < 40) {
+  if (!bare || game->getWorld()->GetBodyCount() < minBodies) {
     state.SkipWithError("level incomplete");
     return;
   }
@@ -108,13 +106,39 @@ void BM_GameFrameVsStep(benchmark::State& state) {
   }
   state.counters["bodies"] = game->getWorld()->GetBodyCount();
   state.counters["hud"] = game->getPauseAndPowerMenu() != nullptr ? 1 : 0;
+  // The game layer turns contacts into joints (sticky, bolted) and takes fallen pieces away; the
+  // bare world does neither, so on such levels the two worlds differ after the first frames.
+  state.counters["joints"] = game->getWorld()->GetJointCount();
+  state.counters["bare_joints"] = bare->getWorld()->GetJointCount();
+  state.counters["bare_bodies"] = bare->getWorld()->GetBodyCount();
   state.counters["frame_us"] =
       state.iterations() > 0 ? gameSeconds * 1e6 / (state.iterations() * kFrames) : 0.0;
   state.counters["ratio"] = stepSeconds > 0.0 ? gameSeconds / stepSeconds : 0.0;
   bare.reset();
   eng::Director::getInstance()->reset();
 }
+
+// The 44-body bench level (forty loose boxes on four shelves).
+void BM_GameFrameVsStep(benchmark::State& state) {
+  BenchData bench;
+  fortyBodies().write(bench.data.path(), 2);
+  gameFrameVsStep(state, 2, 40);
+}
 BENCHMARK(BM_GameFrameVsStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same on a level of the packaged data folder (build/data): 15 has the most bodies of
+// levels 1-45.
+void BM_GameFrameVsStepLevel(benchmark::State& state) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  eng::FileUtils::getInstance()->setDataRoot((exe.parent_path().parent_path() / "data").string());
+  pf::test::TempDir save{"pf_bench_save"};
+  eng::UserDefault::setStoreDirectory(save.path().string());
+  GameEngine::init();
+  ZVInApp::getinstance()->LoadUserDefaults();
+  gameFrameVsStep(state, static_cast<int>(state.range(0)), 1);
+}
+BENCHMARK(BM_GameFrameVsStepLevel)->Arg(15)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One swipe through the director's touch input across twenty target boxes, from touch
 // began to the twenty pairs of pieces.

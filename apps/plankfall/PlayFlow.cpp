@@ -165,6 +165,11 @@ PlayApp::~PlayApp() {
   gameLayerParts() = GameLayerParts();
 }
 
+void PlayApp::applicationWillStart() {
+  GameEngine::PrefetchFonts();
+  HelloWorld::PrefetchAssets();
+}
+
 eng::Scene* PlayApp::createFirstScene() {
   // The logo screen's start-up work: the settings and the balance, then the fonts (which also
   // take the coin total).

@@ -41,6 +41,8 @@ class PlayApp : public PlankfallApp {
   ~PlayApp() override;
 
  protected:
+  // The fonts' and the backgrounds' pictures decode while the host makes the window.
+  void applicationWillStart() override;
   eng::Scene* createFirstScene() override;
 
  private:

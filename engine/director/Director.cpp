@@ -4,6 +4,7 @@
 
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/Log.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/GLState.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -167,6 +168,7 @@ void Director::step(float dt) {
       gl::setProjection(getProjection());
     }
     m_runningScene->visit();
+    if (gl::hasContext()) gl::DrawBatch::get().flush();
   }
   ++m_totalFrames;
   PoolManager::getInstance()->drain();

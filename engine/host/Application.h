@@ -13,6 +13,9 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
+  // Called by the host before it makes the window and GL context (which takes a while): for start-up
+  // work that needs neither, such as starting picture decodes (TextureCache::prefetch).
+  virtual void applicationWillStart() {}
   // Set up the director (design resolution, animation interval) and run the first scene.
   // Returning false makes the host quit.
   virtual bool applicationDidFinishLaunching() = 0;

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -388,15 +391,42 @@ void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
   if (m_window && !keepFrame) SDL_GL_SwapWindow(m_window);
 }
 
+namespace {
+
+// Start-up time: the bench (BM_StartupToFirstFrame) starts the game with PF_FIRST_FRAME_FD naming a
+// pipe and takes the time when a byte arrives; --verbose logs the time since the host was loaded.
+const auto g_hostLoaded = std::chrono::steady_clock::now();
+
+double msSinceLoad() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_hostLoaded).count();
+}
+
+void reportFirstFrame() {
+  log("host: first frame drawn %.1f ms after start",
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_hostLoaded).count());
+  if (const char* fd = std::getenv("PF_FIRST_FRAME_FD"); fd && *fd) {
+    const int n = std::atoi(fd);
+    const char byte = 1;
+    if (n > 2 && ::write(n, &byte, 1) == 1) ::close(n);
+  }
+}
+
+}  // namespace
+
 int DesktopHost::run(Application& app) {
   m_app = &app;
   if (!configure()) return 2;
+  app.applicationWillStart();
+  log("host: start-up %.1f ms: configured", msSinceLoad());
   if (!openWindow(app.getName().c_str())) return 1;
+  log("host: start-up %.1f ms: window and GL context", msSinceLoad());
   if (!m_options.mute) AudioEngine::getInstance()->setBackend(createSdlMixerBackend());
+  log("host: start-up %.1f ms: audio", msSinceLoad());
   if (!app.applicationDidFinishLaunching()) {
     logError("host: the application did not start");
     return 1;
   }
+  log("host: start-up %.1f ms: application launched", msSinceLoad());
   Director* director = Director::getInstance();
   const bool fixed = m_options.frames > 0;
   const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
@@ -414,7 +444,7 @@ int DesktopHost::run(Application& app) {
     if (!director->isAnimating() && !fixed) continue;
     bool last = fixed && drawn + 1 >= m_options.frames;
     drawFrame(fixed, last && !m_options.screenshotPath.empty());
-    ++drawn;
+    if (++drawn == 1) reportFirstFrame();
     if (last) {
       if (!m_options.screenshotPath.empty()) {
         Size frame = director->getFrameSize();

@@ -104,17 +104,67 @@ std::string UserDefault::getStoreFilePath() {
 }
 
 void UserDefault::close() {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   closeLocked();
   m_openFailed = false;
+}
+
+bool UserDefault::isReadOnly() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  ensureOpen();
+  return m_readOnly;
+}
+
+UserDefault::Batch::Batch() {
+  UserDefault::getInstance()->beginBatch();
+}
+
+UserDefault::Batch::~Batch() {
+  UserDefault::getInstance()->endBatch();
+}
+
+void UserDefault::beginBatch() {
+  m_mutex.lock();  // held until the matching endBatch
+  if (m_batchDepth++ > 0) return;
+  m_batchFailed = false;
+  m_batchOpen = false;
+  if (!ensureOpen()) return;
+  int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    m_batchOpen = true;
+  } else {
+    // Keep the writes rather than drop them: they land one by one.
+    logError("UserDefault: cannot group the next writes: %s", sqlite3_errmsg(m_db));
+  }
+}
+
+void UserDefault::endBatch() {
+  if (--m_batchDepth == 0) {
+    if (m_batchOpen && m_db && !m_batchFailed &&
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      logError("UserDefault: saving a group of writes failed: %s", sqlite3_errmsg(m_db));
+      m_batchFailed = true;
+    }
+    if (m_batchFailed) {
+      if (m_db && sqlite3_get_autocommit(m_db) == 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      logError("UserDefault: a group of writes was undone as a whole; none of it is saved");
+    }
+    m_batchOpen = false;
+    m_batchFailed = false;
+  }
+  m_mutex.unlock();
 }
 
 void UserDefault::closeLocked() {
   if (m_select) sqlite3_finalize(m_select);
   if (m_upsert) sqlite3_finalize(m_upsert);
   m_select = m_upsert = nullptr;
+  // An open batch dies with the connection (SQLite rolls it back); its writes are not saved.
+  if (m_batchOpen) m_batchFailed = true;
+  m_batchOpen = false;
   if (m_db) sqlite3_close(m_db);
   m_db = nullptr;
+  m_readOnly = false;
 }
 
 void UserDefault::moveAside(const std::string& path, const char* why) {
@@ -142,11 +192,13 @@ void UserDefault::moveAside(const std::string& path, const char* why) {
 
 // Opens and prepares the store at `path` (":memory:" for the fallback). Returns false with m_db closed
 // on failure; a damaged file is reported through the return of setUp below.
-bool UserDefault::openAt(const std::string& path) {
+bool UserDefault::openAt(const std::string& path, bool quiet) {
   auto setUp = [this, &path]() -> int {
     int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(m_db, 1);
+    // SQLite quietly opens a write-protected file for reading only; every write would then fail.
+    if (sqlite3_db_readonly(m_db, "main") == 1) return SQLITE_READONLY;
     sqlite3_busy_timeout(m_db, 2000);
     const char* steps[] = {
         "PRAGMA journal_mode=WAL",
@@ -176,7 +228,7 @@ bool UserDefault::openAt(const std::string& path) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     int rc = setUp();
     if (rc == SQLITE_OK) return true;
-    std::string why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    std::string why = m_db && sqlite3_errcode(m_db) != SQLITE_OK ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     closeLocked();
     // Setting up an existing file failed for a reason in its contents (not a database, corrupt,
     // unknown format, a foreign schema): keep it aside and start a fresh one.
@@ -184,7 +236,8 @@ bool UserDefault::openAt(const std::string& path) {
       moveAside(path, why.c_str());
       continue;
     }
-    logError("UserDefault: cannot open the settings store %s: %s", path.c_str(), why.c_str());
+    m_openError = why;
+    if (!quiet) logError("UserDefault: cannot open the settings store %s: %s", path.c_str(), why.c_str());
     return false;
   }
   return false;
@@ -198,11 +251,55 @@ bool UserDefault::ensureOpen() {
   fs::create_directories(dir, ec);
   if (ec)
     logError("UserDefault: cannot create the settings folder %s: %s", dir.c_str(), ec.message().c_str());
-  if (!ec && openAt(dir + "/" + kStoreFileName)) return true;
+  const std::string path = dir + "/" + kStoreFileName;
+  if (!ec) {
+    if (openAt(path, /*quiet=*/true)) return true;
+    // Readable but not writable (a write-protected file or folder): show the player's progress.
+    if (fileExists(path) && openReadOnlyCopy(path, m_openError)) return true;
+    logError("UserDefault: cannot open the settings store %s: %s", path.c_str(), m_openError.c_str());
+  }
   // Play on with a store that lasts for this run only.
   logError("UserDefault: settings will not be saved in this session");
   if (openAt(":memory:")) return true;
   m_openFailed = true;
+  return false;
+}
+
+// Copies the store at `path`, opened for reading only, into a store in memory that serves this run.
+bool UserDefault::openReadOnlyCopy(const std::string& path, const std::string& why) {
+  // Read-only first; a WAL store in a folder where its shared-memory file cannot be made needs
+  // "immutable" (no locks, no WAL index), which reads the main file as it stands.
+  for (const char* mode : {"mode=ro", "immutable=1"}) {
+    sqlite3* source = nullptr;
+    const std::string uri = "file:" + path + "?" + mode;
+    bool copied = false;
+    if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        sqlite3_exec(source, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      if (openAt(":memory:", /*quiet=*/true)) {
+        sqlite3_backup* backup = sqlite3_backup_init(m_db, "main", source, "main");
+        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (backup) sqlite3_backup_finish(backup);
+        if (copied) {
+          // The copy replaced the prepared statements' schema; prepare them again.
+          sqlite3_finalize(m_select);
+          sqlite3_finalize(m_upsert);
+          m_select = m_upsert = nullptr;
+          copied = sqlite3_prepare_v2(m_db, "SELECT value FROM settings WHERE key = ?1", -1, &m_select, nullptr) ==
+                       SQLITE_OK &&
+                   sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
+                                      &m_upsert, nullptr) == SQLITE_OK;
+        }
+        if (!copied) closeLocked();
+      }
+    }
+    sqlite3_close(source);
+    if (copied) {
+      m_readOnly = true;
+      logError("UserDefault: settings store %s can be read but not written (%s); progress will not be saved",
+               path.c_str(), why.c_str());
+      return true;
+    }
+  }
   return false;
 }
 
@@ -215,7 +312,7 @@ void UserDefault::readFailed(const char* key, int rc) {
 }
 
 bool UserDefault::readInteger(const char* key, long long* out) {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!key || !ensureOpen()) return false;
   sqlite3_bind_text(m_select, 1, key, -1, SQLITE_TRANSIENT);
   int rc = sqlite3_step(m_select);
@@ -228,7 +325,7 @@ bool UserDefault::readInteger(const char* key, long long* out) {
 }
 
 bool UserDefault::readText(const char* key, std::string* out) {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!key || !ensureOpen()) return false;
   sqlite3_bind_text(m_select, 1, key, -1, SQLITE_TRANSIENT);
   int rc = sqlite3_step(m_select);
@@ -246,9 +343,11 @@ bool UserDefault::readText(const char* key, std::string* out) {
 void UserDefault::write(const char* key, const std::string* text, long long integer) {
   if (!key) {
     logError("UserDefault: write with a null key ignored");
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_batchOpen) m_batchFailed = true;
     return;
   }
-  std::lock_guard lock(m_mutex);
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!ensureOpen()) return;
     sqlite3_bind_text(m_upsert, 1, key, -1, SQLITE_TRANSIENT);
@@ -262,6 +361,16 @@ void UserDefault::write(const char* key, const std::string* text, long long inte
     sqlite3_clear_bindings(m_upsert);
     if (rc == SQLITE_DONE) return;
     logError("UserDefault: writing \"%s\" failed: %s", key, sqlite3_errmsg(m_db));
+    if (m_batchOpen) {
+      // The group cannot land whole any more; it is undone when the batch ends.
+      m_batchFailed = true;
+      if (isDamage(rc)) {
+        std::string path = orEmpty(sqlite3_db_filename(m_db, "main"));
+        closeLocked();
+        if (!path.empty()) moveAside(path, "write failed");
+      }
+      return;
+    }
     if (!isDamage(rc)) return;
     // The file went bad under us: set it aside and write into a fresh store.
     std::string path = orEmpty(sqlite3_db_filename(m_db, "main"));
@@ -311,7 +420,7 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
 }
 
 void UserDefault::flush() {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!ensureOpen()) return;
   int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {

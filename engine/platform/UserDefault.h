@@ -2,8 +2,10 @@
 
 // The player's key/value settings store: bool, 32-bit int and string values by key, in an SQLite file
 // "settings.sqlite" in the store directory. Every write is committed (and synced) before the setter
-// returns. A key never written reads false / 0 / "" (or the given default). A damaged store file is
-// moved aside (kept for inspection, never deleted) with a log line, and play continues from defaults.
+// returns, except inside a Batch, whose writes land together when it ends. A key never written reads
+// false / 0 / "" (or the given default). A damaged store file is moved aside (kept for inspection,
+// never deleted) with a log line, and play continues from defaults. A store that can be read but not
+// written is read into memory with one log line: progress shows, and changes last for this run only.
 
 #include <mutex>
 #include <string>
@@ -38,6 +40,23 @@ class UserDefault {
   void setIntegerForKey(const char* key, int value);
   void setStringForKey(const char* key, const std::string& value);
 
+  // Groups the writes of one event (a win, a purchase, a skip) into one transaction: after a kill at
+  // any point either all of them are on disk or none. Scoped: the writes made while it lives (on any
+  // thread; other threads wait) are committed when it ends; batches nest, the outermost commits.
+  // A write that fails inside a batch rolls the whole batch back (logged), so an event never lands
+  // in part.
+  //   { eng::UserDefault::Batch batch; store->setIntegerForKey(...); store->setBoolForKey(...); }
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
+  // True while the store could be read but not written (see above).
+  bool isReadOnly();
+
   // Writes are durable already; this also folds the write-ahead log into the main file.
   void flush();
 
@@ -45,10 +64,14 @@ class UserDefault {
   void close();
 
  private:
+  friend class Batch;
   UserDefault() = default;
+  void beginBatch();
+  void endBatch();
+  bool openReadOnlyCopy(const std::string& path, const std::string& why);
   ~UserDefault();
   bool ensureOpen();
-  bool openAt(const std::string& path);
+  bool openAt(const std::string& path, bool quiet = false);
   void moveAside(const std::string& path, const char* why);
   void closeLocked();
   // Reads the value for key into *out (as text or integer); false if the key was never written.
@@ -57,11 +80,17 @@ class UserDefault {
   void readFailed(const char* key, int rc);
   void write(const char* key, const std::string* text, long long integer);
 
-  std::mutex m_mutex;
+  // Recursive: a Batch holds it for its whole life while the setters inside take it again.
+  std::recursive_mutex m_mutex;
   sqlite3* m_db = nullptr;
   sqlite3_stmt* m_select = nullptr;
   sqlite3_stmt* m_upsert = nullptr;
   bool m_openFailed = false;
+  bool m_readOnly = false;
+  std::string m_openError;  // why the last openAt failed
+  int m_batchDepth = 0;
+  bool m_batchFailed = false;
+  bool m_batchOpen = false;  // the BEGIN of the outermost batch succeeded
 };
 
 }  // namespace eng

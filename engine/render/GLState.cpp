@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/render/DrawBatch.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -27,13 +29,25 @@ Cache& cache() {
   return c;
 }
 
+// Another drawer is about to change GL state: what the batch holds is drawn first, in order.
+inline void flushBatch() {
+  if (!DrawBatch::get().empty()) DrawBatch::get().flush();
+}
+
 }  // namespace
+
+BlendFunc currentBlend() {
+  const Cache& c = cache();
+  if (!c.blendEnabled) return BlendFunc::DISABLE;
+  return BlendFunc{c.blendSrc, c.blendDst};
+}
 
 bool hasContext() {
   return cache().hasContext;
 }
 
 void setHasContext(bool has) {
+  flushBatch();
   Cache& c = cache();
   if (has && !c.hasContext) ++c.generation;
   c.hasContext = has;
@@ -45,6 +59,7 @@ unsigned contextGeneration() {
 }
 
 void invalidateStateCache() {
+  flushBatch();
   Cache& c = cache();
   c.valid = false;
   c.texture = 0;
@@ -62,6 +77,7 @@ void invalidateStateCache() {
 }
 
 void blendFunc(unsigned src, unsigned dst) {
+  flushBatch();
   Cache& c = cache();
   if (!c.hasContext) return;
   if (src == GL_ONE && dst == GL_ZERO) {
@@ -77,6 +93,7 @@ void blendFunc(unsigned src, unsigned dst) {
 }
 
 void bindTexture2D(unsigned name) {
+  flushBatch();
   Cache& c = cache();
   if (!c.hasContext) return;
   if (c.texture != name || !c.valid) {
@@ -87,6 +104,7 @@ void bindTexture2D(unsigned name) {
 }
 
 void deleteTexture(unsigned name) {
+  flushBatch();
   Cache& c = cache();
   if (!c.hasContext || name == 0) return;
   if (c.texture == name) c.texture = 0;
@@ -95,6 +113,7 @@ void deleteTexture(unsigned name) {
 }
 
 void enableVertexAttribs(unsigned flags) {
+  flushBatch();
   Cache& c = cache();
   if (!c.hasContext) return;
   for (unsigned i = 0; i < 3; ++i) {
@@ -113,6 +132,7 @@ void enableVertexAttribs(unsigned flags) {
 }
 
 void vertexPointers(const V2F_C4B_T2F* vertices) {
+  flushBatch();
   if (!cache().hasContext) return;
   const auto* base = reinterpret_cast<const unsigned char*>(vertices);
   constexpr GLsizei kStride = sizeof(V2F_C4B_T2F);
@@ -125,6 +145,7 @@ void vertexPointers(const V2F_C4B_T2F* vertices) {
 }
 
 void drawQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count) {
+  flushBatch();
   if (!cache().hasContext || count == 0) return;
   // One index list for every quad drawer, grown to the largest count seen.
   static std::vector<uint16_t> indices;
@@ -140,6 +161,7 @@ void drawQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count) {
 }
 
 void useProgram(unsigned program) {
+  flushBatch();
   Cache& c = cache();
   if (!c.hasContext) return;
   if (c.program != program || !c.valid) {

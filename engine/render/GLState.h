@@ -39,6 +39,8 @@ void vertexPointers(const V2F_C4B_T2F* vertices);
 // Draws `count` quads as two triangles each, in one counted draw call.
 void drawQuads(const V2F_C4B_T2F_Quad* quads, std::size_t count);
 void useProgram(unsigned program);
+// The blend function last set through blendFunc() (DISABLE when blending is off).
+BlendFunc currentBlend();
 // After anything outside the cache touched GL state, or a new context.
 void invalidateStateCache();
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/platform/Log.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/GLState.h"
 #include "engine/textures/Image.h"
 
@@ -12,6 +13,7 @@ namespace eng::gl {
 
 std::vector<uint8_t> readPixels(int x, int y, int width, int height) {
   if (!hasContext() || width <= 0 || height <= 0) return {};
+  DrawBatch::get().flush();
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/actions/Action.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/textures/TextureCache.h"
@@ -163,6 +164,10 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 
 void Sprite::draw() {
   if (m_batchNode || !m_texture || !gl::hasContext()) return;
+  if (m_batched) {
+    gl::DrawBatch::get().addQuad(gl::currentMVP(), m_quad, m_texture->getName(), m_blendFunc);
+    return;
+  }
   if (!useTextureColorProgram(m_blendFunc, m_texture->getName())) return;
   gl::vertexPointers(&m_quad.bl);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

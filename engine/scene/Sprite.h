@@ -54,6 +54,9 @@ class Sprite : public NodeRGBA {
 
   const V2F_C4B_T2F_Quad& getQuad() const { return m_quad; }
   SpriteBatchNode* getBatchNode() const { return m_batchNode; }
+  // Drawn through gl::DrawBatch, joining the drawings before and after it into one draw call.
+  void setBatched(bool batched) { m_batched = batched; }
+  bool isBatched() const { return m_batched; }
   virtual void setBatchNode(SpriteBatchNode* batchNode);
 
   void draw() override;
@@ -71,6 +74,7 @@ class Sprite : public NodeRGBA {
   bool m_rectRotated = false;
   bool m_flipX = false;
   bool m_flipY = false;
+  bool m_batched = false;
   BlendFunc m_blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
   V2F_C4B_T2F_Quad m_quad{};
   SpriteBatchNode* m_batchNode = nullptr;  // not retained: it is the parent

@@ -1,5 +1,8 @@
 #include "engine/textures/TextureCache.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/Image.h"
@@ -20,7 +23,16 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   if (key.empty()) return nullptr;  // refused by FileUtils, already logged
   if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
   Image image;
-  if (!image.initWithFile(key)) {
+  bool decoded = false;
+  if (auto pending = m_pending.find(key); pending != m_pending.end()) {
+    std::unique_ptr<Image> early = pending->second.get();
+    m_pending.erase(pending);
+    if (early) {
+      image = std::move(*early);
+      decoded = true;
+    }
+  }
+  if (!decoded && !image.initWithFile(key)) {
     log("TextureCache: cannot load %s", path.c_str());
     return nullptr;
   }
@@ -33,6 +45,25 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   m_textures[key] = texture;
   texture->release();  // the cache's RefPtr holds the only reference
   return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::string key = keyFor(path);
+    if (key.empty() || m_textures.count(key) != 0 || m_pending.count(key) != 0) continue;
+    // The worker reads the file itself (no FileUtils, no log lines off the main thread) and
+    // decodes only what looks like a PNG; anything else is left to addImage, which reports it.
+    m_pending[key] = std::async(std::launch::async, [key]() -> std::unique_ptr<Image> {
+      std::ifstream in(key, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+      if (!in.eof() || bytes.size() < 8 || bytes.compare(0, 8, kSignature, 8) != 0) return nullptr;
+      auto image = std::make_unique<Image>();
+      if (!image->initWithPngData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), key))
+        return nullptr;
+      return image;
+    });
+  }
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& path) const {
@@ -65,6 +96,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+  m_pending.clear();  // waits for decodes still running
   m_textures.clear();
 }
 

@@ -3,10 +3,14 @@
 // Textures shared by full path: addImage() of the same file returns the same texture until nothing
 // but the cache holds it and removeUnusedTextures() drops it.
 
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
 namespace eng {
@@ -20,6 +24,11 @@ class TextureCache {
   // keep the texture retain it.
   Texture2D* addImage(const std::string& path);
   Texture2D* textureForKey(const std::string& path) const;
+  // Starts decoding pictures that are about to be asked for, each on a thread of its own, so that a
+  // screen that loads several large pictures waits for the slowest instead of for all in turn. The
+  // next addImage() of one of them takes its decoded pixels (or decodes it itself, with the usual
+  // log line, when the early decode failed). Pictures already cached or pending are skipped.
+  void prefetch(const std::vector<std::string>& paths);
 
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& path);
@@ -36,6 +45,7 @@ class TextureCache {
   std::string keyFor(const std::string& path) const;
 
   std::map<std::string, RefPtr<Texture2D>> m_textures;
+  std::map<std::string, std::future<std::unique_ptr<Image>>> m_pending;
 };
 
 }  // namespace eng

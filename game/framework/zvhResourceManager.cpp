@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/textures/TextureCache.h"
 #include "formats/AssetFile.h"
 #include "formats/TextFile.h"
 #include "framework/NodeAttach.h"
@@ -20,6 +21,20 @@ namespace {
 
 zvhResourceManager* g_instance = nullptr;
 
+// The full paths of every clip picture an asset file's frames use.
+std::vector<std::string> ClipPictures(const std::string& group, const pf::formats::AssetFile& file) {
+  std::vector<std::string> pictures;
+  auto addPictures = [&](const pf::formats::FrameRecord& frame) {
+    for (const pf::formats::ClipRef& ref : frame.clips)
+      pictures.push_back(eng::FileUtils::getInstance()->fullPathForFilename(pf::formats::ClipImagePath(group, ref)));
+  };
+  for (const auto& frame : file.frames) addPictures(frame);
+  for (const auto& anim : file.anims)
+    for (const auto& action : anim.actions)
+      for (const auto& frame : action.frames) addPictures(frame);
+  return pictures;
+}
+
 // Turns the validated records of an asset file into frames, modules and animations with their
 // nodes, in the loader's order: top-level frames, their links, animation frames, then each
 // animation's links and action tree in index order.
@@ -29,6 +44,8 @@ class AssetBuilder {
       : manager_(manager), group_(group), asset_(asset) {}
 
   void Build(const pf::formats::AssetFile& file) {
+    // Every clip picture of the asset decoded side by side; the sprites below wait for each.
+    eng::TextureCache::getInstance()->prefetch(ClipPictures(group_, file));
     asset_->setFrameCount(static_cast<int>(file.frames.size()));
     asset_->CreateFrames();
     for (size_t i = 0; i < file.frames.size(); ++i) {
@@ -282,6 +299,18 @@ std::unique_ptr<zvhAsset> zvhResourceManager::LoadZVHAsset(const std::string& gr
   std::unique_ptr<zvhAsset> asset = BuildAsset(group, file);
   m_assets[path] = asset.get();
   return asset;
+}
+
+void zvhResourceManager::PrefetchZVHAssetPictures(const std::string& group, const std::string& path) {
+  unsigned long size = 0;
+  std::string name;
+  unsigned char* data = ReadGroupFile(group, path, &size, &name);
+  if (data == nullptr) return;
+  pf::formats::AssetFile file;
+  std::string error;
+  // A file that does not decode is reported when it is loaded.
+  if (pf::formats::DecodeAssetFile(data, static_cast<uint32_t>(size), file, error))
+    eng::TextureCache::getInstance()->prefetch(ClipPictures(group, file));
 }
 
 std::unique_ptr<zvhAsset> zvhResourceManager::BuildAsset(const std::string& group,

@@ -29,6 +29,8 @@ class zvhResourceManager {
   // A new asset, owned by the caller; null when the file cannot be read, or (with a log line) when
   // it is inconsistent. The asset cache then refers to it under `path` until it is freed.
   std::unique_ptr<zvhAsset> LoadZVHAsset(const std::string& group, const std::string& path);
+  // Starts decoding the asset's clip pictures (TextureCache::prefetch) ahead of LoadZVHAsset.
+  void PrefetchZVHAssetPictures(const std::string& group, const std::string& path);
   // The asset of already decoded and validated records (pf::formats::ValidateAsset), as LoadZVHAsset
   // builds it, without touching the asset cache.
   std::unique_ptr<zvhAsset> BuildAsset(const std::string& group, const pf::formats::AssetFile& file);

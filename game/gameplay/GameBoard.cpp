@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 6;
-
 bool isBolt(b2Body* body) {
   return body->GetType() == b2_staticBody && body->GetFixtureList() != nullptr &&
          body->GetFixtureList()->IsSensor();
@@ -37,15 +34,17 @@ void GameBoard::destroyWorld() {
 }
 
 void GameBoard::step(float dt) {
-  if (!physics) return;
-  physics->Step(dt, kVelocityIterations, kPositionIterations);
-  for (b2Body* body = physics->GetBodyList(); body != nullptr; body = body->GetNext()) {
-    PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr) continue;
-    const b2Vec2 p = body->GetPosition();
-    sprite->setPosition(eng::Vec2(p.x * pf::kPointsPerMeter, p.y * pf::kPointsPerMeter));
-    sprite->setRotation(-(body->GetAngle() * pf::kRadiansToDegrees));
-  }
+  step(dt, [](b2Body*, PolygonSprite*) {});
+}
+
+void GameBoard::syncSprite(b2Body* body, PolygonSprite* sprite) {
+  const b2Vec2 p = body->GetPosition();
+  const eng::Vec2 position(p.x * pf::kPointsPerMeter, p.y * pf::kPointsPerMeter);
+  const float rotation = -(body->GetAngle() * pf::kRadiansToDegrees);
+  // Resting and static bodies keep their place: setting the same values again changes nothing.
+  const eng::Vec2& shown = sprite->getPosition();
+  if (!(shown.x == position.x && shown.y == position.y)) sprite->setPosition(position);
+  if (!(sprite->getRotationX() == rotation && sprite->getRotationY() == rotation)) sprite->setRotation(rotation);
 }
 
 void GameBoard::createQueuedJoints() {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "geometry/PhysicsConfig.h"
+#include "geometry/PolygonSprite.h"
 
-class PolygonSprite;
 
 class GameBoard {
  public:
@@ -29,6 +29,10 @@ class GameBoard {
 
   // One step of `dt` seconds; then every sprite follows its body.
   void step(float dt);
+  // The same, and `each(body, sprite)` is called for every body with a sprite, in the world's body
+  // order, right after that sprite was moved: the game layer measures the board in the same walk.
+  template <class Each>
+  void step(float dt, Each&& each);
   // Creates the weld and pin joints queued by the contacts of the last step.
   void createQueuedJoints();
 
@@ -59,8 +63,12 @@ class GameBoard {
   size_t pendingRemovals() const { return removalList.size(); }
 
  private:
+  static constexpr int kVelocityIterations = 8;
+  static constexpr int kPositionIterations = 6;
   // A body is about to be destroyed: drop it from the joint queues.
   void forgetQueuedBody(b2Body* body);
+
+  void syncSprite(b2Body* body, PolygonSprite* sprite);
 
   std::unique_ptr<b2World> physics;
   std::vector<b2Body*> weldA, weldB;
@@ -70,3 +78,15 @@ class GameBoard {
   PolygonSprite* introducedBody = nullptr;
   bool bonusCutTaken = false;
 };
+
+template <class Each>
+void GameBoard::step(float dt, Each&& each) {
+  if (!physics) return;
+  physics->Step(dt, kVelocityIterations, kPositionIterations);
+  for (b2Body* body = physics->GetBodyList(); body != nullptr; body = body->GetNext()) {
+    PolygonSprite* sprite = spriteOf(body);
+    if (sprite == nullptr) continue;
+    syncSprite(body, sprite);
+    each(body, sprite);
+  }
+}

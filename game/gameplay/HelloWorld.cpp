@@ -297,8 +297,12 @@ void HelloWorld::update(float) {
   GameEngine* engine = GameEngine::getinstance();
   if (engine->getCurrentScene() == STATE_HINTLAYER || getWorld() == nullptr) return;
 
-  board.step(timeStep);
-  calculatePercentage();
+  outcomeBodiesRecorded = false;
+  // One walk over the bodies after the step: each sprite follows its body and is measured
+  // (calculatePercentage, recorded for the outcome check).
+  startMeasuringBoard();
+  board.step(timeStep, [this](b2Body* body, PolygonSprite* sprite) { measureBody(body, sprite); });
+  finishMeasuringBoard();
   checkLevelProgress();
   clearSlices();
   if (engine->getCurrentScene() != STATE_LEVELOVER) refreshCoinsLabel();

@@ -234,6 +234,12 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void addThemeBackground(eng::Node* layer);
   void showTutorialLastStage();
   void unloadHudAssets();
+
+ public:
+  // Starts decoding the game layer's background pictures (see TextureCache::prefetch).
+  static void PrefetchAssets();
+
+ private:
   void applyTutorialAction(pf::TutorialAction action);
 
   // Slicing (the slicer and the board do the work).
@@ -255,6 +261,10 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // Progress and outcome.
   void levelTotalArea();
   void calculatePercentage();
+  // calculatePercentage in parts, so that the board's step can do its walk: start, one body, finish.
+  void startMeasuringBoard();
+  void measureBody(b2Body* body, PolygonSprite* sprite);
+  void finishMeasuringBoard();
   void FillProgressBar(float areaOnBoard);
   void ShowLevelData();
   void checkLevelProgress();
@@ -282,6 +292,10 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // Reused every frame, so that deciding the outcome allocates nothing.
   pf::outcome::BoardSnapshot outcomeSnapshot;
   std::vector<PolygonSprite*> outcomeSprites;
+  // calculatePercentage() recorded the bodies of this frame for the snapshot (one walk, not two).
+  bool outcomeBodiesRecorded = false;
+  size_t measuredBodies = 0;
+  bool measuredBelow = false;
 
   // Per-level state.
   int remainingCuts = 0;

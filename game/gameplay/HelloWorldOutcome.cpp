@@ -37,14 +37,40 @@ void HelloWorld::levelTotalArea() {
 }
 
 void HelloWorld::calculatePercentage() {
-  areaOnBoard = 0.0;
+  startMeasuringBoard();
   for (b2Body* body = getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
-    PolygonSprite* sprite = spriteOf(body);
-    if (sprite != nullptr && sprite->getColor() == pf::Colour::Target && body->GetType() != b2_staticBody &&
-        body->GetPosition().y >= 0.0f) {
-      areaOnBoard += sprite->getArea();
-    }
+    if (PolygonSprite* sprite = spriteOf(body)) measureBody(body, sprite);
   }
+  finishMeasuringBoard();
+}
+
+void HelloWorld::startMeasuringBoard() {
+  areaOnBoard = 0.0;
+  // Room for every body up front; measureBody writes by index, finishMeasuringBoard trims.
+  const size_t bodies = getWorld() != nullptr ? static_cast<size_t>(getWorld()->GetBodyCount()) : 0;
+  if (outcomeSnapshot.bodies.size() < bodies) outcomeSnapshot.bodies.resize(bodies);
+  if (outcomeSprites.size() < bodies) outcomeSprites.resize(bodies);
+  measuredBodies = 0;
+  measuredBelow = false;
+}
+
+// The same walk records the bodies for this frame's outcome check (nothing moves in between).
+void HelloWorld::measureBody(b2Body* body, PolygonSprite* sprite) {
+  const bool isStatic = body->GetType() == b2_staticBody;
+  const float y = body->GetPosition().y;
+  const int colour = sprite->getColor();
+  if (colour == pf::Colour::Target && !isStatic && y >= 0.0f) areaOnBoard += sprite->getArea();
+  // The outcome check's test for "below the board", to let it skip its walks when nothing fell.
+  if (!isStatic && y * pf::kPointsPerMeter < -windowCentre.y) measuredBelow = true;
+  outcomeSnapshot.bodies[measuredBodies] = {isStatic, colour, sprite->getBodyType(), y, body->IsAwake()};
+  outcomeSprites[measuredBodies] = sprite;
+  ++measuredBodies;
+}
+
+void HelloWorld::finishMeasuringBoard() {
+  outcomeSnapshot.bodies.resize(measuredBodies);
+  outcomeSprites.resize(measuredBodies);
+  outcomeBodiesRecorded = true;
   ShowTargetPercentageOnHUD(static_cast<float>(pf::progress::hudPercent(totalArea, areaOnBoard)));
 }
 
@@ -71,6 +97,12 @@ void HelloWorld::snapshotBoard() {
   snap.levelFailed = levelFailed;
   snap.boardSettled = boardSettled;
   snap.bottom = -windowCentre.y;
+  snap.nothingBelow = false;
+  if (outcomeBodiesRecorded) {
+    snap.nothingBelow = !measuredBelow;
+    outcomeBodiesRecorded = false;
+    return;
+  }
   snap.bodies.clear();
   outcomeSprites.clear();
   for (b2Body* body = getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {

@@ -48,6 +48,9 @@ T* attachPart(HelloWorld* layer, const std::function<T*(HelloWorld*)>& factory, 
 
 namespace {
 
+constexpr const char* kBackgroundGroup = "Menu_HD";
+constexpr const char* kBackgroundAsset = "/Sprites/Background/BG_theme/ZVBG_theme";
+
 // Takes every frame node of the asset off the stage and frees the asset.
 void deleteAsset(std::unique_ptr<zvhAsset>& asset) {
   if (asset == nullptr) return;
@@ -70,7 +73,13 @@ std::unique_ptr<zvhAsset> loadMenuAsset(const char* path) {
 void HelloWorld::LoadAsset() {
   hudAsset = loadMenuAsset("/Sprites/Hud/Hud/ZVHud");
   resultScreenAsset = loadMenuAsset("/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg");
-  zoneBackgroundAsset = loadMenuAsset("/Sprites/Background/BG_theme/ZVBG_theme");
+  zoneBackgroundAsset = loadMenuAsset(kBackgroundAsset);
+}
+
+void HelloWorld::PrefetchAssets() {
+  zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kBackgroundGroup, "/Sprites/Hud/Hud/ZVHud");
+  zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kBackgroundGroup, "/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg");
+  zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kBackgroundGroup, kBackgroundAsset);
 }
 
 void HelloWorld::unloadHudAssets() {
@@ -136,11 +145,13 @@ void HelloWorld::CreateGameLayer() {
   for (eng::Sprite* marker : {cutStartMarker, cutEndMarker, powerStartMarker, powerEndMarker}) {
     if (marker == nullptr) continue;
     marker->setVisible(false);
+    marker->setBatched(true);  // one draw call with the strip
     boardLayer->addChild(marker, 5);
   }
   for (eng::Sprite* strip : {cutStrip, powerStrip}) {
     if (strip == nullptr) continue;
     strip->setVisible(false);
+    strip->setBatched(true);
     boardLayer->addChild(strip, 4);
   }
 

@@ -45,6 +45,8 @@ int storeLevelResult(int level, int remainingCuts) {
   const int n = Utils::GetThemeOfLevelNo(level) + Utils::GetZoneLevelNoOFTotalLevel(level);
   const int stars = starsForRemainingCuts(remainingCuts);
   const std::string starsKey = levelKey("Stars", n);
+  // One win, one transaction: a kill never leaves the best raised without the latest (or the reverse).
+  eng::UserDefault::Batch batch;
   // The best is only ever raised; a win below three stars is marked for improvement
   // at the moment it becomes the best.
   if (store->getIntegerForKey(starsKey.c_str()) <= stars - 1) {

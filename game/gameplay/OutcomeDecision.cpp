@@ -20,7 +20,7 @@ Decision decideOutcome(const BoardSnapshot& board, const LevelRules& rules) {
   const auto& bodies = board.bodies;
 
   // 1. A target piece has fallen below the board: one per frame.
-  if (!board.levelWon) {
+  if (!board.levelWon && !board.nothingBelow) {
     for (size_t i = 0; i < bodies.size(); ++i) {
       const BodyState& b = bodies[i];
       if (b.isStatic || b.colour != Colour::Target || !below(b) || board.levelFailed) continue;
@@ -32,10 +32,12 @@ Decision decideOutcome(const BoardSnapshot& board, const LevelRules& rules) {
   }
 
   // 2. A risky box has fallen.
-  for (const BodyState& b : bodies) {
-    if (b.isStatic || b.colour != Colour::Risky || !below(b) || over) continue;
-    d.verdict = Verdict::FailedRiskyFell;
-    return d;
+  if (!board.nothingBelow) {
+    for (const BodyState& b : bodies) {
+      if (b.isStatic || b.colour != Colour::Risky || !below(b) || over) continue;
+      d.verdict = Verdict::FailedRiskyFell;
+      return d;
+    }
   }
 
   const bool outOfCuts = board.remainingCuts == 0 && board.progressValue >= 0 && !over;

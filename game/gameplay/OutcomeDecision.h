@@ -29,6 +29,9 @@ struct BoardSnapshot {
   bool boardSettled = false;
   // The bottom of the screen in board points (below it a body has fallen off).
   float bottom = 0.0f;
+  // Set by a caller that already knows no loose (non-static) body is below the board: the two
+  // walks that look for a fallen piece are skipped. False means "not known".
+  bool nothingBelow = false;
 };
 
 struct LevelRules {

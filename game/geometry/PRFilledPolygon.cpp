@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/director/Director.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLState.h"
 #include "engine/render/ShaderCache.h"
@@ -82,16 +83,15 @@ void PRFilledPolygon::draw() {
   if (areaTrianglePointCount <= 1) return;
 
   if (eng::gl::hasContext() && program != nullptr && texture) {
-    program->use();
-    program->setUniformsForBuiltins(eng::gl::projection() * getModelViewTransform());
-    eng::gl::bindTexture2D(texture->getName());
-    eng::gl::enableVertexAttribs(eng::gl::kFlagPosition | eng::gl::kFlagTexCoords);
-    // Client-side arrays: no buffer object may be bound.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glVertexAttribPointer(eng::gl::kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, areaTrianglePoints.data());
-    glVertexAttribPointer(eng::gl::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, 0, textureCoordinates.data());
-    glDrawArrays(GL_TRIANGLES, 0, areaTrianglePointCount);
-    eng::gl::addDrawCalls(1);
+    // Batched with the borders and the neighbouring polygons: one draw call for the board. The fill
+    // sets no blend function of its own; it draws with the one in effect, in white (texture only).
+    static_assert(sizeof(Vector2d) == sizeof(eng::Vec2));
+    eng::gl::DrawBatch& batch = eng::gl::DrawBatch::get();
+    batch.addTriangles(eng::gl::projection() * getModelViewTransform(),
+                       reinterpret_cast<const eng::Vec2*>(areaTrianglePoints.data()),
+                       reinterpret_cast<const eng::Vec2*>(textureCoordinates.data()),
+                       static_cast<std::size_t>(areaTrianglePointCount), texture->getName(),
+                       eng::Color4B{255, 255, 255, 255}, batch.blendInEffect());
   }
 
   if (borderCode >= 1 && borderCode <= 3) DrawLineBorder(borderCode);
@@ -123,6 +123,7 @@ void drawSpriteLine(eng::Sprite* sprite, const eng::Vec2& a, const eng::Vec2& b)
   if (sprite == nullptr) return;
   const pf::LinePlacement placement =
       pf::lineSpritePlacement(Vector2d(a.x, a.y), Vector2d(b.x, b.y), sprite->getContentSize().width);
+  sprite->setBatched(true);
   sprite->setAnchorPoint(eng::Vec2(1.0f, 0.5f));
   sprite->setPosition(a);
   sprite->setScaleX(placement.scaleX);

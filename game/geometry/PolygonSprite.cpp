@@ -196,8 +196,3 @@ Polygon* Polygon::createPolygon(b2World* world, Body record, bool upright, const
   return polygon;
 }
 
-PolygonSprite* spriteOf(const b2Body* body) {
-  if (body == nullptr) return nullptr;
-  // Box2D offers the user data only on a mutable body; reading it changes nothing.
-  return reinterpret_cast<PolygonSprite*>(const_cast<b2Body*>(body)->GetUserData().pointer);
-}

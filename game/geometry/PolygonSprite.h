@@ -86,7 +86,12 @@ class PolygonSprite : public PRFilledPolygon {
 
 // The sprite a body was made for (the body's user data); null for bodies without
 // one (bolts, wheel pins). The one place that reads the user data.
-PolygonSprite* spriteOf(const b2Body* body);
+// Inline: the game layer calls it for every body several times a frame.
+inline PolygonSprite* spriteOf(const b2Body* body) {
+  if (body == nullptr) return nullptr;
+  // Box2D offers the user data only on a mutable body; reading it changes nothing.
+  return reinterpret_cast<PolygonSprite*>(const_cast<b2Body*>(body)->GetUserData().pointer);
+}
 
 // Which element of which level a polygon is being made for, so that a refused
 // outline can be named in the log.

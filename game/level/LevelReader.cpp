@@ -80,6 +80,19 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
   };
   std::vector<LoadedClip> clips(level.clips.size());
   elementSprites.reserve(level.elements.size());
+  {
+    // The pictures the elements use, decoded side by side while the loop below waits for each.
+    std::vector<bool> used(level.clips.size(), false);
+    std::vector<std::string> pictures;
+    for (const pf::formats::LevelElementEntry& element : level.elements) {
+      const auto clipIndex = static_cast<size_t>(element.clipIndex);
+      if (clipIndex < used.size() && !used[clipIndex]) {
+        used[clipIndex] = true;
+        pictures.push_back(picturePaths[clipIndex]);
+      }
+    }
+    eng::TextureCache::getInstance()->prefetch(pictures);
+  }
   for (size_t i = 0; i < level.elements.size(); ++i) {
     const pf::formats::LevelElementEntry& element = level.elements[i];
     const auto clipIndex = static_cast<size_t>(element.clipIndex);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/textures/TextureCache.h"
 #include "services/MediaPlayer.h"
 #include "services/ZVInApp.h"
 
@@ -23,11 +24,19 @@ GameEngine::~GameEngine() {
   UnLoadAssets();
 }
 
+void GameEngine::PrefetchFonts() {
+  // The three font pictures decoded side by side.
+  eng::TextureCache::getInstance()->prefetch({std::string(kCreditFont) + "/ZVFont.png",
+                                              std::string(kLevelFont) + "/ZVFont.png",
+                                              std::string(kPopupFont) + "/ZVFont.png"});
+}
+
 void GameEngine::LoadFont() {
   UnLoadAssets();
-  creditFont = ZVFont::create("Fonts/Font_Credit");
-  levelFont = ZVFont::create("Fonts/Font_Level");
-  popupFont = ZVFont::create("Fonts/Font_PopUp");
+  PrefetchFonts();
+  creditFont = ZVFont::create(kCreditFont);
+  levelFont = ZVFont::create(kLevelFont);
+  popupFont = ZVFont::create(kPopupFont);
   setLableCoinsEarned(ZVInApp::getinstance()->getTotalCoinsEarned());
 }
 
@@ -51,7 +60,9 @@ void GameEngine::UnLoadAssets() {
 }
 
 void GameEngine::setLableCoinsEarned(int coins) {
+  if (coins == coinsInText) return;
   std::snprintf(coinsText, sizeof coinsText, "%d", coins);
+  coinsInText = coins;
 }
 
 void GameEngine::initSound() {

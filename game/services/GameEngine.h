@@ -36,6 +36,11 @@ class GameEngine {
 
   // Font 1 credits, 2 level (all in-game texts), 3 popups; the coins text follows.
   void LoadFont();
+  // Starts decoding the fonts' pictures (before the window exists; LoadFont takes them).
+  static void PrefetchFonts();
+  static constexpr const char* kCreditFont = "Fonts/Font_Credit";
+  static constexpr const char* kLevelFont = "Fonts/Font_Level";
+  static constexpr const char* kPopupFont = "Fonts/Font_PopUp";
   ZVFont* getFont(int number) const;
   void UnLoadAssets();
 
@@ -56,4 +61,5 @@ class GameEngine {
   std::unique_ptr<ZVFont> levelFont;
   std::unique_ptr<ZVFont> popupFont;
   char coinsText[252] = "0";
+  int coinsInText = 0;  // the number coinsText shows: the game layer sets it every frame
 };

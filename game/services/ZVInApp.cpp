@@ -28,6 +28,8 @@ void ZVInApp::UpdateTotalCoins() {
 bool ZVInApp::ReduceCoinsFromTotal() {
   if (totalCoinsEarned < coinsToReduceFromTotal) return false;
   totalCoinsEarned -= coinsToReduceFromTotal;
+  // Joins the caller's batch when the charge is part of a larger event (a skip, a purchase).
+  eng::UserDefault::Batch batch;
   eng::UserDefault::getInstance()->setIntegerForKey("TotalCoinsEarned", totalCoinsEarned);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/DrawBatch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -338,6 +339,17 @@ TEST_F(PolygonRender, PolygonsBordersBoltsAndPlatforms) {
   const char* out = std::getenv("PF_RENDER_OUT");
   savePng(out ? out : "geometry_polygons.png");
 
+  // The board is batched: the backdrop, one call for every fill and border segment, the two bolts
+  // (plain sprites); drawn one by one, the picture is the same to the byte.
+  const std::vector<uint8_t> batched = pixels_;
+  EXPECT_LE(eng::gl::drawCallsLastFrame(), 4u);
+  eng::gl::DrawBatch::get().setEnabled(false);
+  renderMore(1);
+  eng::gl::DrawBatch::get().setEnabled(true);
+  EXPECT_GT(eng::gl::drawCallsLastFrame(), 30u);
+  EXPECT_TRUE(batched == pixels_) << "batched and separate draws differ";
+  renderMore(1);
+
   // The present's paper fills its box; the risky box shows its stripes.
   const Rgb inside = at(70 + 30, target->getPositionY() + 70);
   EXPECT_GT(inside.r, 150) << inside;
@@ -372,6 +384,43 @@ TEST_F(PolygonRender, PolygonsBordersBoltsAndPlatforms) {
   EXPECT_GT(notch.b, 180) << notch;
   // The bolt's slot is drawn at the bolt point.
   EXPECT_LT(at(240, 755).r, 120);
+}
+
+// More textures than a batch has units and drawings with alternating blending: the batch splits
+// where it must and the picture stays the one separate draws make.
+TEST_F(PolygonRender, ManyTexturesAndBlendChangesSplitTheBatchWithoutChangingThePicture) {
+  eng::Scene* scene = eng::Scene::create();
+  std::vector<RefPtr<Texture2D>> pictures;
+  for (int i = 0; i < 40; ++i) {
+    const float hue = static_cast<float>(i) / 40.0f;
+    pictures.push_back(giftBox(64, 64, {hue, 0.5f, 1.0f - hue, 1}, {1.0f - hue, hue, 0.5f, 1}, {1, 0.9f, 0.3f, 1}));
+    textures.push_back(pictures.back());
+    // A five-sided piece, turned a little, with the border kind changing from piece to piece.
+    Vector2dVector outline = {{0, 0}, {60, 0}, {64, 40}, {30, 62}, {0, 40}};
+    auto* piece = new PRFilledPolygon();
+    ASSERT_TRUE(piece->initWithPointsAndTexture(outline, pictures.back().get(), 1.0f, 1.0f, 1 + i % 3));
+    piece->setPosition(20.0f + (i % 8) * 76.0f, 60.0f + (i / 8) * 170.0f);
+    piece->setRotation(static_cast<float>(i) * 9.0f);
+    scene->addChild(piece, i);
+    piece->release();
+    if (i % 10 == 9) {
+      // A sprite of another blend function between the pieces.
+      auto* glow = eng::Sprite::createWithTexture(pictures.back().get());
+      glow->setBlendFunc(eng::BlendFunc::ADDITIVE);
+      glow->setBatched(true);
+      glow->setPosition(piece->getPosition() + eng::Vec2(30, 30));
+      scene->addChild(glow, i);
+    }
+  }
+  render(scene, 2);  // the first frame also uploads the pictures, which draws what is pending
+  const std::vector<uint8_t> batched = pixels_;
+  const unsigned batchedCalls = eng::gl::drawCallsLastFrame();
+  eng::gl::DrawBatch::get().setEnabled(false);
+  renderMore(1);
+  eng::gl::DrawBatch::get().setEnabled(true);
+  EXPECT_GT(eng::gl::drawCallsLastFrame(), 200u);
+  EXPECT_LT(batchedCalls, 16u);
+  EXPECT_TRUE(batched == pixels_) << "batched and separate draws differ";
 }
 
 }  // namespace

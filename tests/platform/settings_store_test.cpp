@@ -182,6 +182,98 @@ TEST_F(SettingsStore, FlushFoldsEverythingIntoTheMainFile) {
   EXPECT_EQ(store()->getIntegerForKey("ExtraSliceCount"), 5);
 }
 
+// A store the player may read but not write (a write-protected file in a write-protected folder):
+// progress shows, one line says it will not be saved, and the session plays on in memory.
+TEST_F(SettingsStore, ReadableButNotWritableStoreStillShowsProgress) {
+  store()->setIntegerForKey("TotalCoinsEarned", 2300);
+  store()->setBoolForKey("IsUnlockedLevels7", true);
+  store()->setIntegerForKey("Stars107", 3);
+  store()->close();  // a clean close folds the write-ahead log into the file
+  const std::string before = pf::test::readFile(dir / "settings.sqlite");
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(dir / "settings.sqlite", readOnly);
+  fs::permissions(dir.path(), readOnly | exec);
+
+  // Root ignores permission bits, so the check runs in a child that drops to an ordinary user.
+  pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    int failed = 0;
+    {
+      LogCapture logs;
+      UserDefault::setStoreDirectory(dir.path());
+      if (store()->getIntegerForKey("TotalCoinsEarned") != 2300) failed |= 1;
+      if (!store()->getBoolForKey("IsUnlockedLevels7") || store()->getIntegerForKey("Stars107") != 3) failed |= 2;
+      if (!store()->isReadOnly()) failed |= 4;
+      // Changes last for the run.
+      {
+        UserDefault::Batch batch;
+        store()->setIntegerForKey("TotalCoinsEarned", 2000);
+        store()->setBoolForKey("IsUnlockedLevels8", true);
+      }
+      if (store()->getIntegerForKey("TotalCoinsEarned") != 2000 || !store()->getBoolForKey("IsUnlockedLevels8"))
+        failed |= 8;
+      if (logs.count("progress will not be saved") != 1 || logs.errors().size() != 1) failed |= 16;
+      store()->close();
+    }
+    _exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  fs::permissions(dir / "settings.sqlite", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 100) << "could not drop to an ordinary user";
+  EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the balance was not read";
+  EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the unlocks and stars were not read";
+  EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the store does not say it is read-only";
+  EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "changes did not last for the run";
+  EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "expected exactly one log line that progress will not be saved";
+  // Nothing was written to the file.
+  EXPECT_EQ(pf::test::readFile(dir / "settings.sqlite"), before);
+}
+
+// The writes of one batch land together; nested batches join the outer one; a failed write undoes
+// the whole batch.
+TEST_F(SettingsStore, BatchLandsWholeOrNotAtAll) {
+  {
+    UserDefault::Batch batch;
+    store()->setIntegerForKey("TotalCoinsEarned", 700);
+    {
+      UserDefault::Batch inner;
+      store()->setBoolForKey("IsUnlockedLevels9", true);
+    }
+    EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 700);  // reads see the batch's writes
+    // Not on disk before the outer batch ends.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "settings.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  reopen();
+  EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 700);
+  EXPECT_TRUE(store()->getBoolForKey("IsUnlockedLevels9"));
+
+  // A write that fails (here a null key, as a stand-in for a failing disk) undoes its batch.
+  LogCapture logs;
+  {
+    UserDefault::Batch batch;
+    store()->setIntegerForKey("TotalCoinsEarned", 400);
+    store()->setBoolForKey(nullptr, true);
+    store()->setBoolForKey("IsUnlockedLevels10", true);
+  }
+  reopen();
+  EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 700);
+  EXPECT_FALSE(store()->getBoolForKey("IsUnlockedLevels10"));
+  EXPECT_EQ(logs.count("undone as a whole"), 1u);
+}
+
 TEST(SettingsStoreFallback, UnusableFolderKeepsTheSessionPlayable) {
   TempDir dir;
   pf::test::writeFile(dir / "file", "x");
