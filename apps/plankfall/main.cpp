@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "PlankfallVersion.h"
 #include "apps/plankfall/PlayFlow.h"
 #include "engine/host/DesktopHost.h"
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--version") {
+      std::printf("plankfall %s\n", PF_VERSION);
+      return 0;
+    }
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
   pf::play::PlayOptions play;
   std::string error;
@@ -25,7 +32,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::printf("%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]]\n",
+    std::printf("%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--version]\n",
                 eng::hostUsage(argv[0]).c_str());
     return 0;
   }
