@@ -10,11 +10,11 @@ set(CPACK_PACKAGE_VENDOR "The Plankfall developers")
 set(CPACK_PACKAGE_CONTACT "Plankfall maintainers <maintainers@users.noreply.c-seed-bc1854a4.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Each level shows textured boxes resting on platforms; every swipe is a straight cut that\n"
+    "Each level shows textured boxes resting on platforms, and every swipe is a straight cut that\n"
     "splits each box it crosses into two pieces, which tumble under gravity. A level is won\n"
     "when enough of the gift boxes has fallen off the board. Ninety levels in three themes,\n"
     "stars and coins, three power-ups, animated menus, sound and music.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -23,7 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libgl1-mesa-dri")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+# The summary is the Description line's synopsis; this is the text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # Only this project's install rules (no test or third-party components).
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
