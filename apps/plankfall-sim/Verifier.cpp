@@ -455,14 +455,12 @@ int verifyMain(int argc, char** argv) {
       continue;
     }
     std::fprintf(stderr,
-                 "plankfall-sim: unexpected %s\nusage: plankfall-sim --data DIR --verify [--levels A-B]\n",
+                 "plankfall-sim: unexpected %s\nusage: plankfall-sim [--data DIR] --verify [--levels A-B]\n",
                  arg.c_str());
     return 2;
   }
-  if (dataDir.empty()) {
-    std::fprintf(stderr, "usage: plankfall-sim --data DIR --verify [--levels A-B]\n");
-    return 2;
-  }
+  // Without --data: the default data folder (the installed one next to the executable).
+  if (dataDir.empty()) dataDir = eng::FileUtils::getInstance()->getDataRoot();
   return runVerifier(dataDir, options);
 }
 

@@ -1,14 +1,16 @@
 // plankfall-sim: plays one level headless with a list of cuts and prints the result as
 // one JSON object. The level designers' tool and the base of the level verifier.
 //
-//   plankfall-sim --data DIR --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]
+//   plankfall-sim [--data DIR] --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]
 //                 [--max-frames F]
-//   plankfall-sim --data DIR --verify [--levels A-B]      the level verifier (Verifier.h)
+//   plankfall-sim [--data DIR] --verify [--levels A-B]     the level verifier (Verifier.h)
+//   plankfall-sim --help | --version
 //
 // Cuts are in the coordinates of the level file's hint cuts; each is made once the board
 // has come to rest. Then the level runs until its outcome is decided, the board rests
-// with nothing left to cut, or F frames (default 7200) have passed. Exit status: 0 with a
-// report, 1 when the level cannot be read, 2 for a bad command line or cuts file.
+// with nothing left to cut, or F frames (default 7200) have passed. Without --data the
+// installed data folder (<exe>/../share/plankfall) is read. Exit status: 0 with a report,
+// 1 when the level cannot be read, 2 for a bad command line or cuts file.
 
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "PlankfallVersion.h"
 #include "services/GameEngine.h"
 #include "apps/plankfall-sim/GameDriver.h"
 #include "apps/plankfall-sim/Verifier.h"
@@ -42,10 +45,30 @@ struct Options {
   int maxFrames = kDefaultMaxFrames;
 };
 
+constexpr const char* kUsage =
+    "usage: plankfall-sim [--data DIR] --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]\n"
+    "                     [--max-frames F]\n"
+    "       plankfall-sim [--data DIR] --verify [--levels A-B]\n"
+    "       plankfall-sim --help | --version\n";
+
+constexpr const char* kHelp =
+    "Plays a level of Plankfall headless and prints the outcome as one JSON object.\n"
+    "\n"
+    "  --data DIR        the packaged data folder (default: the installed one,\n"
+    "                    <exe>/../share/plankfall)\n"
+    "  --level N         the level to play (1-90)\n"
+    "  --hint            make the level's own hint cuts\n"
+    "  --cuts FILE       make the cuts in FILE (one X1 Y1 X2 Y2 per line)\n"
+    "  --cut X1,Y1,X2,Y2 make this cut (repeatable)\n"
+    "  --max-frames F    stop after F frames (default 7200)\n"
+    "  --verify          check every level (or --levels A-B) is won by its hint cuts and\n"
+    "                    not by chance; exit status 1 when one fails\n"
+    "  --help, --version this text; the version\n"
+    "\n"
+    "Exit status: 0 with a report, 1 when the level cannot be read, 2 for a bad command line.\n";
+
 void usage() {
-  std::fprintf(stderr,
-               "usage: plankfall-sim --data DIR --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...] "
-               "[--max-frames F]\n");
+  std::fputs(kUsage, stderr);
 }
 
 bool parseInt(const char* text, int& value) {
@@ -109,8 +132,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
-  if (o.data.empty() || o.level == 0) {
-    error = "--data and --level are required";
+  if (o.level == 0) {
+    error = "--level is required";
     return false;
   }
   if ((o.hint ? 1 : 0) + (o.cutsFile.empty() ? 0 : 1) + (commandLineCuts ? 1 : 0) > 1) {
@@ -124,6 +147,19 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s\n%s", kUsage, kHelp);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("plankfall-sim %s\n", PF_VERSION);
+      return 0;
+    }
+  }
+  // Without --data: the installed data folder next to the executable.
+  eng::FileUtils::getInstance()->setAppFolderName(PF_APP_FOLDER);
   if (pf::sim::wantsVerify(argc, argv)) return pf::sim::verifyMain(argc, argv);
   Options options;
   std::string error;
@@ -146,7 +182,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  eng::FileUtils::getInstance()->setDataRoot(options.data);
+  if (!options.data.empty()) eng::FileUtils::getInstance()->setDataRoot(options.data);
+  const std::string dataRoot = eng::FileUtils::getInstance()->getDataRoot();
+  if (!std::filesystem::is_directory(dataRoot)) {
+    std::fprintf(stderr, "plankfall-sim: no data folder at %s (pass --data DIR)\n", dataRoot.c_str());
+    return 1;
+  }
   pf::sim::ScratchStore store("sim");
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
@@ -158,7 +199,7 @@ int main(int argc, char** argv) {
     GameEngine::getinstance()->LoadFont();
     if (!driver.start(options.level)) {
       std::fprintf(stderr, "plankfall-sim: level %d cannot be read from %s\n", options.level,
-                   options.data.c_str());
+                   dataRoot.c_str());
       return 1;
     }
     const std::vector<pf::sim::Cut> cuts = options.hint ? pf::sim::hintCutsOf(*driver.game()) : options.cuts;

@@ -7,5 +7,5 @@ target_include_directories(pf_play PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(pf_play PUBLIC pf_game pf_engine PRIVATE pf_options)
 
 add_executable(plankfall ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(plankfall PRIVATE pf_play box2d::box2d pf_options)
+target_link_libraries(plankfall PRIVATE pf_play box2d::box2d pf_options pf_version)
 set_target_properties(plankfall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/apps)

@@ -5,12 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "PlankfallVersion.h"
 #include "apps/plankfall/PlayFlow.h"
 #include "apps/plankfall/ScriptDriver.h"
 #include "engine/base/Ref.h"
 #include "engine/host/DesktopHost.h"
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--version") {
+      std::printf("plankfall %s\n", PF_VERSION);
+      return 0;
+    }
+  }
   std::vector<std::string> args(argv + 1, argv + argc);
   pf::play::PlayOptions play;
   std::string error;
@@ -29,12 +36,12 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) hostArgs.push_back(a.c_str());
   eng::HostOptions options;
   if (!eng::parseHostOptions(static_cast<int>(hostArgs.size()), hostArgs.data(), options, error)) {
-    std::fprintf(stderr, "plankfall: %s\n%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE]\n",
+    std::fprintf(stderr, "plankfall: %s\n%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE] [--version]\n",
                  error.c_str(), eng::hostUsage(argv[0]).c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE]\n",
+    std::printf("%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE] [--version]\n",
                 eng::hostUsage(argv[0]).c_str());
     return 0;
   }

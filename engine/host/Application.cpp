@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 
@@ -16,6 +17,7 @@ Application::Application(std::string name) : m_name(std::move(name)) {
   std::string folder;
   for (char c : m_name) folder += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   UserDefault::setAppFolderName(folder);
+  FileUtils::getInstance()->setAppFolderName(folder);
 }
 
 Application::~Application() {

@@ -144,6 +144,9 @@ bool DesktopHost::openWindow(const char* title) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   int w = m_options.width, h = m_options.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  WindowPlace place;
+  bool restored = false;
   if (w == 0 || h == 0) {
     if (m_options.headless) {
       w = 640, h = 960;
@@ -151,15 +154,32 @@ bool DesktopHost::openWindow(const char* title) {
       SDL_Rect usable{0, 0, 640, 960};
       if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
       fitPortraitWindow(usable.w, usable.h, w, h);
+      if (loadWindowPlace(place)) {
+        std::vector<Area> areas;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+          SDL_Rect r;
+          if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            areas.push_back({r.x, r.y, r.w, r.h});
+        }
+        if (!fitWindowPlace(place, areas))
+          log("host: the stored window place is off every display; centred instead");
+        x = place.x, y = place.y, w = place.width, h = place.height;
+        restored = true;
+      }
     }
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (restored && place.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  m_window = SDL_CreateWindow(title, x, y, w, h, flags);
   if (!m_window) {
     logError("host: cannot open a window: %s", SDL_GetError());
     return false;
   }
   SDL_SetWindowMinimumSize(m_window, 160, 240);
+  m_windowedX = x, m_windowedY = y, m_windowedWidth = w, m_windowedHeight = h;
+  noteWindowedPlace();
+  if (restored && place.fullscreen && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log("host: fullscreen failed: %s", SDL_GetError());
   m_context = SDL_GL_CreateContext(m_window);
   if (!m_context) {
     logError("host: no OpenGL ES 2.0 context: %s", SDL_GetError());
@@ -178,6 +198,7 @@ bool DesktopHost::openWindow(const char* title) {
 }
 
 void DesktopHost::closeWindow() {
+  saveWindowPlace();
   if (m_context) {
     // Textures and programs die with the context; let them forget their GL names.
     TextureCache::getInstance()->reloadAllTextures();
@@ -303,7 +324,11 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          noteWindowedPlace();
           updateFrameSize();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          noteWindowedPlace();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
           m_minimized = true;
@@ -359,15 +384,103 @@ void DesktopHost::enterForeground() {
 void DesktopHost::toggleFullscreen() {
   if (!m_window) return;
   bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (!full) SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+  if (!full) noteWindowedPlace();
   if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     log("host: fullscreen toggle failed: %s", SDL_GetError());
     return;
   }
-  // Not every window manager (or none at all) gives the old size back.
-  if (full && m_windowedWidth > 0) SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+  // Not every window manager (or none at all) gives the old place back.
+  if (full && m_windowedWidth > 0 && !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MAXIMIZED)) {
+    SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+    SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+  }
   log("host: %s", full ? "windowed" : "fullscreen");
   updateFrameSize();
+}
+
+void DesktopHost::noteWindowedPlace() {
+  if (!m_window) return;
+  const Uint32 f = SDL_GetWindowFlags(m_window);
+  if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(m_window, &x, &y);
+  SDL_GetWindowSize(m_window, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  m_windowedX = x, m_windowedY = y, m_windowedWidth = w, m_windowedHeight = h;
+}
+
+namespace {
+std::string windowKey(const char* name) {
+  return std::string(DesktopHost::kWindowKeyPrefix) + name;
+}
+}  // namespace
+
+bool DesktopHost::loadWindowPlace(WindowPlace& place) {
+  UserDefault* store = UserDefault::getInstance();
+  WindowPlace p;
+  p.width = store->getIntegerForKey(windowKey("width").c_str(), 0);
+  p.height = store->getIntegerForKey(windowKey("height").c_str(), 0);
+  // Nothing stored yet, or nothing a window could have.
+  if (p.width <= 0 || p.height <= 0 || p.width > 100000 || p.height > 100000) return false;
+  p.x = store->getIntegerForKey(windowKey("x").c_str(), 0);
+  p.y = store->getIntegerForKey(windowKey("y").c_str(), 0);
+  p.maximized = store->getBoolForKey(windowKey("maximized").c_str(), false);
+  p.fullscreen = store->getBoolForKey(windowKey("fullscreen").c_str(), false);
+  place = p;
+  return true;
+}
+
+void DesktopHost::storeWindowPlace(const WindowPlace& p) {
+  UserDefault* store = UserDefault::getInstance();
+  store->setIntegerForKey(windowKey("x").c_str(), p.x);
+  store->setIntegerForKey(windowKey("y").c_str(), p.y);
+  store->setIntegerForKey(windowKey("width").c_str(), p.width);
+  store->setIntegerForKey(windowKey("height").c_str(), p.height);
+  store->setBoolForKey(windowKey("maximized").c_str(), p.maximized);
+  store->setBoolForKey(windowKey("fullscreen").c_str(), p.fullscreen);
+}
+
+bool DesktopHost::fitWindowPlace(WindowPlace& p, const std::vector<Area>& displays) {
+  p.width = std::max(p.width, 160);
+  p.height = std::max(p.height, 240);
+  if (displays.empty()) return true;
+  // The title bar strip must be on a display far enough to be grabbed.
+  constexpr int kStrip = 40, kGrabW = 64, kGrabH = 20;
+  auto overlap = [](int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); };
+  const Area* home = nullptr;
+  for (const Area& d : displays) {
+    if (overlap(p.x, p.x + p.width, d.x, d.x + d.w) >= std::min(kGrabW, p.width) &&
+        overlap(p.y, p.y + kStrip, d.y, d.y + d.h) >= kGrabH) {
+      home = &d;
+      break;
+    }
+  }
+  const bool onScreen = home != nullptr;
+  if (!home) home = &displays.front();
+  const Area& d = *home;
+  if (d.w > 0 && d.h > 0) {
+    if (p.width > d.w) p.width = std::max(160, d.w);
+    if (p.height > d.h) p.height = std::max(240, d.h);
+  }
+  if (!onScreen) {
+    p.x = d.x + (d.w - p.width) / 2;
+    p.y = d.y + (d.h - p.height) / 2;
+  }
+  return onScreen;
+}
+
+void DesktopHost::saveWindowPlace() {
+  if (!m_window || m_options.headless) return;
+  const Uint32 f = SDL_GetWindowFlags(m_window);
+  noteWindowedPlace();
+  if (m_windowedWidth <= 0 || m_windowedHeight <= 0) return;
+  WindowPlace p;
+  p.x = m_windowedX, p.y = m_windowedY, p.width = m_windowedWidth, p.height = m_windowedHeight;
+  p.maximized = (f & SDL_WINDOW_MAXIMIZED) != 0;
+  p.fullscreen = (f & SDL_WINDOW_FULLSCREEN) != 0;
+  storeWindowPlace(p);
+  log("host: window place kept: %d,%d %dx%d%s%s", p.x, p.y, p.width, p.height, p.maximized ? " maximised" : "",
+      p.fullscreen ? " fullscreen" : "");
 }
 
 void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
@@ -474,8 +587,8 @@ int DesktopHost::run(Application& app) {
     director->step();
   }
   AudioEngine::end();
+  closeWindow();  // keeps the window's place in the store first
   UserDefault::getInstance()->close();
-  closeWindow();
   m_app = nullptr;
   return status;
 }

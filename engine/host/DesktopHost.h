@@ -8,9 +8,16 @@
 // Input: a mouse drag (left button) is touch 0; real touch-screen fingers are touches 1, 2, ...
 // (SDL's mouse events synthesised from fingers are ignored). Escape, Backspace and the Android back
 // key are the back key; F11 and Alt+Enter toggle fullscreen.
+//
+// A window on screen (not --headless) keeps its place between runs: its windowed position and size
+// and whether it was maximised or fullscreen are saved in the settings store when it closes, under
+// the "desktop.window." keys (the game's own keys never start so), and the next window opens the
+// same way unless --size says otherwise. A stored place off every display falls back to the
+// centre of the first one, a stored size larger than the display shrinks to fit it.
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/host/Application.h"
 #include "engine/host/HostOptions.h"
@@ -52,6 +59,26 @@ class DesktopHost {
   // Initial portrait window size for a display of the given usable size.
   static void fitPortraitWindow(int displayWidth, int displayHeight, int& width, int& height);
 
+  // The window's place as kept in the settings store.
+  struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool maximized = false;
+    bool fullscreen = false;
+  };
+  static constexpr const char* kWindowKeyPrefix = "desktop.window.";
+  // The stored place, or false when none was stored (or it is unusable).
+  static bool loadWindowPlace(WindowPlace& place);
+  static void storeWindowPlace(const WindowPlace& place);
+  // Fits a stored place to the displays' usable areas (SDL rectangles as x, y, w, h): a window
+  // whose title bar would be on no display is centred on the first one, and one larger than its
+  // display shrinks to fit it. Returns false when the place had to be moved.
+  struct Area {
+    int x, y, w, h;
+  };
+  static bool fitWindowPlace(WindowPlace& place, const std::vector<Area>& displays);
+  // Saves the window's place now (closeWindow does it too); nothing for a headless window.
+  void saveWindowPlace();
+
  private:
   void updateFrameSize();
   void enterBackground();
@@ -75,7 +102,9 @@ class DesktopHost {
   };
   std::map<long long, Finger> m_fingers;
   float m_mouseX = 0.f, m_mouseY = 0.f;
-  int m_windowedWidth = 0, m_windowedHeight = 0;
+  // The last windowed (neither maximised nor fullscreen) place, kept while fullscreen.
+  int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;
+  void noteWindowedPlace();
 };
 
 }  // namespace eng

@@ -1,14 +1,15 @@
 #pragma once
 
 // Command line of the desktop game:
-//   --data DIR         packaged data folder (default: PF_DATA_DIR, else <exe>/../data)
+//   --data DIR         packaged data folder (default: PF_DATA_DIR, else the installed
+//                      <exe>/../share/<app name>, else <exe>/../data)
 //   --save-dir DIR     folder of the settings store (default: $XDG_DATA_HOME/<app name>)
 //   --mute             no sound device; audio stays silent
 //   --verbose          print the info log (touches, keys and lifecycle included)
 //   --headless         no window on screen (SDL's offscreen video driver)
 //   --screenshot FILE  write the frame to FILE (PNG) after --frames frames, then quit
 //   --frames N         frames to run (fixed 1/60 s steps); without --screenshot, quit after them
-//   --size WxH         window size in pixels instead of fitting the display
+//   --size WxH         window size in pixels instead of the kept one or fitting the display
 
 #include <string>
 

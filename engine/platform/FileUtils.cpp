@@ -16,11 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string defaultDataRoot() {
+// PF_DATA_DIR, else an installed data folder <exe>/../share/APP (when the application's folder
+// name is known and the folder exists), else the build tree's <exe>/../data.
+std::string defaultDataRoot(const std::string& appFolder) {
   if (const char* env = std::getenv("PF_DATA_DIR"); env && *env) return env;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return "data";
+  if (!appFolder.empty()) {
+    fs::path installed = exe.parent_path() / ".." / "share" / appFolder;
+    if (fs::is_directory(installed, ec)) return installed.string();
+  }
   return (exe.parent_path() / ".." / "data").string();
 }
 
@@ -71,10 +77,15 @@ FileUtils* FileUtils::getInstance() {
   return &instance;
 }
 
-FileUtils::FileUtils() : m_root(normalisedAbsolute(defaultDataRoot())), m_searchPaths{""} {}
+FileUtils::FileUtils() : m_root(normalisedAbsolute(defaultDataRoot(""))), m_searchPaths{""} {}
 
 void FileUtils::setDataRoot(const std::string& dir) {
   m_root = normalisedAbsolute(dir);
+  m_rootSet = true;
+}
+
+void FileUtils::setAppFolderName(const std::string& name) {
+  if (!m_rootSet) m_root = normalisedAbsolute(defaultDataRoot(name));
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -14,8 +14,13 @@ class FileUtils {
  public:
   static FileUtils* getInstance();
 
-  // The packaged data folder. Default: env PF_DATA_DIR, else <executable dir>/../data.
+  // The packaged data folder. Default: env PF_DATA_DIR, else the installed <executable
+  // dir>/../share/APP once the application's folder name APP is known (setAppFolderName) and
+  // that folder exists, else the build tree's <executable dir>/../data.
   void setDataRoot(const std::string& dir);
+  // The application's folder name (its name in lower case): picks the default root again,
+  // unless setDataRoot chose one.
+  void setAppFolderName(const std::string& name);
   const std::string& getDataRoot() const { return m_root; }
 
   // Folders below the root searched in order by fullPathForFilename; "" is the root itself.
@@ -47,6 +52,7 @@ class FileUtils {
   std::string locate(const std::string& path) const;
 
   std::string m_root;
+  bool m_rootSet = false;
   std::vector<std::string> m_searchPaths;
 };
 

@@ -9,6 +9,8 @@
 #include "engine/director/Director.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/UserDefault.h"
+#include "tests/support/TempDir.h"
 
 using eng::DesktopHost;
 using eng::Director;
@@ -251,6 +253,65 @@ TEST(HostWindow, PortraitFitsTheDisplay) {
     EXPECT_NEAR(static_cast<float>(w) / h, 2.f / 3.f, 0.01f) << c.dw << "x" << c.dh;
     EXPECT_LE(h, 960);
   }
+}
+
+// A kept window place against the displays of the next run.
+TEST(HostWindow, KeptPlaceFitsTheDisplays) {
+  using Place = DesktopHost::WindowPlace;
+  const std::vector<DesktopHost::Area> one = {{0, 0, 1920, 1040}};
+  const std::vector<DesktopHost::Area> two = {{0, 0, 1920, 1040}, {1920, -200, 1280, 1024}};
+  struct Case {
+    const char* what;
+    const std::vector<DesktopHost::Area>* displays;
+    Place in;
+    Place out;
+    bool onScreen;
+  } cases[] = {
+      {"on screen stays", &one, {100, 50, 600, 900}, {100, 50, 600, 900}, true},
+      {"partly off, title bar grabbable, stays", &one, {1800, 1000, 600, 900}, {1800, 1000, 600, 900}, true},
+      {"title bar above the screen: centred", &one, {100, -300, 600, 900}, {660, 70, 600, 900}, false},
+      {"right of every screen: centred", &one, {4000, 100, 600, 900}, {660, 70, 600, 900}, false},
+      {"on the second display stays", &two, {2100, -150, 600, 900}, {2100, -150, 600, 900}, true},
+      {"second display unplugged: centred on the first", &one, {2100, -150, 600, 900}, {660, 70, 600, 900}, false},
+      {"larger than its display shrinks", &one, {0, 0, 2500, 1500}, {0, 0, 1920, 1040}, true},
+      {"too small grows to the minimum", &one, {10, 10, 20, 20}, {10, 10, 160, 240}, true},
+  };
+  for (const Case& c : cases) {
+    Place p = c.in;
+    EXPECT_EQ(DesktopHost::fitWindowPlace(p, *c.displays), c.onScreen) << c.what;
+    EXPECT_EQ(p.x, c.out.x) << c.what;
+    EXPECT_EQ(p.y, c.out.y) << c.what;
+    EXPECT_EQ(p.width, c.out.width) << c.what;
+    EXPECT_EQ(p.height, c.out.height) << c.what;
+  }
+}
+
+// The place lives beside the game's keys in the settings store and leaves them alone.
+TEST(HostWindow, KeptPlaceRoundTripsBesideTheGamesKeys) {
+  pf::test::TempDir dir;
+  eng::UserDefault::setStoreDirectory(dir.path());
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  DesktopHost::WindowPlace none;
+  EXPECT_FALSE(DesktopHost::loadWindowPlace(none));
+  store->setIntegerForKey("TotalCoinsEarned", 1234);
+  DesktopHost::WindowPlace p;
+  p.x = -40, p.y = 25, p.width = 700, p.height = 1000, p.fullscreen = true;
+  DesktopHost::storeWindowPlace(p);
+  eng::UserDefault::setStoreDirectory(dir.path());  // reopen, as the next run does
+  DesktopHost::WindowPlace back;
+  ASSERT_TRUE(DesktopHost::loadWindowPlace(back));
+  EXPECT_EQ(back.x, -40);
+  EXPECT_EQ(back.y, 25);
+  EXPECT_EQ(back.width, 700);
+  EXPECT_EQ(back.height, 1000);
+  EXPECT_TRUE(back.fullscreen);
+  EXPECT_FALSE(back.maximized);
+  EXPECT_EQ(store->getIntegerForKey("TotalCoinsEarned"), 1234);
+  EXPECT_EQ(store->getIntegerForKey("desktop.window.width"), 700);
+  // A damaged size (hand-edited store) is no place at all.
+  store->setIntegerForKey("desktop.window.height", -5);
+  EXPECT_FALSE(DesktopHost::loadWindowPlace(back));
+  store->close();
 }
 
 }  // namespace
