@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "screens/front/LogoScene.h"
+#include "screens/front/FrontKit.h"
 #include "services/ZVInApp.h"
 
 namespace pf::play {
@@ -161,6 +163,7 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
     }
     const std::string& value = args[++i];
     if (arg == "--level") {
+      options.levelGiven = true;
       if (!parseInt(value, options.level) || options.level < 1) {
         error = "--level needs a level number, got " + value;
         return false;
@@ -189,9 +192,9 @@ PlayApp::~PlayApp() {
 }
 
 eng::Scene* PlayApp::createFirstScene() {
-  ZVInApp::getinstance()->LoadUserDefaults();
-  // The logo screen's start-up work: the fonts (which also take the coin total).
-  GameEngine::getinstance()->LoadFont();
+  if (!m_options.levelGiven) return LogoScene::scene();
+  // Straight into a level: the logo screen's start-up work at once, without its pictures.
+  LogoScene::runStartUpAtOnce();
   const int first = m_options.level;
   HelloWorld::setLevel(first);
   eng::Scene* scene = HelloWorld::scene();
@@ -200,6 +203,7 @@ eng::Scene* PlayApp::createFirstScene() {
     HelloWorld::setLevel(1);
     scene = HelloWorld::scene();
   }
+  front::applySideFill(HelloWorld::getThemeData());
   if (!m_options.swipes.empty()) {
     // Lives as long as the process: the scheduler keeps calling it.
     auto* script = new SwipeScript(m_options.swipes);

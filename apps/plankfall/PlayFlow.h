@@ -1,9 +1,9 @@
 #pragma once
 
-// Until the menu and result screens exist, the desktop game plays the levels back to back: it
-// opens one level, and the stand-in result screens take over after the game's one-second
-// hand-over: a win moves on to the next level (after the last one, back to level 1), a loss
-// plays the level again.
+// The desktop game starts at the logo screen and walks the real flow (main menu, zone and level
+// selection); --level N opens that level straight away. Until the result screens exist, stand-ins
+// take over after the game's one-second hand-over: a win moves on to the next level (after the
+// last one, back to level 1), a loss plays the level again.
 //
 // Scripted swipes (--swipe) drive the game for screenshots and demonstrations: a finger goes
 // down at the given frame, moves to the end point over the following frames and lifts.
@@ -27,6 +27,7 @@ bool parseSwipe(const std::string& text, ScriptedSwipe& swipe);
 
 struct PlayOptions {
   int level = 1;
+  bool levelGiven = false;  // --level N: straight into the level, past the logo and the menus
   std::vector<ScriptedSwipe> swipes;
 };
 
@@ -34,7 +35,7 @@ struct PlayOptions {
 // the host. False with a message for a bad value.
 bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std::string& error);
 
-// The application object of the desktop game: its first screen is the level, the stand-in result
+// The application object of the desktop game: its first screen is the logo (or the level), the stand-in result
 // screens are registered with the game layer, and the scripted swipes are scheduled.
 class PlayApp : public PlankfallApp {
  public:

@@ -1,11 +1,14 @@
-// The desktop game. Until the menu screens exist it opens a level (1, or --level N) and plays
-// the levels back to back (apps/plankfall/PlayFlow.h).
+// The desktop game: the logo screen, the menus and the levels (apps/plankfall/PlayFlow.h);
+// --level N opens a level straight away, --script FILE plays scripted input
+// (apps/plankfall/ScriptDriver.h).
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/plankfall/PlayFlow.h"
+#include "apps/plankfall/ScriptDriver.h"
+#include "engine/base/Ref.h"
 #include "engine/host/DesktopHost.h"
 
 int main(int argc, char** argv) {
@@ -16,20 +19,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plankfall: %s\n", error.c_str());
     return 2;
   }
+  std::string scriptPath;
+  std::vector<script::Command> commands;
+  if (!script::takeScriptArgument(args, scriptPath, error) ||
+      (!scriptPath.empty() && !script::loadScript(scriptPath, commands, error))) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
   std::vector<const char*> hostArgs = {argv[0]};
   for (const std::string& a : args) hostArgs.push_back(a.c_str());
   eng::HostOptions options;
   if (!eng::parseHostOptions(static_cast<int>(hostArgs.size()), hostArgs.data(), options, error)) {
-    std::fprintf(stderr, "plankfall: %s\n%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]]\n",
+    std::fprintf(stderr, "plankfall: %s\n%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE]\n",
                  error.c_str(), eng::hostUsage(argv[0]).c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]]\n",
+    std::printf("%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE]\n",
                 eng::hostUsage(argv[0]).c_str());
     return 0;
   }
   pf::play::PlayApp app(play);
   eng::DesktopHost host(options);
-  return host.run(app);
+  eng::RefPtr<script::ScriptDriver> driver;
+  if (!scriptPath.empty()) {
+    auto* made = new script::ScriptDriver(scriptPath, commands, &app);
+    driver = made;
+    made->release();
+    driver->start();
+  }
+  const int status = host.run(app);
+  return driver ? driver->exitCode(status) : status;
 }
