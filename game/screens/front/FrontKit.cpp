@@ -190,7 +190,7 @@ void applySideFill(int themeCode) {
   switch (themeCode) {
     case 100: top = {86, 30, 64}; bottom = {40, 16, 52}; break;
     case 200: top = {34, 66, 44}; bottom = {18, 40, 26}; break;
-    case 300: top = {84, 24, 36}; bottom = {44, 12, 22}; break;
+    case 300: top = {30, 34, 70}; bottom = {14, 16, 38}; break;
     default: break;
   }
   eng::Director::getInstance()->setSideFill(top, bottom);
