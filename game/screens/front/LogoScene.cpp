@@ -122,7 +122,7 @@ bool LogoScene::init() {
   logoLayer->setVisible(false);
 
   OnAdDismiss(true);
-  firstLaunchDone = startUpChecks();
+  firstLaunchDone = startUpChecks(true);
   return true;
 }
 
@@ -130,7 +130,7 @@ LogoScene::~LogoScene() {
   front::deleteAsset(splashAsset);
 }
 
-bool LogoScene::startUpChecks() {
+bool LogoScene::startUpChecks(bool tellJava) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
   if (store->getIntegerForKey("DataBaseUpdate") == 0) {
     store->setIntegerForKey("DataBaseUpdate", 1);
@@ -140,7 +140,7 @@ bool LogoScene::startUpChecks() {
     store->flush();
   }
   const bool done = store->getBoolForKey("ISFirstLaunch");
-  AdLayer::setCurrentLevel(0);
+  if (tellJava) AdLayer::setCurrentLevel(0);
   store->setBoolForKey("IsUnlockedLevels0", true);
   store->setIntegerForKey("Unlocked_Zone", 0);
   getMaxUnlockedLevel();
@@ -168,7 +168,8 @@ int LogoScene::getMaxUnlockedLevel() {
 void LogoScene::runStartUpAtOnce() {
   loadEconomyAndFonts();
   GameEngine::getinstance()->setCurrentScene(STATE_LOGOSCENE);
-  bool done = startUpChecks();
+  // The level about to open tells the Java side the highest unlocked level itself.
+  bool done = startUpChecks(false);
   for (int s = 0; s < kHandOverStep; ++s) writeFirstLaunchStep(s, done);
 }
 

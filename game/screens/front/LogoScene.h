@@ -52,7 +52,7 @@ class LogoScene : public eng::LayerColor, public AdListener {
   static void loadEconomyAndFonts();
   // Initialisation steps 4-8: the power-up seeding, the level-0 unlock, the unlock scan;
   // returns the first-launch-done flag.
-  static bool startUpChecks();
+  static bool startUpChecks(bool tellJava);
   // One step of the machine; false once the hand-over step has run.
   bool runStep(int number);
   void handOver();

@@ -199,6 +199,14 @@ void MenuScene::CreateSettingsLayer() {
     title->setPosition(box.getMidX(), box.getMaxY() - title->getContentSize().height * 1.5f);
     settings->addChild(title, 3);
   }
+  // The switches' names under them.
+  const char* names[] = {"SOUND", "MUSIC"};
+  for (int i = 0; i < 2; ++i) {
+    if (ZVLabelFont* name = front::makeLabel(2, names[i])) {
+      name->setPosition(centre.x + (i == 0 ? -90.0f : 90.0f), centre.y - 60.0f);
+      settings->addChild(name, 3);
+    }
+  }
   settingsMenu = makeMenu(settings, centre, 1);
   if (settingsMenu != nullptr) {
     settingsMenu->setCallback(this, &MenuScene::SettingsCallback);
@@ -228,7 +236,7 @@ void MenuScene::CreateHelpLayer() {
     title->runAction(wobble());
   }
   scrollLayer = eng::Node::create();
-  help->addChild(scrollLayer, 4, kScrollTag);
+  help->addChild(scrollLayer, 2, kScrollTag);
   const std::string text =
       eng::FileUtils::getInstance()->getStringFromFile(eng::FileUtils::getInstance()->fullPathForFilename("About.txt"));
   if (text.empty()) eng::logError("MenuScene: About.txt is missing or empty; the credits are blank");
