@@ -78,6 +78,7 @@ bool LevelScene::init() {
   CreateLockLayer();
   CreateLevelLayer();
   CreateHud();
+  eng::log("screens: level selection of theme %d, highest unlocked level %d", currentTheme, maxPlayedLevel);
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(0);
   setTouchEnabled(true);
@@ -160,6 +161,7 @@ void LevelScene::CreateLevelLayer() {
     }
     const int best = store->getIntegerForKey(pf::progress::levelKey("Stars", currentTheme + n + 1).c_str());
     starsShown[n] = best >= 1 && best <= 3 ? best : 0;
+    if (starsShown[n] > 0) eng::log("screens: level %d shows %d stars", level, starsShown[n]);
     if (eng::Node* starPicture = front::cloneFrame(boardAsset, starsFrameFor(best))) {
       starPicture->setPosition(mid);
       levelLayer->addChild(starPicture, 4);
@@ -246,6 +248,7 @@ void LevelScene::startLevel(int slot) {
     eng::logError("LevelScene: level %d cannot be opened; the board stays", level);
     return;
   }
+  eng::log("screens: level %d starts", level);
   leaving = true;
   setKeypadEnabled(false);
   eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(front::kFadeSeconds, game));

@@ -121,6 +121,7 @@ bool LogoScene::init() {
   }
   logoLayer->setVisible(false);
 
+  eng::log("screens: logo");
   OnAdDismiss(true);
   firstLaunchDone = startUpChecks(true);
   return true;

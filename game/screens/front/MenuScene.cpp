@@ -105,6 +105,7 @@ bool MenuScene::init() {
   setTouchEnabled(true);
   scheduleUpdate();
   TarnlyHelper::getInstance()->showDiscoveryItem();
+  eng::log("screens: main menu%s", popupShowing ? " with the game-complete popup" : "");
   TarnlyHelper::getInstance()->setDiscoveryItemPos();
   return true;
 }

@@ -62,6 +62,7 @@ bool ZoneScene::init() {
 
   ready = true;
   const int theme = Utils::GetThemeOfLevelNo(LogoScene::maxPlayedLevel) / 100;
+  eng::log("screens: zone selection opens the door of theme %d", theme);
   openDoorOf(theme);
   scheduleOnce(&ZoneScene::OpenThemeLevels, kAutoOpenSeconds);
   setTouchMode(eng::TouchMode::OneByOne);
