@@ -17,6 +17,7 @@
 #include "engine/textures/TextureCache.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelProgress.h"
+#include "gameplay/LevelTable.h"
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
 #include "services/ZVInApp.h"
@@ -393,12 +394,12 @@ bool parseLevelRange(const std::string& text, std::vector<int>& levels) {
 
 std::vector<int> shippedLevels(const std::string& dataDir) {
   std::vector<int> levels;
-  for (int n = 1;; ++n) {
+  // Levels are made zone by zone, not always in order: a gap does not end the list.
+  for (int n = 1; n <= pf::LevelTable::kLevelCount; ++n) {
     const std::filesystem::path file =
         std::filesystem::path(dataDir) / "Test_Levels" / ("Level" + std::to_string(n)) / "ZVLevel";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) break;
-    levels.push_back(n);
+    if (std::filesystem::is_regular_file(file, ec)) levels.push_back(n);
   }
   return levels;
 }

@@ -24,7 +24,7 @@
 namespace pf::sim {
 
 struct VerifyOptions {
-  // Levels to verify; empty means every level 1, 2, ... whose file exists.
+  // Levels to verify; empty means every level of the level table whose file exists.
   std::vector<int> levels;
   int randomSwipes = 200;
   uint32_t seed = 0x9e3779b9u;
@@ -98,7 +98,7 @@ std::string formatVerdict(const LevelVerdict& verdict);
 // "A-B" or "N"; false for anything else.
 bool parseLevelRange(const std::string& text, std::vector<int>& levels);
 
-// The levels 1, 2, ... whose level file exists under `dataDir`.
+// The levels of the level table whose level file exists under `dataDir`.
 std::vector<int> shippedLevels(const std::string& dataDir);
 
 // Runs the verifier and prints its report; the exit status (0 when every level passed).

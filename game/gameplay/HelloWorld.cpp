@@ -209,6 +209,9 @@ void HelloWorld::initVariable() {
 
 void HelloWorld::ClearAllBodies() {
   board.clearAllBodies();
+  if (boardLayer != nullptr) {
+    while (boardLayer->getChildByTag(kTagBoltPicture) != nullptr) boardLayer->removeChildByTag(kTagBoltPicture, true);
+  }
 }
 
 void HelloWorld::UnLoadLevel() {

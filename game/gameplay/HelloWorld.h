@@ -54,6 +54,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
     kTagPowerUpPanel = 10,
     kTagConveyorWheelA = 600,
     kTagConveyorWheelB = 700,
+    kTagBoltPicture = 800,
     kTagTutorialOverlay = 1000,
     kTagTrailLayer = 2000,
   };
@@ -157,6 +158,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void AddElementsObstacles();
   void addobstacles(const Body& body, bool create);
   void addElements(const Body& body, bool create, int index);
+  void addBoltPictures(const Body& body);
   void CreateChainForConveyor();
   void ClearAllBodies();
   void UnLoadLevel();

@@ -10,6 +10,8 @@
 #include "gameplay/ConveyorBuilder.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelTable.h"
+#include "engine/scene/Sprite.h"
+#include "geometry/PolygonPhysics.h"
 #include "geometry/PolygonSprite.h"
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
@@ -120,9 +122,31 @@ void HelloWorld::addElements(const Body& body, bool create, int index) {
   Polygon* polygon = Polygon::createPolygon(getWorld(), body, false, {loadedLevel, index});
   if (polygon == nullptr) return;
   boardLayer->addChild(polygon, -4);
+  if (body.getProperty() == pf::Property::Bolted) addBoltPictures(body);
   if (loadedLevel == 1 && index == 0) {
     const eng::Size size = pictureSize(body);
     firstLevelRect = std::make_unique<eng::Rect>(body.getXops(), body.getYops(), size.width, size.height);
+  }
+}
+
+// The bolts stay put when the box is cut (its pieces hang on them), so their pictures are
+// board children of their own, over the boxes.
+void HelloWorld::addBoltPictures(const Body& body) {
+  // Measured as the physics measures the bolted box: texture pixels times the scales.
+  const eng::Texture2D* texture = body.getTexture();
+  if (texture == nullptr) return;
+  const pf::BoltPoints points =
+      pf::boltPointsFor(body.getXops(), body.getYops(), static_cast<float>(texture->getPixelsWide()) * body.getWidth(),
+                        static_cast<float>(texture->getPixelsHigh()) * body.getHeight());
+  const std::string path = eng::FileUtils::getInstance()->fullPathForFilename("Border/bolt.png");
+  for (const b2Vec2& at : {points.a, points.b}) {
+    eng::Sprite* bolt = eng::Sprite::create(path);
+    if (bolt == nullptr) {
+      eng::logError("HelloWorld: no bolt picture on level %d", loadedLevel);
+      return;
+    }
+    bolt->setPosition(at.x, at.y);
+    boardLayer->addChild(bolt, -3, kTagBoltPicture);
   }
 }
 

@@ -3,8 +3,12 @@
 
 #include "tests/gameplay_e2e/GameTest.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/textures/Image.h"
 #include "gameplay/TouchTrailLayer.h"
 
 namespace e2e {
@@ -258,6 +262,47 @@ TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
     EXPECT_EQ(joints, 1);
     EXPECT_GT(b->GetPosition().y * 32.0f, 380.0f);
   }
+}
+
+// The bolts stay where the level put them while the box is cut and hangs on them; a
+// restart draws them once more, not twice.
+TEST_F(GameTest, BoltedBarShowsItsTwoBoltsAtTheBoltPointsThroughCutsAndRestarts) {
+  const std::vector<uint8_t> grey(30 * 30 * 4, 180);
+  std::filesystem::create_directories(data->path() / "Border");
+  ASSERT_TRUE(eng::Image::savePng((data->path() / "Border" / "bolt.png").string(), 30, 30, grey.data()));
+  pf::test::LevelBuilder level;
+  const int bar = level.rectClip(200, 30);
+  level.element(bar, -100, 500, pf::test::kElement, kTarget, pf::code(pf::Property::Bolted));
+  start(level, 2);
+
+  auto boltsAt = [this]() {
+    std::vector<eng::Vec2> at;
+    for (eng::Node* child : HelloWorldProbe::boardLayer(game())->getChildren()) {
+      if (child->getTag() == HelloWorld::kTagBoltPicture) at.push_back(child->getPosition());
+    }
+    return at;
+  };
+  // A tenth in from each side, half-way up: (220 + 20, 500 + 15) and (220 + 180, 515).
+  const float bottom = game()->getVisibleRect().getMinY();
+  auto expectBolts = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<eng::Vec2> at = boltsAt();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_FLOAT_EQ(at[0].x, 240.0f);
+    EXPECT_FLOAT_EQ(at[1].x, 400.0f);
+    EXPECT_FLOAT_EQ(at[0].y, bottom + 515.0f);
+    EXPECT_FLOAT_EQ(at[1].y, bottom + 515.0f);
+  };
+  expectBolts("built");
+
+  driver->runUntilRest(300);
+  driver->swipe({318, 600}, {322, 420});
+  driver->step(60);
+  EXPECT_EQ(countPieces(pf::test::kNeutral), 2);
+  expectBolts("cut");
+
+  game()->RestartGame();
+  expectBolts("restarted");
 }
 
 TEST_F(GameTest, RestartLeavesNoBodyOfThePreviousAttempt) {
