@@ -139,6 +139,26 @@ TEST_F(Menu, ThePopupsButtonDismissesIt) {
   EXPECT_EQ(state(), STATE_SETTINGS);
 }
 
+TEST_F(Menu, AfterTheMenuPopupTheHelpPanelShowsItUntilPressedThenScrolls) {
+  FRONT_REQUIRE_DATA();
+  store()->setBoolForKey("ShowGameCompletePopup", true);
+  store()->setBoolForKey("ISGameCompleted", true);
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  tap(kGameCompleteOk.x, kGameCompleteOk.y);
+  EXPECT_FALSE(menu->isPopupShowing());
+  tap(kHelp.x, kHelp.y);
+  EXPECT_EQ(state(), STATE_HELP);
+  seconds(1.0f);
+  EXPECT_TRUE(menu->isGameCompleted());
+  EXPECT_FALSE(menu->getScrollLayer()->isVisible());  // the popup first
+  tap(kGameCompleteOk.x, kGameCompleteOk.y);
+  EXPECT_FALSE(menu->isGameCompleted());
+  seconds(1.0f);
+  EXPECT_TRUE(menu->getScrollLayer()->isVisible());
+  EXPECT_GT(menu->getScrollLayer()->getPositionY(), 0.0f);
+}
+
 TEST_F(Menu, CreditsScrollPauseUnderAFingerAndGoOn) {
   FRONT_REQUIRE_DATA();
   MenuScene* menu = open();

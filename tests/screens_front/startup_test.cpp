@@ -50,10 +50,15 @@ class StartUp : public FrontTest {
   void expectValue(const Key& key) {
     SCOPED_TRACE(key.name);
     EXPECT_TRUE(written(key.name)) << "not written";
-    if (const bool* b = std::get_if<bool>(&key.value)) EXPECT_EQ(store()->getBoolForKey(key.name.c_str()), *b);
-    if (const int* i = std::get_if<int>(&key.value)) EXPECT_EQ(store()->getIntegerForKey(key.name.c_str()), *i);
-    if (const std::string* s = std::get_if<std::string>(&key.value))
+    if (const bool* b = std::get_if<bool>(&key.value)) {
+      EXPECT_EQ(store()->getBoolForKey(key.name.c_str()), *b);
+    }
+    if (const int* i = std::get_if<int>(&key.value)) {
+      EXPECT_EQ(store()->getIntegerForKey(key.name.c_str()), *i);
+    }
+    if (const std::string* s = std::get_if<std::string>(&key.value)) {
       EXPECT_EQ(store()->getStringForKey(key.name.c_str()), *s);
+    }
   }
 
   void runLogoToMenu() {

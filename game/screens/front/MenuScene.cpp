@@ -180,8 +180,10 @@ void MenuScene::CreateMainLayer() {
     main->addChild(logo, 0);
     logo->runAction(wobble());
   }
+  // One popup, moved to the layer that shows it: its button's pictures can be in one place only.
+  if (popupShowing || gameCompleted) completePopup = CreateGameCompletePopup();
   if (popupShowing) {
-    if (eng::Node* popup = CreateGameCompletePopup()) main->addChild(popup, 2, kGameCompleteTag);
+    PlaceGameCompletePopup(main, 2);
     SetMenusEnabled(false);
   }
 }
@@ -253,9 +255,7 @@ void MenuScene::CreateHelpLayer() {
   scrollLayer->setVisible(false);
   if (eng::ParticleSystemQuad* strips = front::makeFallingParticles(false)) help->addChild(strips, 1);
   if (eng::ParticleSystemQuad* boxes = front::makeFallingParticles(true)) help->addChild(boxes, 1);
-  if (gameCompleted) {
-    if (eng::Node* popup = CreateGameCompletePopup()) help->addChild(popup, 10, kGameCompleteTag);
-  }
+  if (gameCompleted && !popupShowing) PlaceGameCompletePopup(help, 10);
   if (eng::Menu* back = front::makeBackButton(mainMenuAsset, [this] { BackCallback(); })) help->addChild(back, 6);
 }
 
@@ -317,7 +317,7 @@ eng::Node* MenuScene::CreateGameCompletePopup() {
     popup->addChild(title, 3);
   }
   if (ZVLabelFont* message = front::makeLabel(
-          2, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates", 0.8f * box.size.width / 0.7f)) {
+          2, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates", 0.8f * box.size.width)) {
     message->setScale(0.7f);
     message->setPosition(box.getMidX(), box.getMidY());
     popup->addChild(message, 3);
@@ -421,29 +421,29 @@ void MenuScene::ExitCallback(eng::Ref* sender) {
 
 void MenuScene::GameCompleteCallback(eng::Ref*) { DismissGameCompletePopup(); }
 
+void MenuScene::PlaceGameCompletePopup(eng::Node* parent, int z) {
+  if (completePopup == nullptr || parent == nullptr) return;
+  eng::RefPtr<eng::Node> keep(completePopup.get());
+  if (completePopup->getParent() != parent) {
+    completePopup->removeFromParentAndCleanup(false);
+    parent->addChild(completePopup.get(), z, kGameCompleteTag);
+  }
+  completePopup->setVisible(true);
+}
+
 void MenuScene::DismissGameCompletePopup() {
   const int state = GameEngine::getinstance()->getCurrentScene();
   if (state == STATE_HELP) {
-    eng::Node* help = layer(kHelpLayer);
+    if (!gameCompleted) return;
     if (scrollLayer != nullptr) scrollLayer->setVisible(true);
-    if (help != nullptr) {
-      if (eng::Node* popup = help->getChildByTag(kGameCompleteTag)) {
-        if (completeMenu != nullptr && completeMenu->getParent() == popup) {
-          completeMenu->removeAllChildrenWithCleanup(false);
-          completeMenu = nullptr;
-        }
-        popup->removeFromParentAndCleanup(true);
-      }
-    }
+    if (completePopup != nullptr) completePopup->setVisible(false);
     gameCompleted = false;
     return;
   }
   if (state != STATE_MENUSCENE || !popupShowing) return;
   eng::UserDefault::getInstance()->setBoolForKey("ShowGameCompletePopup", false);
   popupShowing = false;
-  if (eng::Node* main = layer(kMainLayer)) {
-    if (eng::Node* popup = main->getChildByTag(kGameCompleteTag)) popup->setVisible(false);
-  }
+  if (completePopup != nullptr) completePopup->setVisible(false);
   SetMenusEnabled(true);
 }
 
@@ -461,6 +461,7 @@ void MenuScene::SwitchLayer(Target target) {
   GameEngine* engine = GameEngine::getinstance();
   switch (target) {
     case kToMain:
+      if (popupShowing) PlaceGameCompletePopup(layer(kMainLayer), 2);
       show(kHudLayer);
       show(kMainLayer);
       engine->setCurrentScene(STATE_MENUSCENE);
@@ -477,6 +478,7 @@ void MenuScene::SwitchLayer(Target target) {
       engine->setCurrentScene(STATE_EXITPOPUP);
       break;
     case kToHelp:
+      if (gameCompleted) PlaceGameCompletePopup(layer(kHelpLayer), 10);
       show(kHelpLayer);
       engine->setCurrentScene(STATE_HELP);
       break;

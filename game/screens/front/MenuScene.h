@@ -7,6 +7,7 @@
 // background.
 
 #include "bridge/AdListener.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -84,6 +85,8 @@ class MenuScene : public eng::Layer, public AdListener {
   void CreateExitPopup();
   eng::Node* CreateGameCompletePopup();
   void DismissGameCompletePopup();
+  // Shows the one game-complete popup on `parent` (the main or the help layer).
+  void PlaceGameCompletePopup(eng::Node* parent, int z);
   void SetMenusEnabled(bool enabled);
   void ShowExitPopup();
   void CloseExitPopup();
@@ -106,6 +109,7 @@ class MenuScene : public eng::Layer, public AdListener {
   ZVMenu* completeMenu = nullptr;
   ZVLabelFont* coinsLabel = nullptr;
   eng::Node* scrollLayer = nullptr;
+  eng::RefPtr<eng::Node> completePopup;
   bool gameCompleted = false;
   bool popupShowing = false;
   // Credits.
