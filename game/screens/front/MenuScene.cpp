@@ -111,7 +111,9 @@ bool MenuScene::init() {
 }
 
 MenuScene::~MenuScene() {
-  if (AdLayer::sharedAdLayer() != nullptr) AdLayer::sharedAdLayer()->SetAdListener(nullptr);
+  // Only this screen's own registration goes; a later screen may have registered by now.
+  AdLayer* ads = AdLayer::sharedAdLayer();
+  if (ads != nullptr && ads->GetAdListener() == this) ads->SetAdListener(nullptr);
   UnLoadAssets();
 }
 
