@@ -51,6 +51,8 @@ class StandInResult : public ResultOverlay {
       }
     }
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    // A next level in place may be of the next theme: the side fills follow it.
+    front::applySideFill(HelloWorld::getThemeData());
   }
 
   HelloWorld* m_game = nullptr;
