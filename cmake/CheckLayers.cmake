@@ -3,8 +3,10 @@
 #
 #   cmake -DROOT=<source folder> [-DDOC=<file with the block>] -P cmake/CheckLayers.cmake
 #
-# Groups: `engine` is engine/, `apps/NAME` is apps/NAME/, any other name is game/NAME/. An include
-# "apps/NAME/..." belongs to apps/NAME, "formats/..." and "tools/formats/..." to formats, and
+# Groups: `engine` is engine/, `apps/NAME` is apps/NAME/, any other name is game/NAME/; a group
+# may sit inside another's folder (`screens/front` is game/screens/front/), and its files then
+# belong to it, not to the outer group. An include "apps/NAME/..." belongs to apps/NAME,
+# "formats/..." and "tools/formats/..." to formats, "X/Y/..." to X/Y when that is a group, and
 # "X/..." to X when X is a group; other includes (system, same-folder) are not edges.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
@@ -55,9 +57,9 @@ foreach(group IN LISTS groups)
     continue()
   endif()
   file(GLOB_RECURSE sources "${folder}/*.h" "${folder}/*.cpp")
-  # A folder inside this one that is a group of its own (screens/results) is checked as that.
+  # Files of a group nested in this folder are checked as that group's.
   foreach(inner IN LISTS groups)
-    if(inner MATCHES "^${group}/")
+    if(NOT inner STREQUAL group AND NOT group MATCHES "^apps/" AND inner MATCHES "^${group}/")
       list(FILTER sources EXCLUDE REGEX "^${ROOT}/game/${inner}/")
     endif()
   endforeach()
@@ -70,6 +72,15 @@ foreach(group IN LISTS groups)
         set(target "apps/${CMAKE_MATCH_1}")
       elseif(path MATCHES "^(tools/)?formats/")
         set(target "formats")
+      elseif(path MATCHES "^([^/]+)/([^/]+)/")
+        set(outer "${CMAKE_MATCH_1}")
+        list(FIND groups "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}" nested)
+        list(FIND groups "${outer}" known)
+        if(nested GREATER_EQUAL 0)
+          set(target "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+        elseif(known GREATER_EQUAL 0)
+          set(target "${outer}")
+        endif()
       elseif(path MATCHES "^([^/]+)/")
         set(top "${CMAKE_MATCH_1}")
         set(nested "")

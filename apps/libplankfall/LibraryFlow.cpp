@@ -1,6 +1,6 @@
-// What the native library runs when the Java side starts it. Until the logo, menu and selection
-// screens exist it is the desktop game's flow: the highest unlocked level opens (level 1 on a
-// first start), a win shows the level-complete screen and a loss the level-failed screen.
+// What the native library runs when the Java side starts it: the desktop game's flow straight into a
+// level (as --level does): the highest unlocked level opens (level 1 on a first start), a win shows
+// the level-complete screen and a loss the level-failed screen.
 
 #include <algorithm>
 
@@ -14,6 +14,7 @@ void PlankfallLibraryWillLaunch() {
   PlankfallSetApplicationFactory([]() -> PlankfallApp* {
     pf::play::PlayOptions options;
     options.level = std::max(1, AdLayer::highestUnlockedLevel());
+    options.levelGiven = true;
     return new pf::play::PlayApp(options);
   });
 }

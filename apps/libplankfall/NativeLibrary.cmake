@@ -1,6 +1,6 @@
 # Defines pf_native (output libplankfall.so). Needs the engine and game targets.
 foreach(lib pf_engine pf_formats pf_level pf_geometry pf_framework pf_screens pf_services pf_app pf_gameplay
-            pf_overlays pf_bridge pf_results)
+            pf_overlays pf_bridge pf_results pf_front)
   if(TARGET ${lib})
     get_target_property(kind ${lib} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
@@ -18,7 +18,7 @@ add_library(pf_native SHARED
   # references (the exported functions, the calls the harness makes).
   $<TARGET_OBJECTS:pf_app> $<TARGET_OBJECTS:pf_bridge>)
 target_include_directories(pf_native PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game)
-target_link_libraries(pf_native PRIVATE pf_app pf_results pf_overlays pf_engine
+target_link_libraries(pf_native PRIVATE pf_app pf_results pf_front pf_overlays pf_engine
                                         box2d::box2d pf_options)
 set_target_properties(pf_native PROPERTIES OUTPUT_NAME plankfall
                                            LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

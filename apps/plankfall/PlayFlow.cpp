@@ -13,9 +13,15 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "overlays/OverlayKit.h"
 #include "overlays/RegisterOverlays.h"
 #include "screens/results/RegisterResultScreens.h"
 #include "screens/results/ResultKit.h"
+#include "screens/front/LevelScene.h"
+#include "screens/front/LogoScene.h"
+#include "screens/front/MenuScene.h"
+#include "screens/front/ZoneScene.h"
+#include "screens/front/FrontKit.h"
 #include "services/ZVInApp.h"
 
 namespace pf::play {
@@ -128,6 +134,7 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
     }
     const std::string& value = args[++i];
     if (arg == "--level") {
+      options.levelGiven = true;
       if (!parseInt(value, options.level) || options.level < 1) {
         error = "--level needs a level number, got " + value;
         return false;
@@ -152,13 +159,17 @@ PlayApp::PlayApp(PlayOptions options) : m_options(std::move(options)) {
   // Until the selection screens and the main menu exist, each opens a level: level and
   // zone selection the current level (after a win, the one just unlocked), the main menu
   // level 1.
-  results::Destinations& to = results::destinations();
-  to.levelSelection = [] { return HelloWorld::scene(); };
-  to.zoneSelection = [] { return HelloWorld::scene(); };
-  to.mainMenu = [] {
-    HelloWorld::setLevel(1);
-    return HelloWorld::scene();
+  // The screens the result and pause overlays lead to: level selection in the theme of the
+  // level just played, zone selection, the main menu.
+  auto levelSelection = [] {
+    LevelScene::setThemeData(HelloWorld::getThemeData());
+    return LevelScene::scene();
   };
+  results::Destinations& to = results::destinations();
+  to.levelSelection = levelSelection;
+  to.zoneSelection = [] { return ZoneScene::scene(); };
+  to.mainMenu = [] { return MenuScene::scene(); };
+  overlay::levelSelectionScene() = levelSelection;
 }
 
 PlayApp::~PlayApp() {
@@ -171,10 +182,9 @@ void PlayApp::applicationWillStart() {
 }
 
 eng::Scene* PlayApp::createFirstScene() {
-  // The logo screen's start-up work: the settings and the balance, then the fonts (which also
-  // take the coin total).
-  applyStartupSettings(*eng::UserDefault::getInstance());
-  GameEngine::getinstance()->LoadFont();
+  if (!m_options.levelGiven) return LogoScene::scene();
+  // Straight into a level: the logo screen's start-up work at once, without its pictures.
+  LogoScene::runStartUpAtOnce();
   const int first = m_options.level;
   HelloWorld::setLevel(first);
   eng::Scene* scene = HelloWorld::scene();
@@ -183,6 +193,7 @@ eng::Scene* PlayApp::createFirstScene() {
     HelloWorld::setLevel(1);
     scene = HelloWorld::scene();
   }
+  front::applySideFill(HelloWorld::getThemeData());
   if (!m_options.swipes.empty()) {
     // Lives as long as the process: the scheduler keeps calling it.
     auto* script = new SwipeScript(m_options.swipes);

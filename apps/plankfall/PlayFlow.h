@@ -1,8 +1,8 @@
 #pragma once
 
-// Until the logo, menu and selection screens exist, the desktop game opens one level; a win
-// shows the level-complete screen and a loss the level-failed screen. Their "level selection"
-// (and zone selection) open the current level, the main menu level 1.
+// The desktop game starts at the logo screen and walks the real flow (main menu, zone and level
+// selection); --level N opens that level straight away. A win shows the level-complete screen and a
+// loss the level-failed screen.
 //
 // Scripted swipes (--swipe) drive the game for screenshots and demonstrations: a finger goes
 // down at the given frame, moves to the end point over the following frames and lifts.
@@ -26,6 +26,7 @@ bool parseSwipe(const std::string& text, ScriptedSwipe& swipe);
 
 struct PlayOptions {
   int level = 1;
+  bool levelGiven = false;  // --level N: straight into the level, past the logo and the menus
   std::vector<ScriptedSwipe> swipes;
 };
 
@@ -33,8 +34,9 @@ struct PlayOptions {
 // the host. False with a message for a bad value.
 bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std::string& error);
 
-// The application object of the desktop game: its first screen is the level, the overlays and the
-// result screens are registered with the game layer, and the scripted swipes are scheduled.
+// The application object of the desktop game: its first screen is the logo (or the level), the
+// overlays and the result screens are registered with the game layer, and the scripted swipes are
+// scheduled.
 class PlayApp : public PlankfallApp {
  public:
   explicit PlayApp(PlayOptions options);

@@ -1,5 +1,6 @@
-// The desktop game. Until the menu screens exist it opens a level (1, or --level N) and plays
-// the levels back to back (apps/plankfall/PlayFlow.h).
+// The desktop game: the logo screen, the menus and the levels (apps/plankfall/PlayFlow.h);
+// --level N opens a level straight away, --script FILE plays scripted input
+// (apps/plankfall/ScriptDriver.h).
 
 #include <cstdio>
 #include <string>

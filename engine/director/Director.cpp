@@ -49,13 +49,26 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateViewport() {
-  m_scale = std::max(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+  // Phone and tablet shapes (up to 3:4) are covered and cropped; a wider window (a desktop
+  // monitor, a square window) would crop the board to its middle, so it shows the whole
+  // design area at full height, centred, with side fills.
+  m_pillarbox = m_frameSize.width * kWidestCroppedShape.height > m_frameSize.height * kWidestCroppedShape.width;
+  m_scale = m_pillarbox ? m_frameSize.height / m_designSize.height
+                        : std::max(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
   m_viewportOrigin = {(m_frameSize.width - m_designSize.width * m_scale) / 2.f,
                       (m_frameSize.height - m_designSize.height * m_scale) / 2.f};
 }
 
 Size Director::getVisibleSize() const {
+  if (m_pillarbox) return m_designSize;
   return {m_frameSize.width / m_scale, m_frameSize.height / m_scale};
+}
+
+bool Director::isInViewport(const Vec2& windowPoint) const {
+  if (!m_pillarbox) return true;
+  const float left = m_viewportOrigin.x;
+  const float right = left + m_designSize.width * m_scale;
+  return windowPoint.x >= left && windowPoint.x < right;
 }
 
 Vec2 Director::getVisibleOrigin() const {
@@ -201,6 +214,7 @@ void Director::reset() {
   NotificationCenter::getInstance()->removeAll();
   m_designSize = {640.f, 960.f};
   m_frameSize = {640.f, 960.f};
+  m_sideFillTop = m_sideFillBottom = Color3B::BLACK;
   updateViewport();
   m_animationInterval = 1.0 / 60.0;
   m_animating = true;
@@ -223,6 +237,8 @@ void Director::handleTouchesBegin(const std::vector<TouchPoint>& points) {
       log("touch %d began twice; ignored", p.id);
       continue;
     }
+    // A finger on a side fill touches nothing; its moves and lift are not seen either.
+    if (!isInViewport({p.x, p.y})) continue;
     Touch* touch = new Touch;
     touch->setTouchInfo(p.id, {p.x, p.y}, convertToGL({p.x, p.y}), true);
     m_touches.push_back({p.id, touch});

@@ -15,7 +15,10 @@
 //
 // Design resolution, no-border policy: the design area is scaled uniformly to cover the window
 // and centred; what overflows is cropped. getWinSize() is the design size; getVisibleSize() and
-// getVisibleOrigin() give the part of the design area that is on screen.
+// getVisibleOrigin() give the part of the design area that is on screen. A window wider than
+// 3:4 (a landscape monitor, a square window) is not cropped: the whole design area is shown at
+// the window's height in a centred viewport, the host fills the sides (setSideFill), and
+// touches that begin there go nowhere.
 
 #include <chrono>
 #include <vector>
@@ -64,6 +67,19 @@ class Director {
   // Where the design area lands in the window, in pixels with GL's bottom-left origin (may
   // start left of / below the window when cropped).
   Rect getViewportRect() const;
+  // True when the window is wider than kWidestCroppedShape: the design area is shown whole,
+  // centred, with side fills.
+  bool isPillarboxed() const { return m_pillarbox; }
+  static constexpr Size kWidestCroppedShape{3.f, 4.f};
+  // Whether a window point (pixels, y down) lies on the game rather than on a side fill.
+  bool isInViewport(const Vec2& windowPoint) const;
+  // The side fills' colours, top to bottom (the host draws them as a vertical blend).
+  void setSideFill(const Color3B& top, const Color3B& bottom) {
+    m_sideFillTop = top;
+    m_sideFillBottom = bottom;
+  }
+  Color3B getSideFillTop() const { return m_sideFillTop; }
+  Color3B getSideFillBottom() const { return m_sideFillBottom; }
   float getContentScaleFactor() const { return 1.f; }
   // Window pixels (y down) <-> design points (y up).
   Vec2 convertToGL(const Vec2& windowPoint) const;
@@ -136,6 +152,9 @@ class Director {
   Size m_frameSize{640.f, 960.f};
   float m_scale = 1.f;
   Vec2 m_viewportOrigin;
+  bool m_pillarbox = false;
+  Color3B m_sideFillTop = Color3B::BLACK;
+  Color3B m_sideFillBottom = Color3B::BLACK;
 
   Scene* m_runningScene = nullptr;  // retained
   Scene* m_nextScene = nullptr;     // retained

@@ -483,6 +483,31 @@ void DesktopHost::saveWindowPlace() {
       p.fullscreen ? " fullscreen" : "");
 }
 
+// The two fills beside a pillarboxed game: horizontal bands blending the director's top colour
+// into its bottom one, cleared through the scissor (no shader needed).
+void DesktopHost::drawSideFills(const Size& frame, const Rect& viewport) {
+  Director* director = Director::getInstance();
+  const Color3B top = director->getSideFillTop();
+  const Color3B bottom = director->getSideFillBottom();
+  constexpr int kBands = 48;
+  const GLint left = static_cast<GLint>(std::lround(viewport.origin.x));
+  const GLint right = static_cast<GLint>(std::lround(viewport.origin.x + viewport.size.width));
+  glEnable(GL_SCISSOR_TEST);
+  for (int band = 0; band < kBands; ++band) {
+    const GLint y0 = static_cast<GLint>(std::lround(frame.height * band / kBands));
+    const GLint y1 = static_cast<GLint>(std::lround(frame.height * (band + 1) / kBands));
+    // GL's rows run bottom to top: band 0 is the bottom colour.
+    const float t = (band + 0.5f) / kBands;
+    glClearColor((bottom.r + (top.r - bottom.r) * t) / 255.f, (bottom.g + (top.g - bottom.g) * t) / 255.f,
+                 (bottom.b + (top.b - bottom.b) * t) / 255.f, 1.f);
+    glScissor(0, y0, left, y1 - y0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(right, y0, static_cast<GLsizei>(frame.width) - right, y1 - y0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
   Director* director = Director::getInstance();
   if (gl::hasContext()) {
@@ -492,6 +517,7 @@ void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
     glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (director->isPillarboxed()) drawSideFills(frame, vp);
     glViewport(static_cast<GLint>(std::lround(vp.origin.x)), static_cast<GLint>(std::lround(vp.origin.y)),
                static_cast<GLsizei>(std::lround(vp.size.width)),
                static_cast<GLsizei>(std::lround(vp.size.height)));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "engine/host/Application.h"
 #include "engine/host/HostOptions.h"
 
@@ -49,6 +50,8 @@ class DesktopHost {
   void handleEvent(const SDL_Event& event);
   // Draws one frame: viewport, clear, one director frame, and (unless keepFrame) the buffer swap.
   void drawFrame(bool fixedStep, bool keepFrame = false);
+  // The fills beside the game when the window is wider than the design (Director::isPillarboxed).
+  static void drawSideFills(const Size& frame, const Rect& viewport);
 
   bool isQuitRequested() const { return m_quit; }
   bool isInBackground() const { return m_background; }

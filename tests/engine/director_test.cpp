@@ -29,8 +29,9 @@ TEST_F(DirectorTest, NoBorderCoversTheWindowAndCropsTheOverflow) {
       {1080, 1920, 2.f, {540, 960}, {50, 0}},
       {1536, 2048, 2.4f, {640, 853.3333f}, {0, 53.33333f}},
       {720, 1280, 4.f / 3.f, {540, 960}, {50, 0}},
-      {1280, 720, 2.f, {640, 360}, {0, 300}},
+      {600, 800, 0.9375f, {640, 853.3333f}, {0, 53.33333f}},  // 3:4, the widest shape still cropped
   };
+  // Wider windows show the whole design area with side fills: tests/screens_front/viewport_test.cpp.
   for (const NoBorderCase& c : cases) {
     director()->setFrameSize(c.w, c.h);
     director()->setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);

@@ -61,6 +61,7 @@ class PlayFlow : public ::testing::Test {
     driver = std::make_unique<pf::sim::GameDriver>();
     pf::play::PlayOptions options;
     options.level = level;
+    options.levelGiven = true;
     app = std::make_unique<pf::play::PlayApp>(options);
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     driver->step(1);

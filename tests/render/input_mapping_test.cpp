@@ -1,6 +1,7 @@
 // Window events through the desktop host into the director: pixels to design points, fingers,
 // keys and lifecycle. No window is needed: the host maps events against the director's frame.
 
+#include <cmath>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -98,9 +99,13 @@ class InputMapping : public ::testing::Test {
   DesktopHost host{eng::HostOptions{}};
 };
 
-// Design point of a window pixel, worked out from the no-border rule directly.
+// Windows up to 3:4 are covered (no border); wider ones show the design at full height, centred.
+bool pillarboxed(float w, float h) { return w * 4.f > h * 3.f; }
+float scaleOf(float w, float h) { return pillarboxed(w, h) ? h / 960.f : std::max(w / 640.f, h / 960.f); }
+
+// Design point of a window pixel, worked out from the rule directly.
 Vec2 expectedDesign(float w, float h, float x, float y) {
-  float s = std::max(w / 640.f, h / 960.f);
+  float s = scaleOf(w, h);
   float ox = (w - 640.f * s) / 2.f, oy = (h - 960.f * s) / 2.f;
   return {(x - ox) / s, (h - y - oy) / s};
 }
@@ -113,10 +118,14 @@ TEST_F(InputMapping, WindowPixelsBecomeDesignPointsForEveryWindowShape) {
     SCOPED_TRACE(std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h)));
     Director::getInstance()->setFrameSize(w, h);
     rec.events.clear();
-    const int pts[][2] = {{0, 0},
+    // Points on the game: for a wide window, inside its centred viewport.
+    const float s = scaleOf(w, h);
+    const int left = pillarboxed(w, h) ? static_cast<int>(std::ceil((w - 640.f * s) / 2.f)) : 0;
+    const int width = pillarboxed(w, h) ? static_cast<int>(640.f * s) - 1 : static_cast<int>(w);
+    const int pts[][2] = {{left, 0},
                           {static_cast<int>(w) / 2, static_cast<int>(h) / 2},
-                          {static_cast<int>(w) - 1, static_cast<int>(h) - 1},
-                          {static_cast<int>(w) / 3, 7}};
+                          {left + width - 1, static_cast<int>(h) - 1},
+                          {left + width / 3, 7}};
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, pts[0][0], pts[0][1]));
     for (int i = 1; i < 4; ++i) host.handleEvent(mouse(SDL_MOUSEMOTION, pts[i][0], pts[i][1]));
     host.handleEvent(mouse(SDL_MOUSEBUTTONUP, pts[3][0], pts[3][1]));
@@ -130,9 +139,16 @@ TEST_F(InputMapping, WindowPixelsBecomeDesignPointsForEveryWindowShape) {
       EXPECT_NEAR(rec.events[i].at.x, want.x, 1e-3) << i;
       EXPECT_NEAR(rec.events[i].at.y, want.y, 1e-3) << i;
     }
-    // The window's corners are the visible area's corners.
     Vec2 origin = Director::getInstance()->getVisibleOrigin();
     eng::Size visible = Director::getInstance()->getVisibleSize();
+    if (pillarboxed(w, h)) {
+      // The whole design area is on screen, never stretched: its left edge is the viewport's.
+      EXPECT_NEAR(visible.width, 640.f, 1e-3);
+      EXPECT_NEAR(visible.height, 960.f, 1e-3);
+      EXPECT_NEAR(expectedDesign(w, h, (w - 640.f * s) / 2.f, h).x, 0.f, 1e-3);
+      continue;
+    }
+    // The window's corners are the visible area's corners.
     Vec2 bottomLeft = expectedDesign(w, h, 0, h);
     EXPECT_NEAR(bottomLeft.x, origin.x, 1e-3);
     EXPECT_NEAR(bottomLeft.y, origin.y, 1e-3);

@@ -95,7 +95,8 @@ TEST_F(LayerAndFade, FadeTransitionCoversHalfWayAndShowsTheNewSceneAfter) {
 }
 
 TEST_F(LayerAndFade, NoBorderCropsAndNeverStretches) {
-  // A square window: the design area is scaled to cover its width and cropped at top and bottom.
+  // A square window is wider than 3:4: the whole design area at the window's height, centred,
+  // with side fills.
   SDL_SetWindowSize(s_host->getWindow(), 720, 720);
   SDL_Event e;
   SDL_PumpEvents();
@@ -109,7 +110,7 @@ TEST_F(LayerAndFade, NoBorderCropsAndNeverStretches) {
   s_host->drawFrame(true, true);
   std::vector<uint8_t> px = eng::gl::readPixels(0, 0, 720, 720);
   ASSERT_EQ(px.size(), 720u * 720u * 4u);
-  // Scale = max(720 / 640, 720 / 960) = 1.125; the square is 112.5 px each way, centred.
+  // Scale = 720 / 960 = 0.75; the square is 75 px each way, centred.
   int minX = 720, maxX = -1, minY = 720, maxY = -1;
   for (int y = 0; y < 720; ++y)
     for (int x = 0; x < 720; ++x)
@@ -117,8 +118,8 @@ TEST_F(LayerAndFade, NoBorderCropsAndNeverStretches) {
         minX = std::min(minX, x), maxX = std::max(maxX, x);
         minY = std::min(minY, y), maxY = std::max(maxY, y);
       }
-  EXPECT_NEAR(maxX - minX + 1, 112.5, 1.5);
-  EXPECT_NEAR(maxY - minY + 1, 112.5, 1.5);
+  EXPECT_NEAR(maxX - minX + 1, 75.0, 1.5);
+  EXPECT_NEAR(maxY - minY + 1, 75.0, 1.5);
   EXPECT_NEAR((minX + maxX) / 2.0, 359.5, 1.0);
   EXPECT_NEAR((minY + maxY) / 2.0, 359.5, 1.0);
   SDL_SetWindowSize(s_host->getWindow(), kWidth, kHeight);

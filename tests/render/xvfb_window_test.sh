@@ -18,7 +18,7 @@ cat > "$WORK/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
 set -u
 APP=$1; DATA=$2; WORK=$3
-"$APP" --verbose --mute --data "$DATA" --save-dir "$WORK/save" > "$WORK/log" 2>&1 &
+"$APP" --verbose --mute --data "$DATA" --save-dir "$WORK/save" --level 1 > "$WORK/log" 2>&1 &
 PID=$!
 WIN=""
 for _ in $(seq 1 100); do

@@ -1,0 +1,232 @@
+#include "screens/front/LogoScene.h"
+
+#include "bridge/AdLayer.h"
+#include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "gameplay/LevelProgress.h"
+#include "screens/front/FrontKit.h"
+#include "screens/front/MenuScene.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
+#include "services/ZVInApp.h"
+
+int LogoScene::maxPlayedLevel = 0;
+
+namespace {
+
+constexpr const char* kSplashAsset = "/Sprites/Splash/Splash/ZVSplash";
+constexpr int kFirstLaunchCoins = 1000;
+constexpr int kLastLevel = 90;
+constexpr int kZones = 6;
+
+// The first-launch writes of one step (none for the steps that only count or show).
+void writeFirstLaunchStep(int step, bool& firstLaunchDone) {
+  if (firstLaunchDone) {
+    if (step == 3) ZVInApp::getinstance()->LoadUserDefaults();
+    return;
+  }
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  switch (step) {
+    case 0: {
+      store->setIntegerForKey("TotalCoinsEarned", kFirstLaunchCoins);
+      ZVInApp* inApp = ZVInApp::getinstance();
+      inApp->setTotalCoinsEarned(store->getIntegerForKey("TotalCoinsEarned"));
+      GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
+      store->setBoolForKey("IsUnlockedLevels1", true);
+      store->setIntegerForKey("IsShowRateMe", 1);
+      break;
+    }
+    case 2:
+      store->setBoolForKey("ISGameCompleted", false);
+      store->setBoolForKey("ShowGameCompletePopup", false);
+      for (int kind : {1, 2, 3, 4, 6})
+        store->setBoolForKey(pf::progress::levelKey("IS_SHowInstruc_ObjectCode", kind).c_str(), true);
+      for (int zone = 1; zone <= kZones; ++zone)
+        store->setBoolForKey((std::to_string(zone) + "IsAlwaysOpen").c_str(), zone == 1);
+      break;
+    case 3:
+      MediaPlayer::setMusicEnabled(true);
+      MediaPlayer::setSoundEnabled(true);
+      ZVInApp::getinstance()->LoadUserDefaults();
+      break;
+    case 4:
+      for (int zone = 1; zone <= kZones; ++zone)
+        store->setBoolForKey(pf::progress::levelKey("UnlockZone", zone).c_str(), false);
+      break;
+    case 5:
+      firstLaunchDone = true;
+      store->setStringForKey("XML_Version", "0.0.0");
+      store->setBoolForKey("ISXMLupdated", false);
+      store->setBoolForKey("ISFirstLaunch", true);
+      store->setBoolForKey("IS_FREE_EXTRASLICE_POWER_CONSUMED", false);
+      store->setBoolForKey("IS_FREE_POWERCUT_POWER_CONSUMED", false);
+      store->setBoolForKey("IS_FREE_SKIP_POWER_CONSUMED", false);
+      store->flush();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+eng::Scene* LogoScene::scene() {
+  eng::Scene* scene = eng::Scene::create();
+  LogoScene* layer = LogoScene::create();
+  if (scene == nullptr || layer == nullptr) return scene;
+  scene->addChild(layer);
+  return scene;
+}
+
+LogoScene* LogoScene::create() {
+  loadEconomyAndFonts();
+  auto* layer = new LogoScene();
+  return eng::autoreleased(layer, layer->init());
+}
+
+void LogoScene::loadEconomyAndFonts() {
+  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getIntegerForKey("TotalCoinsEarned"));
+  GameEngine::getinstance()->LoadFont();
+}
+
+bool LogoScene::init() {
+  if (!eng::LayerColor::initWithColor(eng::Color4B{255, 255, 255, 255}, 0.0f, 0.0f)) return false;
+  setContentSize(eng::Director::getInstance()->getWinSize());
+  front::applySideFill(0);
+  const front::Anchors a = front::anchors();
+
+  splashAsset = front::loadAsset(kSplashAsset);
+  logoLayer = eng::Layer::create();
+  addChild(logoLayer, 0);
+  eng::FileUtils* files = eng::FileUtils::getInstance();
+  if (eng::Sprite* logo = eng::Sprite::create(files->fullPathForFilename("logo.png"))) {
+    logo->setPosition(a.centre);
+    logoLayer->addChild(logo, 0);
+  } else {
+    eng::logError("LogoScene: logo.png is missing; the first seconds show white");
+  }
+  if (eng::Sprite* partner = eng::Sprite::create(files->fullPathForFilename("Tarnly.png"))) {
+    partner->setPosition(a.centre);
+    partner->setVisible(false);
+    logoLayer->addChild(partner, 1, kPartnerLogoTag);
+  }
+  if (eng::Node* splash = front::takeFrame(splashAsset, 0)) {
+    splash->setPosition(a.centre);
+    splash->setVisible(false);
+    logoLayer->addChild(splash, 2, kSplashTag);
+  }
+  logoLayer->setVisible(false);
+
+  eng::log("screens: logo");
+  OnAdDismiss(true);
+  firstLaunchDone = startUpChecks(true);
+  return true;
+}
+
+LogoScene::~LogoScene() {
+  front::deleteAsset(splashAsset);
+}
+
+bool LogoScene::startUpChecks(bool tellJava) {
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  if (store->getIntegerForKey("DataBaseUpdate") == 0) {
+    store->setIntegerForKey("DataBaseUpdate", 1);
+    store->setIntegerForKey("HintCount", 1);
+    store->setIntegerForKey("ExtraSliceCount", 1);
+    store->setIntegerForKey("PowerCutCount", 1);
+    store->flush();
+  }
+  const bool done = store->getBoolForKey("ISFirstLaunch");
+  if (tellJava) AdLayer::setCurrentLevel(0);
+  store->setBoolForKey("IsUnlockedLevels0", true);
+  store->setIntegerForKey("Unlocked_Zone", 0);
+  getMaxUnlockedLevel();
+  return done;
+}
+
+void LogoScene::OnAdDismiss(bool) {
+  GameEngine::getinstance()->setCurrentScene(STATE_LOGOSCENE);
+  if (logoLayer != nullptr) logoLayer->setVisible(true);
+  step = 0;
+  unschedule(&LogoScene::InitializeUserDefaults);
+  unschedule(&LogoScene::UpdateFrame);
+  schedule(&LogoScene::InitializeUserDefaults, 1.0f);
+  schedule(&LogoScene::UpdateFrame, 2.0f);
+}
+
+int LogoScene::getMaxUnlockedLevel() {
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  for (int n = 0; n <= kLastLevel; ++n) {
+    if (store->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", n).c_str())) maxPlayedLevel = n;
+  }
+  return maxPlayedLevel;
+}
+
+void LogoScene::runStartUpAtOnce() {
+  loadEconomyAndFonts();
+  GameEngine::getinstance()->setCurrentScene(STATE_LOGOSCENE);
+  // The level about to open tells the Java side the highest unlocked level itself.
+  bool done = startUpChecks(false);
+  for (int s = 0; s < kHandOverStep; ++s) writeFirstLaunchStep(s, done);
+}
+
+void LogoScene::InitializeUserDefaults(float) {
+  if (handedOver) return;
+  if (runStep(step)) return;
+  handOver();
+}
+
+bool LogoScene::runStep(int number) {
+  if (number >= kHandOverStep) return false;
+  switch (number) {
+    case 1:
+      step = 2;
+      return true;
+    case 2:
+      partnerLogoPending = true;
+      break;
+    case 4:
+      splashPending = true;
+      break;
+    case 6:
+      step = 7;
+      return true;
+    default:
+      break;
+  }
+  writeFirstLaunchStep(number, firstLaunchDone);
+  ++step;
+  return true;
+}
+
+void LogoScene::handOver() {
+  handedOver = true;
+  unscheduleAllSelectors();
+  stopAllActions();
+  removeAllChildrenWithCleanup(true);
+  logoLayer = nullptr;
+  GameEngine::initSound();
+  GameEngine::getinstance()->setCurrentScene(STATE_MENUSCENE);
+  eng::Scene* menu = MenuScene::scene();
+  if (menu == nullptr) {
+    eng::logError("LogoScene: the main menu cannot be built; the logo screen stays");
+    return;
+  }
+  eng::Director::getInstance()->replaceScene(menu);
+}
+
+void LogoScene::UpdateFrame(float) {
+  if (logoLayer == nullptr) return;
+  if (partnerLogoPending) {
+    partnerLogoPending = false;
+    if (eng::Node* partner = logoLayer->getChildByTag(kPartnerLogoTag)) partner->setVisible(true);
+  }
+  if (splashPending) {
+    splashPending = false;
+    if (eng::Node* splash = logoLayer->getChildByTag(kSplashTag)) splash->setVisible(true);
+  }
+}

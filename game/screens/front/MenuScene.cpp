@@ -1,0 +1,593 @@
+#include "screens/front/MenuScene.h"
+
+#include <algorithm>
+
+#include "bridge/AdLayer.h"
+#include "bridge/PlatformHelper.h"
+#include "bridge/TarnlyHelper.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/ParticleSystemQuad.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
+#include "framework/ZVMenuItemToggle.h"
+#include "framework/zvhAnim.h"
+#include "framework/zvhAsset.h"
+#include "framework/zvhMenuAnim.h"
+#include "framework/zvhMenuFrame.h"
+#include "framework/zvhMenuGroup.h"
+#include "screens/front/FrontKit.h"
+#include "screens/front/LogoScene.h"
+#include "screens/front/ZoneScene.h"
+#include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
+
+namespace {
+
+constexpr const char* kPauseAsset = "/Sprites/Pause_Menu/Pause_Menu/ZVPause_Menu";
+constexpr const char* kMainMenuMenu = "/Menus/MainMenu/MenuMain/ZVMenuMain";
+constexpr const char* kSocialMenu = "/Menus/MainMenu/FacebookBtn/ZVFacebookBtn";
+constexpr const char* kSettingsMenu = "/Menus/MainMenu/SettingsMenu/ZVSettingsMenu";
+constexpr const char* kExitMenu = "/Menus/MainMenu/Exit/ZVExit";
+constexpr const char* kCompleteMenu = "/Menus/MainMenu/GameComplete/ZVGameComplete";
+
+// Main-menu asset frames and animation.
+enum { kBackgroundFrame = 0, kHelpPanel = 1, kLogoFrame = 4, kHelpTitle = 5, kTitleAnim = 0 };
+constexpr int kSettingsPanel = 0;  // of the pause-menu asset
+
+void (*quitAction)() = [] { eng::Director::getInstance()->end(); };
+
+// A slow drift round the spot: the logo and the help title float.
+eng::Action* wobble() {
+  return eng::RepeatForever::create(eng::Sequence::create(
+      {eng::MoveBy::create(0.75f, {-5.0f, 5.0f}), eng::MoveBy::create(0.75f, {5.0f, 5.0f}),
+       eng::MoveBy::create(0.75f, {-5.0f, -5.0f}), eng::MoveBy::create(0.75f, {5.0f, -5.0f})}));
+}
+
+ZVMenu* makeMenu(eng::Node* parent, const eng::Vec2& position, int z) {
+  auto* menu = new ZVMenu();
+  if (!menu->init()) {
+    menu->release();
+    return nullptr;
+  }
+  menu->autorelease();
+  menu->setTouchPriority(front::kMenuPriority);
+  menu->setPosition(position);
+  parent->addChild(menu, z);
+  return menu;
+}
+
+void click() { MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick); }
+
+}  // namespace
+
+void MenuScene::setQuitAction(void (*quit)()) { quitAction = quit; }
+
+eng::Scene* MenuScene::scene() {
+  eng::Scene* scene = eng::Scene::create();
+  MenuScene* layer = MenuScene::create();
+  if (scene == nullptr || layer == nullptr) return nullptr;
+  scene->addChild(layer);
+  return scene;
+}
+
+MenuScene* MenuScene::create() {
+  auto* layer = new MenuScene();
+  return eng::autoreleased(layer, layer->init());
+}
+
+bool MenuScene::init() {
+  if (!eng::Layer::init()) return false;
+  GameEngine::getinstance()->setCurrentScene(STATE_MENUSCENE);
+  front::applySideFill(0);
+  centre = front::anchors().centre;
+  AdLayer::setCurrentLevel(LogoScene::getMaxUnlockedLevel());
+  AdLayer::sharedAdLayer()->SetAdListener(this);
+  LoadAssets();
+
+  CreateBackground();
+  CreateMainLayer();
+  CreateSettingsLayer();
+  CreateHelpLayer();
+  CreateHudLayer();
+  CreateExitPopup();
+
+  setTouchMode(eng::TouchMode::OneByOne);
+  setTouchPriority(front::kScreenPriority);
+  setTouchEnabled(true);
+  scheduleUpdate();
+  TarnlyHelper::getInstance()->showDiscoveryItem();
+  eng::log("screens: main menu%s", popupShowing ? " with the game-complete popup" : "");
+  TarnlyHelper::getInstance()->setDiscoveryItemPos();
+  return true;
+}
+
+MenuScene::~MenuScene() {
+  // Only this screen's own registration goes; a later screen may have registered by now.
+  AdLayer* ads = AdLayer::sharedAdLayer();
+  if (ads != nullptr && ads->GetAdListener() == this) ads->SetAdListener(nullptr);
+  UnLoadAssets();
+}
+
+void MenuScene::LoadAssets() {
+  mainMenuAsset = front::loadAsset(front::kMainMenuAsset);
+  hudAsset = front::loadAsset(front::kHudAsset);
+  pauseAsset = front::loadAsset(kPauseAsset);
+  mainGroup = front::loadMenu(kMainMenuMenu);
+  socialGroup = front::loadMenu(kSocialMenu);
+  settingsGroup = front::loadMenu(kSettingsMenu);
+  exitGroup = front::loadMenu(kExitMenu);
+  completeGroup = front::loadMenu(kCompleteMenu);
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  gameCompleted = store->getBoolForKey("ISGameCompleted");
+  popupShowing = store->getBoolForKey("ShowGameCompletePopup");
+}
+
+void MenuScene::UnLoadAssets() {
+  // The menus give their items back before the groups that own them go.
+  for (ZVMenu* menu : {mainMenu, socialMenu, settingsMenu, exitMenu, completeMenu})
+    if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
+  front::releaseMenu(mainGroup);
+  front::releaseMenu(socialGroup);
+  front::releaseMenu(settingsGroup);
+  front::releaseMenu(exitGroup);
+  front::releaseMenu(completeGroup);
+  front::deleteAsset(mainMenuAsset);
+  front::deleteAsset(hudAsset);
+  front::deleteAsset(pauseAsset);
+}
+
+void MenuScene::CreateBackground() {
+  eng::Layer* background = eng::Layer::create();
+  addChild(background, -1, kBackground);
+  if (eng::Node* picture = front::takeFrame(mainMenuAsset, kBackgroundFrame)) {
+    picture->setPosition(centre);
+    background->addChild(picture, -3);
+  }
+  if (eng::ParticleSystemQuad* strips = front::makeFallingParticles(false)) background->addChild(strips, 4);
+  if (eng::ParticleSystemQuad* boxes = front::makeFallingParticles(true)) background->addChild(boxes, 4);
+}
+
+void MenuScene::CreateMainLayer() {
+  eng::Layer* main = eng::Layer::create();
+  addChild(main, 1, kMainLayer);
+  const front::Anchors a = front::anchors();
+
+  mainMenu = makeMenu(main, {centre.x, centre.y - 50.0f}, 1);
+  if (mainMenu != nullptr) {
+    mainMenu->setCallback(this, &MenuScene::MainMenuCallback);
+    if (mainGroup != nullptr) mainGroup->runMenu(mainMenu, 1);
+  }
+  socialMenu = makeMenu(main, a.bottomRight, 1);
+  if (socialMenu != nullptr) {
+    socialMenu->setCallback(this, &MenuScene::SocialCallback);
+    if (socialGroup != nullptr) socialGroup->runMenu(socialMenu, 1);
+  }
+  eng::Node* titleHolder = eng::Node::create();
+  titleHolder->setPosition(centre.x, centre.y - 70.0f);
+  main->addChild(titleHolder, 0);
+  if (mainMenuAsset != nullptr) {
+    if (zvhAnim* title = mainMenuAsset->getZVHAnim(kTitleAnim)) title->runAnim(titleHolder, true);
+  }
+  if (eng::Node* logo = front::takeFrame(mainMenuAsset, kLogoFrame)) {
+    logo->setPosition(centre.x, centre.y - 50.0f);
+    main->addChild(logo, 0);
+    logo->runAction(wobble());
+  }
+  // One popup, moved to the layer that shows it: its button's pictures can be in one place only.
+  if (popupShowing || gameCompleted) completePopup = CreateGameCompletePopup();
+  if (popupShowing) {
+    PlaceGameCompletePopup(main, 2);
+    SetMenusEnabled(false);
+  }
+}
+
+void MenuScene::CreateSettingsLayer() {
+  eng::Layer* settings = eng::Layer::create();
+  settings->setVisible(false);
+  addChild(settings, 2, kSettingsLayer);
+  eng::Rect box(centre, eng::Size());
+  if (eng::Node* panel = front::takeFrame(pauseAsset, kSettingsPanel)) {
+    panel->setPosition(centre);
+    settings->addChild(panel, 0);
+    box = panel->getBoundingBox();
+  }
+  if (ZVLabelFont* title = front::makeLabel(2, "SETTINGS")) {
+    title->setPosition(box.getMidX(), box.getMaxY() - title->getContentSize().height * 1.5f);
+    settings->addChild(title, 3);
+  }
+  // The switches' names under them.
+  const char* names[] = {"SOUND", "MUSIC"};
+  for (int i = 0; i < 2; ++i) {
+    if (ZVLabelFont* name = front::makeLabel(2, names[i])) {
+      name->setPosition(centre.x + (i == 0 ? -90.0f : 90.0f), centre.y - 60.0f);
+      settings->addChild(name, 3);
+    }
+  }
+  settingsMenu = makeMenu(settings, centre, 1);
+  if (settingsMenu != nullptr) {
+    settingsMenu->setCallback(this, &MenuScene::SettingsCallback);
+    if (settingsGroup != nullptr) {
+      if (zvhMenuAnim* sound = settingsGroup->getMenuAnim(kSound))
+        sound->getMenuItemToggle()->initialIndex = MediaPlayer::isSoundEnabled() ? 0 : 1;
+      if (zvhMenuAnim* music = settingsGroup->getMenuAnim(kMusic))
+        music->getMenuItemToggle()->initialIndex = MediaPlayer::isMusicEnabled() ? 0 : 1;
+      settingsGroup->runMenu(settingsMenu, 1);
+    }
+  }
+  if (eng::Menu* back = front::makeBackButton(mainMenuAsset, [this] { BackCallback(); })) settings->addChild(back, 2);
+}
+
+void MenuScene::CreateHelpLayer() {
+  eng::Layer* help = eng::Layer::create();
+  help->setVisible(false);
+  addChild(help, 2, kHelpLayer);
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  if (eng::Node* panel = front::takeFrame(mainMenuAsset, kHelpPanel)) {
+    panel->setPosition(centre);
+    help->addChild(panel, 3);
+  }
+  if (eng::Node* title = front::takeFrame(mainMenuAsset, kHelpTitle)) {
+    title->setPosition(centre);
+    help->addChild(title, 5);
+    title->runAction(wobble());
+  }
+  scrollLayer = eng::Node::create();
+  help->addChild(scrollLayer, 2, kScrollTag);
+  const std::string text =
+      eng::FileUtils::getInstance()->getStringFromFile(eng::FileUtils::getInstance()->fullPathForFilename("About.txt"));
+  if (text.empty()) eng::logError("MenuScene: About.txt is missing or empty; the credits are blank");
+  if (ZVLabelFont* credits = front::makeLabel(1, text.c_str(), 0.8f * win.width)) {
+    textHeight = credits->getContentSize().height;
+    // Centred across the screen; the text's top starts at the middle and rises from there.
+    credits->setPosition(0.5f * win.width, 0.5f * win.height - textHeight / 2.0f);
+    scrollLayer->addChild(credits, 0, kCreditsTag);
+  }
+  scrollDuration = textHeight / (0.1f * win.height);
+  scrollStart = {0.0f, 0.0f};
+  scrollLayer->setPosition(scrollStart);
+  scrollLayer->setVisible(false);
+  if (eng::ParticleSystemQuad* strips = front::makeFallingParticles(false)) help->addChild(strips, 1);
+  if (eng::ParticleSystemQuad* boxes = front::makeFallingParticles(true)) help->addChild(boxes, 1);
+  if (gameCompleted && !popupShowing) PlaceGameCompletePopup(help, 10);
+  if (eng::Menu* back = front::makeBackButton(mainMenuAsset, [this] { BackCallback(); })) help->addChild(back, 6);
+}
+
+void MenuScene::CreateHudLayer() {
+  eng::Layer* hud = eng::Layer::create();
+  addChild(hud, 8, kHudLayer);
+  coinsLabel = front::addCoinCounter(hud, hudAsset, 0);
+}
+
+void MenuScene::CreateExitPopup() {
+  eng::Layer* popup = eng::Layer::create();
+  popup->setVisible(false);
+  addChild(popup, 5, kExitLayer);
+  eng::Rect box(centre, eng::Size());
+  if (eng::Node* panel = front::cloneFrame(hudAsset, front::kPopupPanel)) {
+    panel->setPosition(centre);
+    popup->addChild(panel, 0);
+    box = panel->getBoundingBox();
+  }
+  exitMenu = makeMenu(popup, centre, 1);
+  if (exitMenu != nullptr) {
+    exitMenu->setCallback(this, &MenuScene::ExitCallback);
+    if (exitGroup != nullptr) exitGroup->runMenu(exitMenu, 1);
+  }
+  if (ZVLabelFont* question = front::makeLabel(3, "Do you really want to exit?", 0.8f * box.size.width)) {
+    question->setPosition(box.getMidX(), (box.getMaxY() + box.getMidY()) / 2.0f);
+    popup->addChild(question, 3);
+  }
+  // "no" and "yes" sit on the two buttons, wherever the menu file puts them.
+  const char* words[] = {"no", "yes"};
+  for (int item : {kNo, kYes}) {
+    eng::Vec2 at = centre;
+    if (exitMenu != nullptr) {
+      if (eng::Node* button = exitMenu->getChildByTag(item)) at = centre + button->getPosition();
+    }
+    if (ZVLabelFont* word = front::makeLabel(3, words[item])) {
+      word->setPosition(at);
+      popup->addChild(word, 3);
+    }
+  }
+}
+
+eng::Node* MenuScene::CreateGameCompletePopup() {
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  eng::Node* popup = eng::Node::create();
+  eng::Rect box(centre, eng::Size());
+  if (eng::Node* panel = front::cloneFrame(hudAsset, front::kPopupPanel)) {
+    panel->setPosition(centre);
+    popup->addChild(panel, 0);
+    box = panel->getBoundingBox();
+  }
+  completeMenu = makeMenu(popup, centre, 1);
+  if (completeMenu != nullptr) {
+    completeMenu->setCallback(this, &MenuScene::GameCompleteCallback);
+    if (completeGroup != nullptr) completeGroup->runMenu(completeMenu, 1);
+  }
+  if (ZVLabelFont* title = front::makeLabel(3, "Congratulations!", 0.45f * win.width)) {
+    title->setPosition(box.getMidX(), box.getMaxY() - (box.getMaxY() - box.getMidY()) / 2.0f);
+    popup->addChild(title, 3);
+  }
+  if (ZVLabelFont* message = front::makeLabel(
+          2, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates", 0.8f * box.size.width)) {
+    message->setScale(0.7f);
+    message->setPosition(box.getMidX(), box.getMidY());
+    popup->addChild(message, 3);
+  }
+  return popup;
+}
+
+void MenuScene::onEnterTransitionDidFinish() {
+  eng::Layer::onEnterTransitionDidFinish();
+  setKeypadEnabled(true);
+}
+
+void MenuScene::MainMenuCallback(eng::Ref* sender) {
+  auto* menu = static_cast<ZVMenu*>(sender);
+  if (leaving || popupShowing) return;
+  switch (menu->selectedIndex) {
+    case kPlay: {
+      click();
+      setKeypadEnabled(false);
+      TarnlyHelper::getInstance()->hideDiscoveryItem();
+      eng::Scene* zones = ZoneScene::scene();
+      if (zones == nullptr) {
+        eng::logError("MenuScene: zone selection cannot be built; the menu stays");
+        setKeypadEnabled(true);
+        return;
+      }
+      leaving = true;
+      SetMenusEnabled(false);
+      eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(front::kFadeSeconds, zones));
+      break;
+    }
+    case kHelp:
+      click();
+      SwitchLayer(kToHelp);
+      break;
+    case kSettings:
+      click();
+      SwitchLayer(kToSettings);
+      break;
+    case kMoreGames:
+      click();
+      PlatformHelper::OpeUri(kMoreGamesLink);
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuScene::SocialCallback(eng::Ref* sender) {
+  auto* menu = static_cast<ZVMenu*>(sender);
+  if (leaving || popupShowing || menu->selectedIndex != 0) return;
+  click();
+  PlatformHelper::OpeUri(kSocialLink);
+}
+
+void MenuScene::SettingsCallback(eng::Ref* sender) {
+  auto* menu = static_cast<ZVMenu*>(sender);
+  switch (menu->selectedIndex) {
+    case kSound:
+      if (MediaPlayer::isSoundEnabled()) {
+        click();
+        MediaPlayer::setSoundEnabled(false);
+      } else {
+        MediaPlayer::setSoundEnabled(true);
+      }
+      break;
+    case kMusic:
+      click();
+      if (MediaPlayer::isMusicEnabled()) {
+        MediaPlayer::StopBackgroundMusic();
+        MediaPlayer::setMusicEnabled(false);
+      } else {
+        MediaPlayer::setMusicEnabled(true);
+        MediaPlayer::playBackgroundMusic(MediaPlayer::kMenuMusic, true);
+      }
+      break;
+    default:
+      break;
+  }
+  eng::UserDefault::getInstance()->flush();
+}
+
+void MenuScene::ExitCallback(eng::Ref* sender) {
+  auto* menu = static_cast<ZVMenu*>(sender);
+  click();
+  if (eng::Node* popup = layer(kExitLayer)) popup->setVisible(false);
+  if (menu->selectedIndex == kYes) {
+    if (eng::Node* hud = layer(kHudLayer)) hud->setVisible(false);
+    if (eng::Node* main = layer(kMainLayer)) main->setVisible(false);
+    AdLayer::ExitGame();
+    GameEngine::getinstance()->setCurrentScene(STATE_MENUSCENE);
+    // Every setting reaches the disk before the process goes.
+    eng::UserDefault::getInstance()->flush();
+    leaving = true;
+    if (quitAction != nullptr) quitAction();
+    return;
+  }
+  GameEngine::getinstance()->setCurrentScene(STATE_MENUSCENE);
+  SetMenusEnabled(true);
+}
+
+void MenuScene::GameCompleteCallback(eng::Ref*) { DismissGameCompletePopup(); }
+
+void MenuScene::PlaceGameCompletePopup(eng::Node* parent, int z) {
+  if (completePopup == nullptr || parent == nullptr) return;
+  eng::RefPtr<eng::Node> keep(completePopup.get());
+  if (completePopup->getParent() != parent) {
+    completePopup->removeFromParentAndCleanup(false);
+    parent->addChild(completePopup.get(), z, kGameCompleteTag);
+  }
+  completePopup->setVisible(true);
+}
+
+void MenuScene::DismissGameCompletePopup() {
+  const int state = GameEngine::getinstance()->getCurrentScene();
+  if (state == STATE_HELP) {
+    if (!gameCompleted) return;
+    if (scrollLayer != nullptr) scrollLayer->setVisible(true);
+    if (completePopup != nullptr) completePopup->setVisible(false);
+    gameCompleted = false;
+    return;
+  }
+  if (state != STATE_MENUSCENE || !popupShowing) return;
+  eng::UserDefault::getInstance()->setBoolForKey("ShowGameCompletePopup", false);
+  popupShowing = false;
+  if (completePopup != nullptr) completePopup->setVisible(false);
+  SetMenusEnabled(true);
+}
+
+void MenuScene::SetMenusEnabled(bool enabled) {
+  if (mainMenu != nullptr) mainMenu->setEnabled(enabled);
+  if (socialMenu != nullptr) socialMenu->setEnabled(enabled);
+}
+
+void MenuScene::SwitchLayer(Target target) {
+  for (int tag : {kMainLayer, kSettingsLayer, kExitLayer, kHelpLayer, kHudLayer})
+    if (eng::Node* l = layer(tag)) l->setVisible(false);
+  auto show = [this](int tag) {
+    if (eng::Node* l = layer(tag)) l->setVisible(true);
+  };
+  GameEngine* engine = GameEngine::getinstance();
+  switch (target) {
+    case kToMain:
+      if (popupShowing) PlaceGameCompletePopup(layer(kMainLayer), 2);
+      show(kHudLayer);
+      show(kMainLayer);
+      engine->setCurrentScene(STATE_MENUSCENE);
+      break;
+    case kToSettings:
+      show(kHudLayer);
+      show(kSettingsLayer);
+      engine->setCurrentScene(STATE_SETTINGS);
+      break;
+    case kToExit:
+      show(kHudLayer);
+      show(kMainLayer);
+      show(kExitLayer);
+      engine->setCurrentScene(STATE_EXITPOPUP);
+      break;
+    case kToHelp:
+      if (gameCompleted) PlaceGameCompletePopup(layer(kHelpLayer), 10);
+      show(kHelpLayer);
+      engine->setCurrentScene(STATE_HELP);
+      break;
+  }
+}
+
+void MenuScene::ShowExitPopup() {
+  GameEngine::getinstance()->setCurrentScene(STATE_EXITPOPUP);
+  SetMenusEnabled(false);
+  if (eng::Node* popup = layer(kExitLayer)) popup->setVisible(true);
+}
+
+void MenuScene::CloseExitPopup() {
+  GameEngine::getinstance()->setCurrentScene(STATE_MENUSCENE);
+  SetMenusEnabled(true);
+  if (eng::Node* popup = layer(kExitLayer)) popup->setVisible(false);
+}
+
+void MenuScene::BackCallback() { keyBackClicked(); }
+
+void MenuScene::keyBackClicked() {
+  if (leaving) return;
+  click();
+  switch (GameEngine::getinstance()->getCurrentScene()) {
+    case STATE_MENUSCENE:
+      if (popupShowing) {
+        DismissGameCompletePopup();
+      } else {
+        ShowExitPopup();
+      }
+      break;
+    case STATE_SETTINGS:
+    case STATE_HELP:
+      SwitchLayer(kToMain);
+      break;
+    case STATE_EXITPOPUP:
+      CloseExitPopup();
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuScene::StopScrolling() {
+  if (scrollLayer == nullptr) return;
+  scrollLayer->stopAllActions();
+  scrollLayer->setVisible(false);
+  scrolling = false;
+  scrollPaused = false;
+}
+
+void MenuScene::update(float) {
+  front::refreshCoins(coinsLabel);
+  if (scrollLayer == nullptr) return;
+  if (GameEngine::getinstance()->getCurrentScene() != STATE_HELP) {
+    if (scrolling || scrollPaused || scrollLayer->isVisible()) StopScrolling();
+    return;
+  }
+  if (scrolling || scrollPaused || gameCompleted || textHeight <= 0.0f) return;
+  scrolling = true;
+  scrollLayer->setVisible(true);
+  scrollLayer->setPosition(scrollStart);
+  scrollLayer->runAction(eng::Sequence::create({eng::MoveBy::create(scrollDuration, {0.0f, textHeight}),
+                                                eng::CallFunc::create([this] { scrolling = false; })}));
+}
+
+bool MenuScene::onTouchBegan(eng::Touch* touch) {
+  const eng::Vec2 p = touch->getLocation();
+  lastTouchY = p.y;
+  const float height = eng::Director::getInstance()->getWinSize().height;
+  if (GameEngine::getinstance()->getCurrentScene() == STATE_HELP && p.y > 0.0f && p.y < 0.7f * height &&
+      scrolling && scrollLayer != nullptr) {
+    scrollLayer->stopAllActions();
+    scrolling = false;
+    scrollPaused = true;
+  }
+  return true;
+}
+
+void MenuScene::onTouchMoved(eng::Touch* touch) {
+  const eng::Vec2 p = touch->getLocation();
+  const float height = eng::Director::getInstance()->getWinSize().height;
+  if (GameEngine::getinstance()->getCurrentScene() != STATE_HELP || !(p.y > 0.0f && p.y < 0.7f * height)) return;
+  if (scrollLayer != nullptr) {
+    const float dy = p.y - lastTouchY;
+    const float y = scrollLayer->getPositionY();
+    const bool up = dy > 0.0f && y <= textHeight - 0.5f * height;
+    const bool down = dy < 0.0f && y >= 0.1f * height;
+    if (up || down) scrollLayer->setPositionY(y + dy);
+  }
+  lastTouchY = p.y;
+}
+
+void MenuScene::onTouchEnded(eng::Touch* touch) {
+  const eng::Vec2 p = touch->getLocation();
+  const float height = eng::Director::getInstance()->getWinSize().height;
+  if (GameEngine::getinstance()->getCurrentScene() != STATE_HELP || !(p.y > 0.0f && p.y < 0.7f * height)) return;
+  if (!scrollPaused || scrollLayer == nullptr) return;
+  // The rest of the way at the same speed.
+  scrollPaused = false;
+  scrolling = true;
+  const float left = std::max(0.0f, scrollStart.y + textHeight - scrollLayer->getPositionY());
+  const float seconds = textHeight > 0.0f ? scrollDuration * left / textHeight : 0.0f;
+  scrollLayer->runAction(eng::Sequence::create({eng::MoveBy::create(seconds, {0.0f, left}),
+                                                eng::CallFunc::create([this] { scrolling = false; })}));
+}
+
+void MenuScene::OnAdDismiss(bool closed) { eng::log("MenuScene::OnAdDismiss%d", closed ? 1 : 0); }
+void MenuScene::OnFullVideoView(bool viewed) { eng::log("MenuScene::OnFullVideoView%d", viewed ? 1 : 0); }
+void MenuScene::OnFullVideoViewDismiss(bool viewed) { eng::log("MenuScene::OnFullVideoViewDismiss%d", viewed ? 1 : 0); }

@@ -1,0 +1,123 @@
+#pragma once
+
+// The main menu: play (to zone selection), help (the scrolling credits of "About.txt"),
+// settings (the sound and music switches), more games and the social page (through the
+// Java side), the coin counter, the exit confirmation, and once after the game has been
+// completed the game-complete popup. Falling boxes and light strips drift over the
+// background.
+
+#include "bridge/AdListener.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class Menu;
+class Scene;
+}  // namespace eng
+class ZVLabelFont;
+class ZVMenu;
+class zvhAsset;
+class zvhMenuGroup;
+
+class MenuScene : public eng::Layer, public AdListener {
+ public:
+  // Layers by tag.
+  enum LayerTag { kMainLayer = 1, kSettingsLayer = 2, kExitLayer = 4, kHelpLayer = 5, kHudLayer = 8, kBackground = 9 };
+  static constexpr int kGameCompleteTag = 7;
+  static constexpr int kScrollTag = 400;
+  static constexpr int kCreditsTag = 500;
+  // Items of the menus.
+  enum MainItem { kPlay = 0, kHelp = 1, kSettings = 2, kMoreGames = 3 };
+  enum SettingsItem { kSound = 0, kMusic = 2 };
+  enum ExitItem { kNo = 0, kYes = 1 };
+  enum Target { kToMain, kToSettings, kToExit, kToHelp };
+
+  static constexpr const char* kMoreGamesLink = "market://search?q=pub:Zorvik";
+  static constexpr const char* kSocialLink = "https://www.facebook.com/zorvikgames";
+
+  static eng::Scene* scene();
+  static MenuScene* create();
+  bool init() override;
+  ~MenuScene() override;
+
+  void onEnterTransitionDidFinish() override;
+  void keyBackClicked() override;
+  void update(float dt) override;
+  bool onTouchBegan(eng::Touch* touch) override;
+  void onTouchMoved(eng::Touch* touch) override;
+  void onTouchEnded(eng::Touch* touch) override;
+
+  void MainMenuCallback(eng::Ref* sender);
+  void SocialCallback(eng::Ref* sender);
+  void SettingsCallback(eng::Ref* sender);
+  void ExitCallback(eng::Ref* sender);
+  void GameCompleteCallback(eng::Ref* sender);
+  void BackCallback();
+
+  void OnAdDismiss(bool closed) override;
+  void OnFullVideoView(bool viewed) override;
+  void OnFullVideoViewDismiss(bool viewed) override;
+
+  // Hides every switchable layer and shows those of the target, with its state.
+  void SwitchLayer(Target target);
+
+  bool isPopupShowing() const { return popupShowing; }
+  bool isGameCompleted() const { return gameCompleted; }
+  bool isScrolling() const { return scrolling; }
+  ZVMenu* getMainMenu() const { return mainMenu; }
+  ZVMenu* getSocialMenu() const { return socialMenu; }
+  ZVMenu* getSettingsMenu() const { return settingsMenu; }
+  ZVMenu* getExitMenu() const { return exitMenu; }
+  eng::Node* getScrollLayer() const { return scrollLayer; }
+  float getTextHeight() const { return textHeight; }
+  // Tells the exit popup's yes how to end the game (the desktop ends the director).
+  static void setQuitAction(void (*quit)());
+
+ private:
+  MenuScene() = default;
+  void LoadAssets();
+  void UnLoadAssets();
+  void CreateBackground();
+  void CreateMainLayer();
+  void CreateSettingsLayer();
+  void CreateHelpLayer();
+  void CreateHudLayer();
+  void CreateExitPopup();
+  eng::Node* CreateGameCompletePopup();
+  void DismissGameCompletePopup();
+  // Shows the one game-complete popup on `parent` (the main or the help layer).
+  void PlaceGameCompletePopup(eng::Node* parent, int z);
+  void SetMenusEnabled(bool enabled);
+  void ShowExitPopup();
+  void CloseExitPopup();
+  void StopScrolling();
+  eng::Node* layer(int tag) const { return getChildByTag(tag); }
+
+  eng::Vec2 centre;
+  zvhAsset* mainMenuAsset = nullptr;
+  zvhAsset* hudAsset = nullptr;
+  zvhAsset* pauseAsset = nullptr;
+  zvhMenuGroup* mainGroup = nullptr;
+  zvhMenuGroup* socialGroup = nullptr;
+  zvhMenuGroup* settingsGroup = nullptr;
+  zvhMenuGroup* exitGroup = nullptr;
+  zvhMenuGroup* completeGroup = nullptr;
+  ZVMenu* mainMenu = nullptr;
+  ZVMenu* socialMenu = nullptr;
+  ZVMenu* settingsMenu = nullptr;
+  ZVMenu* exitMenu = nullptr;
+  ZVMenu* completeMenu = nullptr;
+  ZVLabelFont* coinsLabel = nullptr;
+  eng::Node* scrollLayer = nullptr;
+  eng::RefPtr<eng::Node> completePopup;
+  bool gameCompleted = false;
+  bool popupShowing = false;
+  // Credits.
+  bool scrolling = false;
+  bool scrollPaused = false;
+  float textHeight = 0.0f;
+  float scrollDuration = 0.0f;
+  eng::Vec2 scrollStart;
+  float lastTouchY = 0.0f;
+  bool leaving = false;
+};

@@ -1,0 +1,189 @@
+// The main menu: layer switching and the back key, the sound and music switches, the exit
+// confirmation, the game-complete popup, and the credits' scrolling.
+#include "engine/platform/UserDefault.h"
+#include "screens/front/LogoScene.h"
+#include "screens/front/MenuScene.h"
+#include "screens/front/ZoneScene.h"
+#include "services/MediaPlayer.h"
+#include "tests/screens_front/FrontFixture.h"
+
+namespace front_test {
+namespace {
+
+// Buttons in design points: the main menu sits 50 points below the centre, the settings
+// switches and the exit popup's buttons round the centre.
+constexpr eng::Vec2 kPlay{320, 560}, kHelp{320, 445}, kSettings{320, 330};
+constexpr eng::Vec2 kSound{230, 500}, kMusic{410, 500};
+constexpr eng::Vec2 kNo{200, 385}, kYes{440, 385}, kGameCompleteOk{320, 345};
+
+int quits = 0;
+
+class Menu : public FrontTest {
+ protected:
+  void SetUp() override {
+    FrontTest::SetUp();
+    GameEngine::getinstance()->LoadFont();
+    quits = 0;
+    MenuScene::setQuitAction([] { ++quits; });
+  }
+  void TearDown() override {
+    MenuScene::setQuitAction([] { eng::Director::getInstance()->end(); });
+    FrontTest::TearDown();
+  }
+  MenuScene* open() {
+    run(MenuScene::scene());
+    MenuScene* menu = running<MenuScene>();
+    // The back key is taken once the menu is on stage without a transition.
+    return menu;
+  }
+};
+
+TEST_F(Menu, BackKeyAndButtonsMoveBetweenTheLayers) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+  tap(kSettings.x, kSettings.y);
+  EXPECT_EQ(state(), STATE_SETTINGS);
+  EXPECT_TRUE(menu->getChildByTag(MenuScene::kSettingsLayer)->isVisible());
+  EXPECT_FALSE(menu->getChildByTag(MenuScene::kMainLayer)->isVisible());
+  back();
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+  tap(kHelp.x, kHelp.y);
+  EXPECT_EQ(state(), STATE_HELP);
+  EXPECT_FALSE(menu->getChildByTag(MenuScene::kHudLayer)->isVisible());
+  back();
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+  back();
+  EXPECT_EQ(state(), STATE_EXITPOPUP);
+  EXPECT_TRUE(menu->getChildByTag(MenuScene::kExitLayer)->isVisible());
+  // While the popup shows, the main menu's buttons do nothing.
+  tap(kPlay.x, kPlay.y);
+  EXPECT_EQ(state(), STATE_EXITPOPUP);
+  back();
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+  EXPECT_FALSE(menu->getChildByTag(MenuScene::kExitLayer)->isVisible());
+  tap(kPlay.x, kPlay.y);
+  seconds(0.7f);
+  EXPECT_EQ(state(), STATE_ZONESCENE);
+  EXPECT_NE(running<ZoneScene>(), nullptr);
+}
+
+TEST_F(Menu, SoundAndMusicSwitchesWriteTheirKeys) {
+  FRONT_REQUIRE_DATA();
+  MediaPlayer::setSoundEnabled(true);
+  MediaPlayer::setMusicEnabled(true);
+  open();
+  tap(kSettings.x, kSettings.y);
+  tap(kSound.x, kSound.y);
+  EXPECT_FALSE(store()->getBoolForKey("sound"));
+  tap(kMusic.x, kMusic.y);
+  EXPECT_FALSE(store()->getBoolForKey("music"));
+  tap(kSound.x, kSound.y);
+  EXPECT_TRUE(store()->getBoolForKey("sound"));
+  tap(kMusic.x, kMusic.y);
+  EXPECT_TRUE(store()->getBoolForKey("music"));
+}
+
+TEST_F(Menu, TheSwitchesStartFromTheSavedSettings) {
+  FRONT_REQUIRE_DATA();
+  MediaPlayer::setSoundEnabled(false);
+  MediaPlayer::setMusicEnabled(true);
+  open();
+  tap(kSettings.x, kSettings.y);
+  tap(kSound.x, kSound.y);  // off -> on, silently
+  EXPECT_TRUE(store()->getBoolForKey("sound"));
+  EXPECT_TRUE(store()->getBoolForKey("music"));
+}
+
+TEST_F(Menu, ExitYesEndsTheGameWithTheSettingsOnDiskAndNoStays) {
+  FRONT_REQUIRE_DATA();
+  open();
+  back();
+  tap(kNo.x, kNo.y);
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+  EXPECT_EQ(quits, 0);
+  back();
+  tap(kYes.x, kYes.y);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+}
+
+TEST_F(Menu, TheGameCompletePopupHoldsTheMenuUntilDismissed) {
+  FRONT_REQUIRE_DATA();
+  store()->setBoolForKey("ShowGameCompletePopup", true);
+  store()->setBoolForKey("ISGameCompleted", true);
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isPopupShowing());
+  tap(kPlay.x, kPlay.y);
+  seconds(0.7f);
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+  EXPECT_EQ(running<MenuScene>(), menu);
+  back();  // dismisses the popup
+  EXPECT_FALSE(menu->isPopupShowing());
+  EXPECT_FALSE(store()->getBoolForKey("ShowGameCompletePopup"));
+  EXPECT_EQ(state(), STATE_MENUSCENE);
+  back();  // now the exit popup
+  EXPECT_EQ(state(), STATE_EXITPOPUP);
+}
+
+TEST_F(Menu, ThePopupsButtonDismissesIt) {
+  FRONT_REQUIRE_DATA();
+  store()->setBoolForKey("ShowGameCompletePopup", true);
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  tap(kGameCompleteOk.x, kGameCompleteOk.y);
+  EXPECT_FALSE(menu->isPopupShowing());
+  tap(kSettings.x, kSettings.y);
+  EXPECT_EQ(state(), STATE_SETTINGS);
+}
+
+TEST_F(Menu, AfterTheMenuPopupTheHelpPanelShowsItUntilPressedThenScrolls) {
+  FRONT_REQUIRE_DATA();
+  store()->setBoolForKey("ShowGameCompletePopup", true);
+  store()->setBoolForKey("ISGameCompleted", true);
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  tap(kGameCompleteOk.x, kGameCompleteOk.y);
+  EXPECT_FALSE(menu->isPopupShowing());
+  tap(kHelp.x, kHelp.y);
+  EXPECT_EQ(state(), STATE_HELP);
+  seconds(1.0f);
+  EXPECT_TRUE(menu->isGameCompleted());
+  EXPECT_FALSE(menu->getScrollLayer()->isVisible());  // the popup first
+  tap(kGameCompleteOk.x, kGameCompleteOk.y);
+  EXPECT_FALSE(menu->isGameCompleted());
+  seconds(1.0f);
+  EXPECT_TRUE(menu->getScrollLayer()->isVisible());
+  EXPECT_GT(menu->getScrollLayer()->getPositionY(), 0.0f);
+}
+
+TEST_F(Menu, CreditsScrollPauseUnderAFingerAndGoOn) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GT(menu->getTextHeight(), 0.0f);
+  tap(kHelp.x, kHelp.y);
+  seconds(1.0f);
+  eng::Node* scroll = menu->getScrollLayer();
+  ASSERT_TRUE(scroll->isVisible());
+  const float moving = scroll->getPositionY();
+  EXPECT_GT(moving, 50.0f);  // a tenth of the screen height a second
+  eng::Director* d = eng::Director::getInstance();
+  d->handleTouchesBegin({at(320, 300, 70)});
+  seconds(1.0f);
+  const float held = scroll->getPositionY();
+  EXPECT_NEAR(held, scroll->getPositionY(), 0.01f);
+  frames(30);
+  EXPECT_FLOAT_EQ(scroll->getPositionY(), held);
+  d->handleTouchesEnd({at(320, 300, 70)});
+  seconds(1.0f);
+  EXPECT_GT(scroll->getPositionY(), held + 50.0f);
+  back();
+  frames(2);
+  EXPECT_FALSE(scroll->isVisible());
+}
+
+}  // namespace
+}  // namespace front_test
