@@ -16,6 +16,7 @@
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/LevelTable.h"
 #include "gameplay/LevelProgress.h"
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
@@ -392,13 +393,14 @@ bool parseLevelRange(const std::string& text, std::vector<int>& levels) {
 }
 
 std::vector<int> shippedLevels(const std::string& dataDir) {
+  // Every level of the game that has a file: a zone still being made leaves a gap, and the
+  // levels after it are checked all the same.
   std::vector<int> levels;
-  for (int n = 1;; ++n) {
+  for (int n = 1; n <= pf::LevelTable::kLevelCount; ++n) {
     const std::filesystem::path file =
         std::filesystem::path(dataDir) / "Test_Levels" / ("Level" + std::to_string(n)) / "ZVLevel";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) break;
-    levels.push_back(n);
+    if (std::filesystem::is_regular_file(file, ec)) levels.push_back(n);
   }
   return levels;
 }
