@@ -182,13 +182,13 @@ bool parseLevelRange(const std::string& text, std::vector<int>& levels) {
 }
 
 std::vector<int> levelsPresent(const std::string& dataDir) {
+  // Every level of the game that has a file, past any gap a zone still being made leaves.
   std::vector<int> levels;
-  for (int n = 1;; ++n) {
+  for (int n = 1; n <= pf::LevelTable::kLevelCount; ++n) {
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(dataDir) / "Test_Levels" / ("Level" + std::to_string(n)) / "ZVLevel", ec)) {
-      break;
+    if (fs::is_regular_file(fs::path(dataDir) / "Test_Levels" / ("Level" + std::to_string(n)) / "ZVLevel", ec)) {
+      levels.push_back(n);
     }
-    levels.push_back(n);
   }
   return levels;
 }

@@ -17,7 +17,7 @@ namespace sheet {
 struct SheetOptions {
   std::string dataDir;
   std::string outPath;
-  // Empty means every level 1, 2, ... whose level file exists.
+  // Empty means every level of the game (1..90) whose level file exists.
   std::vector<int> levels;
   // Frames the level runs before its board is taken (the opening screenshots use 90).
   int frames = 90;
@@ -59,7 +59,7 @@ struct Layout {
 
 // "A-B" or "N"; false for anything else.
 bool parseLevelRange(const std::string& text, std::vector<int>& levels);
-// The levels 1, 2, ... whose level file exists under `dataDir`.
+// The levels of the game (1..90) whose level file exists under `dataDir`, gaps skipped.
 std::vector<int> levelsPresent(const std::string& dataDir);
 
 // Renders the sheet and writes it; false with a message on stderr.

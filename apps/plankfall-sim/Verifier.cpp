@@ -16,6 +16,7 @@
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/LevelTable.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/LevelTable.h"
 #include "geometry/PolygonSprite.h"
@@ -393,8 +394,9 @@ bool parseLevelRange(const std::string& text, std::vector<int>& levels) {
 }
 
 std::vector<int> shippedLevels(const std::string& dataDir) {
+  // Every level of the game that has a file: a zone still being made leaves a gap, and the
+  // levels after it are checked all the same.
   std::vector<int> levels;
-  // Levels are made zone by zone, not always in order: a gap does not end the list.
   for (int n = 1; n <= pf::LevelTable::kLevelCount; ++n) {
     const std::filesystem::path file =
         std::filesystem::path(dataDir) / "Test_Levels" / ("Level" + std::to_string(n)) / "ZVLevel";

@@ -98,7 +98,7 @@ std::string formatVerdict(const LevelVerdict& verdict);
 // "A-B" or "N"; false for anything else.
 bool parseLevelRange(const std::string& text, std::vector<int>& levels);
 
-// The levels of the level table whose level file exists under `dataDir`.
+// The levels of the game (1..90) whose level file exists under `dataDir`, gaps skipped.
 std::vector<int> shippedLevels(const std::string& dataDir);
 
 // Runs the verifier and prints its report; the exit status (0 when every level passed).

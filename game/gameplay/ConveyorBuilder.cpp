@@ -110,8 +110,9 @@ void buildBelt(b2World& world, eng::Node& board, const PolygonSprite& wheelA, co
     def.bodyB = second;
     def.localAnchorA.Set(anchorX, 0.0f);
     def.localAnchorB.Set(anchorX, 0.0f);
-    def.collideConnected = true;
-    // A rope: slack up to its length, never longer.
+    // A rope: slack up to its length, never longer; the two ends it ties pass through each
+    // other instead of jamming against it.
+    def.collideConnected = false;
     def.minLength = 0.0f;
     def.maxLength = 0.0625f;
     def.length = 0.0625f;

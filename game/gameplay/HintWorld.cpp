@@ -248,7 +248,7 @@ void HintWorld::CreateChainForConveyor() {
     def.bodyB = second;
     def.localAnchorA.Set(anchorX, 0.0f);
     def.localAnchorB.Set(anchorX, 0.0f);
-    def.collideConnected = true;
+    def.collideConnected = false;  // as in the game's belt: joined links never collide
     def.minLength = 0.0f;
     def.maxLength = 0.0625f;
     def.length = 0.0625f;

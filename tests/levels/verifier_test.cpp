@@ -213,6 +213,16 @@ TEST_F(Verifier, AMissingLevelFails) {
   EXPECT_EQ(v.reason, "the level cannot be read");
 }
 
+TEST_F(Verifier, EveryShippedLevelIsFoundPastAGap) {
+  // Levels 1, 3 and 90 exist, 2 does not (a zone still being made): all three are verified;
+  // a file past the last level of the game is not a level.
+  for (int n : {1, 3, 90, 91}) {
+    std::string error;
+    ASSERT_TRUE(pegged().write(data.path(), n, &error)) << error;
+  }
+  EXPECT_EQ(pf::sim::shippedLevels(data.path().string()), (std::vector<int>{1, 3, 90}));
+}
+
 TEST(VerifierArguments, LevelRanges) {
   std::vector<int> levels;
   EXPECT_TRUE(pf::sim::parseLevelRange("3-6", levels));
