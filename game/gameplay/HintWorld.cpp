@@ -379,8 +379,12 @@ bool HintWorld::IsWorldSleep() {
 }
 
 void HintWorld::checkLevelProgress() {
-  const bool rest = IsWorldSleep();
+  const bool sleeping = IsWorldSleep();
+  busyTime = sleeping || cutsRunning ? 0.0f : busyTime + kStep;
+  const bool rest = sleeping || busyTime >= kBusyTimeOut;
   if (rest && !waiting) {
+    if (!sleeping) eng::log("HintWorld: the board is still moving after step %d; the replay goes on", step);
+    busyTime = 0.0f;
     std::vector<FakeCuts> now;
     for (const FakeCuts& cut : hintCuts) {
       if (cut.getCutNumber() == step) now.push_back(cut);
@@ -399,7 +403,7 @@ void HintWorld::checkLevelProgress() {
     // At rest with the step's cuts done and nothing split: no step will come.
     restTime += kStep;
     if (restTime >= kRestTimeOut) {
-      eng::log("HintWorld: step %d of the hint split nothing; the replay ends%d", step, 0);
+      eng::log("HintWorld: step %d of the hint split nothing; the replay ends", step);
       StopHintLayer();
       return;
     }

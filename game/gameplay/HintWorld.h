@@ -27,6 +27,9 @@ class HintWorld : public HintReplay, public b2ContactListener {
  public:
   static constexpr float kStep = 1.0f / 60.0f;
   static constexpr float kRestTimeOut = 2.0f;
+  // A board that never comes to rest (a piece rocking on soap or rollers) still gets its next
+  // step after this long, so the replay cannot hang in its state.
+  static constexpr float kBusyTimeOut = 6.0f;
   static constexpr int kTagCutRunner = 15;
   // The game layer's side of the hand-back (board, menu and time step); set where the
   // parts are registered.
@@ -104,6 +107,7 @@ class HintWorld : public HintReplay, public b2ContactListener {
   bool hasConveyor = false;
   eng::Texture2D* ropeTexture = nullptr;
   float restTime = 0.0f;
+  float busyTime = 0.0f;  // seconds the board has moved since the step's cuts ended
   eng::Rect visibleRect;
   eng::Vec2 windowCentre, windowSize;
   int progressValue = 0, cutBudget = 0, remainingCuts = 0;

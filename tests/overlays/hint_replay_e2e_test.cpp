@@ -141,9 +141,11 @@ TEST_F(ShippedHintTest, EveryLevelsReplayFinishesAndHandsBackTheGameAsItWas) {
     EXPECT_TRUE(replay->isFinished()) << "stopped at step " << replay->getStep() << " of " << replay->getCutTotal();
     EXPECT_GT(replay->getCutTotal(), 0);
     EXPECT_EQ(replay->getStep(), replay->getCutTotal());
+    // The tap hands the game back at once; compare before the game's next step, which moves a
+    // board that never rests (a running belt).
     driver->tap({320, 480});
-    driver->step(1);
     expectUntouched(game(), before);
+    driver->step(1);
   }
 }
 
