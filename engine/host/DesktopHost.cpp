@@ -123,6 +123,7 @@ bool DesktopHost::openWindow(const char* title) {
   m_sdlVideo = true;
   // Without a display SDL falls back to drawing offscreen: an endless run nobody can see or stop.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  m_offscreen = driver == "offscreen" || driver == "dummy";
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (!m_options.headless && m_options.frames == 0 && (!asked || !*asked) &&
       (driver == "offscreen" || driver == "dummy")) {
@@ -386,6 +387,9 @@ void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
     director->mainLoop();
   }
   if (m_window && !keepFrame) SDL_GL_SwapWindow(m_window);
+  // The offscreen driver's surface is a pbuffer, whose swap does nothing: without a flush Mesa
+  // queues every frame's commands and uploads, and a headless run grows without end.
+  if (m_offscreen) glFlush();
 }
 
 int DesktopHost::run(Application& app) {
