@@ -59,6 +59,41 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   EXPECT_EQ(countPieces(kPlatform), 0);
 }
 
+// A swipe whose ends lie far off the board cuts as its part on the board does: single-precision
+// ray casts along a segment 1e38 points long once placed the hits anywhere, and the pieces
+// invented area (a negative fallen share).
+TEST_F(GameTest, ASwipeWithFarAwayEndsCutsLikeItsPartOnTheBoard) {
+  struct Case {
+    const char* name;
+    eng::Vec2 from, to;
+  };
+  const Case cases[] = {
+      {"far start above", {318.0f + 5e36f, 3e38f}, {318.0f, 60.0f}},
+      {"both ends far to the sides", {1e38f, 175.0f}, {-1e38f, 170.0f}},
+      {"far end below", {318.0f, 300.0f}, {322.0f + 4e35f, -2.4e37f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(boxOnPlatform(), 2);
+    driver->runUntilRest(600);
+    driver->swipe(c.from, c.to);
+    driver->step(1);
+    ASSERT_EQ(countPieces(kTarget), 2);
+    double area = 0.0;
+    for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+      auto* sprite = spriteOf(b);
+      if (sprite == nullptr || sprite->getColor() != kTarget) continue;
+      area += sprite->getArea();
+      // Each piece is a part of the 100 x 100 box at x 270..370, y 120..220.
+      const b2Vec2 at = b->GetWorldCenter();
+      EXPECT_NEAR(at.x * pf::kPointsPerMeter, 320.0f, 50.0f);
+      EXPECT_NEAR(at.y * pf::kPointsPerMeter, 170.0f, 50.0f);
+    }
+    EXPECT_NEAR(area, 10000.0, 1.0);
+    EXPECT_LE(game()->getAreaOnBoard(), game()->getTotalArea() + 1.0);
+  }
+}
+
 TEST_F(GameTest, OneSwipeAcrossTwoBoxesSpendsOneCut) {
   pf::test::LevelBuilder level;
   const int plank = level.rectClip(500, 20);
