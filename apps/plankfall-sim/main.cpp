@@ -8,7 +8,8 @@
 // Cuts are in the coordinates of the level file's hint cuts; each is made once the board
 // has come to rest. Then the level runs until its outcome is decided, the board rests
 // with nothing left to cut, or F frames (default 7200) have passed. Exit status: 0 with a
-// report, 1 when the level cannot be read, 2 for a bad command line or cuts file.
+// report, 1 when the level cannot be read, 2 for a bad command line or cuts file (a folder, more
+// than 4 MB, or a line that is not four finite numbers).
 
 #include <unistd.h>
 
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/LevelTable.h"
 #include "services/ZVInApp.h"
 
 namespace {
@@ -74,8 +75,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--level") {
       const char* v = value("--level");
       if (!v) return false;
-      if (!parseInt(v, o.level) || o.level < 1) {
-        error = "--level needs a level number";
+      if (!parseInt(v, o.level) || o.level < 1 || o.level > pf::LevelTable::kLevelCount) {
+        error = "--level needs a level number from 1 to " + std::to_string(pf::LevelTable::kLevelCount);
         return false;
       }
     } else if (arg == "--hint") {
@@ -120,6 +121,34 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
+// A cuts file is a few lines of text; anything past kMaxCutsBytes is not one (a device such as
+// /dev/zero would be read without end).
+constexpr std::streamsize kMaxCutsBytes = 4 * 1024 * 1024;
+
+bool readCutsFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder, not a cuts file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(kMaxCutsBytes) + 1);
+  in.read(text.data(), kMaxCutsBytes + 1);
+  if (in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (static_cast<std::streamsize>(text.size()) > kMaxCutsBytes) {
+    error = "is larger than " + std::to_string(kMaxCutsBytes / (1024 * 1024)) + " MB; a cuts file is a few lines";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -133,14 +162,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.cutsFile.empty()) {
-    std::ifstream in(options.cutsFile);
-    if (!in) {
-      std::fprintf(stderr, "plankfall-sim: cannot read %s\n", options.cutsFile.c_str());
+    std::string text;
+    if (!readCutsFile(options.cutsFile, text, error)) {
+      std::fprintf(stderr, "plankfall-sim: %s: %s\n", options.cutsFile.c_str(), error.c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!pf::sim::parseCuts(text.str(), options.cuts, error)) {
+    if (!pf::sim::parseCuts(text, options.cuts, error)) {
       std::fprintf(stderr, "plankfall-sim: %s: %s\n", options.cutsFile.c_str(), error.c_str());
       return 2;
     }

@@ -1,5 +1,7 @@
 #include "apps/plankfall/PlayFlow.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/LevelTable.h"
 #include "services/ZVInApp.h"
 
 namespace pf::play {
@@ -119,8 +122,11 @@ bool parseFloats(const std::string& text, std::vector<float>& out) {
     const std::string part =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     char* end = nullptr;
+    errno = 0;
     const float v = std::strtof(part.c_str(), &end);
-    if (part.empty() || *end != '\0') return false;
+    // As the simulator's cuts: finite single-precision numbers only ("inf", "nan" and 1e39
+    // would reach the touch input and the ray cast).
+    if (part.empty() || *end != '\0' || !std::isfinite(v) || errno == ERANGE) return false;
     out.push_back(v);
     if (comma == std::string::npos) return true;
     start = comma + 1;
@@ -161,8 +167,9 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
     }
     const std::string& value = args[++i];
     if (arg == "--level") {
-      if (!parseInt(value, options.level) || options.level < 1) {
-        error = "--level needs a level number, got " + value;
+      if (!parseInt(value, options.level) || options.level < 1 || options.level > pf::LevelTable::kLevelCount) {
+        error = "--level needs a level number from 1 to " + std::to_string(pf::LevelTable::kLevelCount) +
+                ", got " + value;
         return false;
       }
     } else {

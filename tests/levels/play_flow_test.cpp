@@ -137,7 +137,9 @@ TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
   EXPECT_EQ(options.swipes[1].frames, 20);
 
   for (const char* bad : {"--level", "--level 0", "--level x", "--swipe 0:1,2,3,4", "--swipe 5:1,2,3",
-                          "--swipe 5:1,2,3,4:0", "--swipe 5", "--swipe 5:1,2,3,4,5"}) {
+                          "--swipe 5:1,2,3,4:0", "--swipe 5", "--swipe 5:1,2,3,4,5", "--level 91",
+                          "--swipe 5:inf,2,3,4", "--swipe 5:1,nan,3,4", "--swipe 5:1,2,1e39,4",
+                          "--swipe 5:1,2,3,-INFINITY"}) {
     std::vector<std::string> words;
     std::string w = bad;
     for (size_t start = 0, space; start <= w.size(); start = space + 1) {
