@@ -8,6 +8,7 @@
 #include "services/GameEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
@@ -195,6 +196,11 @@ PlayApp::~PlayApp() {
   gameLayerParts() = GameLayerParts();
 }
 
+bool PlayApp::applicationDidFinishLaunching() {
+  const bool launched = PlankfallApp::applicationDidFinishLaunching();
+  return launched && !m_noLevel;
+}
+
 eng::Scene* PlayApp::createFirstScene() {
   ZVInApp::getinstance()->LoadUserDefaults();
   // The logo screen's start-up work: the fonts (which also take the coin total).
@@ -206,6 +212,14 @@ eng::Scene* PlayApp::createFirstScene() {
     eng::logError("PlayFlow: level %d cannot be opened; opening level 1", first);
     HelloWorld::setLevel(1);
     scene = HelloWorld::scene();
+  }
+  if (scene == nullptr) {
+    // Nothing to play: say so and stop, rather than show an empty window.
+    eng::logError("PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
+                  "(build the data folder, or pass --data DIR)",
+                  eng::FileUtils::getInstance()->getDataRoot().c_str());
+    m_noLevel = true;
+    return nullptr;
   }
   if (!m_options.swipes.empty()) {
     // Lives as long as the process: the scheduler keeps calling it.

@@ -41,11 +41,16 @@ class PlayApp : public PlankfallApp {
   explicit PlayApp(PlayOptions options);
   ~PlayApp() override;
 
+  // False when no level can be opened (the data folder has no readable level 1): the host then
+  // exits with an error instead of showing an empty window.
+  bool applicationDidFinishLaunching() override;
+
  protected:
   eng::Scene* createFirstScene() override;
 
  private:
   PlayOptions m_options;
+  bool m_noLevel = false;
 };
 
 }  // namespace pf::play

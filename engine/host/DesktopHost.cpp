@@ -92,8 +92,14 @@ bool DesktopHost::configure() {
   const std::string prefix = messagePrefix(m_app);
   if (m_options.verbose) setLogVerbose(true);
   if (!m_options.dataDir.empty()) {
-    if (!std::filesystem::is_directory(m_options.dataDir)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(m_options.dataDir, ec)) {
       std::fprintf(stderr, "%s: data folder %s does not exist\n", prefix.c_str(), m_options.dataDir.c_str());
+      return false;
+    }
+    if (!std::filesystem::is_directory(m_options.dataDir, ec)) {
+      std::fprintf(stderr, "%s: --data %s is not a folder (give the packaged data folder)\n", prefix.c_str(),
+                   m_options.dataDir.c_str());
       return false;
     }
     FileUtils::getInstance()->setDataRoot(m_options.dataDir);
