@@ -150,6 +150,17 @@ bool parseCuts(const std::string& text, std::vector<Cut>& cuts, std::string& err
   return true;
 }
 
+void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames) {
+  for (const Cut& cut : cuts) {
+    driver.runUntilRest(maxFrames);
+    if (driver.decided() || driver.frames() >= maxFrames) break;
+    driver.performCut(cut);
+  }
+  driver.runUntilRest(maxFrames);
+  // Out of cuts on a resting board is decided by the game itself a frame later.
+  if (!driver.decided() && driver.frames() < maxFrames) driver.step(1);
+}
+
 std::vector<Cut> hintCutsOf(const HelloWorld& game) {
   std::vector<FakeCuts> ordered = game.getHintCuts();
   std::stable_sort(ordered.begin(), ordered.end(), [](const FakeCuts& a, const FakeCuts& b) {

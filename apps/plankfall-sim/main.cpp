@@ -4,6 +4,8 @@
 //   plankfall-sim --data DIR --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]
 //                 [--max-frames F]
 //   plankfall-sim --data DIR --verify [--levels A-B]      the level verifier (Verifier.h)
+//   plankfall-sim --data DIR --transform-hashes | --check-transform-hashes TABLE
+//                                                        the determinism table (Determinism.h)
 //
 // Cuts are in the coordinates of the level file's hint cuts; each is made once the board
 // has come to rest. Then the level runs until its outcome is decided, the board rests
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "services/GameEngine.h"
+#include "apps/plankfall-sim/Determinism.h"
 #include "apps/plankfall-sim/GameDriver.h"
 #include "apps/plankfall-sim/Verifier.h"
 #include "engine/platform/FileUtils.h"
@@ -154,6 +157,7 @@ bool readCutsFile(const std::string& path, std::string& text, std::string& error
 
 int main(int argc, char** argv) {
   if (pf::sim::wantsVerify(argc, argv)) return pf::sim::verifyMain(argc, argv);
+  if (pf::sim::wantsTransformHashes(argc, argv)) return pf::sim::transformHashesMain(argc, argv);
   Options options;
   std::string error;
   if (!parseArgs(argc, argv, options, error)) {
@@ -186,14 +190,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::vector<pf::sim::Cut> cuts = options.hint ? pf::sim::hintCutsOf(*driver.game()) : options.cuts;
-    for (const pf::sim::Cut& cut : cuts) {
-      driver.runUntilRest(options.maxFrames);
-      if (driver.decided() || driver.frames() >= options.maxFrames) break;
-      driver.performCut(cut);
-    }
-    driver.runUntilRest(options.maxFrames);
-    // Out of cuts on a resting board is decided by the game itself a frame later.
-    if (!driver.decided() && driver.frames() < options.maxFrames) driver.step(1);
+    pf::sim::playCuts(driver, cuts, options.maxFrames);
     std::printf("%s\n", pf::sim::reportJson(*driver.game(), driver.frames()).c_str());
   }
   return 0;
