@@ -6,6 +6,7 @@
 //   plankfall-sim --data DIR --verify [--levels A-B]      the level verifier (Verifier.h)
 //   plankfall-sim --data DIR --transform-hashes | --check-transform-hashes TABLE
 //                                                        the determinism table (Determinism.h)
+//   plankfall-sim --data DIR --soak [--levels A-B]       the soak run (Soak.h)
 //
 // Cuts are in the coordinates of the level file's hint cuts; each is made once the board
 // has come to rest. Then the level runs until its outcome is decided, the board rests
@@ -26,6 +27,7 @@
 #include "services/GameEngine.h"
 #include "apps/plankfall-sim/Determinism.h"
 #include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall-sim/Soak.h"
 #include "apps/plankfall-sim/Verifier.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -158,6 +160,7 @@ bool readCutsFile(const std::string& path, std::string& text, std::string& error
 int main(int argc, char** argv) {
   if (pf::sim::wantsVerify(argc, argv)) return pf::sim::verifyMain(argc, argv);
   if (pf::sim::wantsTransformHashes(argc, argv)) return pf::sim::transformHashesMain(argc, argv);
+  if (pf::sim::wantsSoak(argc, argv)) return pf::sim::soakMain(argc, argv);
   Options options;
   std::string error;
   if (!parseArgs(argc, argv, options, error)) {
