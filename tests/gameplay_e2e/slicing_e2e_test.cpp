@@ -3,6 +3,9 @@
 
 #include "tests/gameplay_e2e/GameTest.h"
 
+#include <algorithm>
+
+#include "apps/plankfall-sim/Soak.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/TouchTrailLayer.h"
@@ -269,6 +272,38 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
   EXPECT_EQ(revolutes, 2);
   // The bolted bar is drawn neutral whatever the file said.
   EXPECT_EQ(countPieces(pf::test::kNeutral), 1);
+}
+
+// A sliver cut off a box's corner falls onto a sticky platform and is not welded to it: its
+// inertia is tiny against the weld's lever arm (the weld is anchored at the platform's origin,
+// metres away), and the joint solve once flung it thousands of points off the board, and on
+// other boards to 1e12 m, turning the platform and everything touching it to NaN.
+TEST_F(GameTest, ASliverFallingOnAStickyPlatformIsNotWeldedAndNothingBlowsUp) {
+  for (const float leg : {1.0f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(leg);
+    pf::test::LevelBuilder level;
+    level.platform(level.rectClip(400, 20), -200, 100, pf::code(pf::Property::Sticky));
+    level.platform(level.rectClip(200, 20), -200, 300);
+    level.box(level.rectClip(100, 100), -70, 320, kTarget);  // x 250..350, y 320..420
+    start(level, 2);
+    driver->runUntilRest(600);
+    // Across the overhanging lower right corner (350, 320), about `leg` points in along each edge.
+    const float c = 350.0f - leg - 320.0f;
+    driver->swipe({330.0f, 330.0f - c}, {370.0f, 370.0f - c});
+    ASSERT_EQ(countPieces(kTarget), 2);
+    for (int frame = 0; frame < 300; ++frame) {
+      driver->step(1);
+      std::string broken;
+      ASSERT_TRUE(pf::sim::checkWorld(*game(), broken)) << "frame " << frame << ": " << broken;
+      for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        const b2Vec2 at = b->GetWorldCenter();
+        ASSERT_LT(std::abs(at.x * pf::kPointsPerMeter - 320.0f), 600.0f) << "frame " << frame;
+        ASSERT_LT(at.y * pf::kPointsPerMeter, 1000.0f) << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(countPieces(kTarget), 2);
+  }
 }
 
 TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {
