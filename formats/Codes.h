@@ -66,7 +66,9 @@ constexpr int code(E value) {
 }
 
 // Stored codes are ints; this lets them meet the names without a cast at every use.
-template <CodeEnum E>
+// The constraint sits in a default template argument: clang 14 forms the declaration before it
+// checks a concept, and operator==(int, int) is ill-formed rather than merely not viable.
+template <class E, class = std::enable_if_t<CodeEnum<E>>>
 constexpr bool operator==(int stored, E value) {
   return stored == static_cast<int>(value);
 }

@@ -1,6 +1,7 @@
 // Runs a fuzz target's entry point without libFuzzer: writes the seed corpus
 // into DIR, then feeds every seed, every prefix truncation of it and a fixed
-// set of single-bit flips. Used as a quick robustness test in every build.
+// set of single-bit flips; then every kept seed of the target as it is. Used as a quick
+// robustness test in every build.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +57,18 @@ int main(int argc, char** argv) {
       ++runs;
     }
   }
+  // The kept corpus of the long fuzz runs (fuzz/NAME/seeds, regression inputs among them): each
+  // file once as it is.
+#ifdef PF_FUZZ_KEPT_SEEDS
+  if (std::filesystem::is_directory(PF_FUZZ_KEPT_SEEDS)) {
+    for (const auto& entry : std::filesystem::directory_iterator(PF_FUZZ_KEPT_SEEDS)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      Feed(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+      ++runs;
+    }
+  }
+#endif
   std::printf("%zu inputs ran cleanly\n", runs);
   return runs > 0 ? 0 : 1;
 }

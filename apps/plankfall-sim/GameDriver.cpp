@@ -11,6 +11,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/Tutorial.h"
 #include "gameplay/LevelProgress.h"
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
@@ -148,6 +149,29 @@ bool parseCuts(const std::string& text, std::vector<Cut>& cuts, std::string& err
     cuts.push_back(cut);
   }
   return true;
+}
+
+void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames) {
+  // A frame, tapping through the first-level tutorial's pause as a player would.
+  auto stepOne = [&driver] {
+    driver.step(1);
+    const HelloWorld* g = driver.game();
+    if (g != nullptr && g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) &&
+        HelloWorld::getTimeStamp() == 0.0f)
+      driver.tap({320.0f, 120.0f});
+  };
+  auto runUntilRest = [&] {
+    if (driver.frames() < maxFrames && !driver.decided()) stepOne();
+    while (driver.frames() < maxFrames && !driver.decided() && !driver.atRest()) stepOne();
+  };
+  for (const Cut& cut : cuts) {
+    runUntilRest();
+    if (driver.decided() || driver.frames() >= maxFrames) break;
+    driver.performCut(cut);
+  }
+  runUntilRest();
+  // Out of cuts on a resting board is decided by the game itself a frame later.
+  if (!driver.decided() && driver.frames() < maxFrames) stepOne();
 }
 
 std::vector<Cut> hintCutsOf(const HelloWorld& game) {

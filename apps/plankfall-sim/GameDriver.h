@@ -60,6 +60,10 @@ class GameDriver {
 // `error` naming the line for anything else.
 bool parseCuts(const std::string& text, std::vector<Cut>& cuts, std::string& error);
 
+// The simulator's run: each cut once the board has come to rest, then on until the outcome is
+// decided, the board rests with nothing left to cut, or `maxFrames` frames have passed.
+void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames);
+
 // The level's own hint cuts, in replay order (by cut number, then file order).
 std::vector<Cut> hintCutsOf(const HelloWorld& game);
 

@@ -3,14 +3,18 @@
 //
 //   plankfall-sim [--data DIR] --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]
 //                 [--max-frames F]
-//   plankfall-sim [--data DIR] --verify [--levels A-B]     the level verifier (Verifier.h)
+//   plankfall-sim [--data DIR] --verify [--levels A-B]    the level verifier (Verifier.h)
+//   plankfall-sim --data DIR --transform-hashes | --check-transform-hashes TABLE
+//                                                        the determinism table (Determinism.h)
+//   plankfall-sim --data DIR --soak [--levels A-B]       the soak run (Soak.h)
 //   plankfall-sim --help | --version
 //
 // Cuts are in the coordinates of the level file's hint cuts; each is made once the board
 // has come to rest. Then the level runs until its outcome is decided, the board rests
 // with nothing left to cut, or F frames (default 7200) have passed. Without --data the
-// installed data folder (<exe>/../share/plankfall) is read. Exit status: 0 with a report,
-// 1 when the level cannot be read, 2 for a bad command line or cuts file.
+// installed data folder (<exe>/../share/plankfall) is read. Exit status: 0 with a
+// report, 1 when the level cannot be read, 2 for a bad command line or cuts file (a folder, more
+// than 4 MB, or a line that is not four finite numbers).
 
 #include <unistd.h>
 
@@ -19,17 +23,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PlankfallVersion.h"
 #include "services/GameEngine.h"
+#include "apps/plankfall-sim/Determinism.h"
 #include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall-sim/Soak.h"
 #include "apps/plankfall-sim/Verifier.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/LevelTable.h"
 #include "services/ZVInApp.h"
 
 namespace {
@@ -97,8 +103,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--level") {
       const char* v = value("--level");
       if (!v) return false;
-      if (!parseInt(v, o.level) || o.level < 1) {
-        error = "--level needs a level number";
+      if (!parseInt(v, o.level) || o.level < 1 || o.level > pf::LevelTable::kLevelCount) {
+        error = "--level needs a level number from 1 to " + std::to_string(pf::LevelTable::kLevelCount);
         return false;
       }
     } else if (arg == "--hint") {
@@ -143,6 +149,34 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
+// A cuts file is a few lines of text; anything past kMaxCutsBytes is not one (a device such as
+// /dev/zero would be read without end).
+constexpr std::streamsize kMaxCutsBytes = 4 * 1024 * 1024;
+
+bool readCutsFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder, not a cuts file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(kMaxCutsBytes) + 1);
+  in.read(text.data(), kMaxCutsBytes + 1);
+  if (in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (static_cast<std::streamsize>(text.size()) > kMaxCutsBytes) {
+    error = "is larger than " + std::to_string(kMaxCutsBytes / (1024 * 1024)) + " MB; a cuts file is a few lines";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -161,6 +195,8 @@ int main(int argc, char** argv) {
   // Without --data: the installed data folder next to the executable.
   eng::FileUtils::getInstance()->setAppFolderName(PF_APP_FOLDER);
   if (pf::sim::wantsVerify(argc, argv)) return pf::sim::verifyMain(argc, argv);
+  if (pf::sim::wantsTransformHashes(argc, argv)) return pf::sim::transformHashesMain(argc, argv);
+  if (pf::sim::wantsSoak(argc, argv)) return pf::sim::soakMain(argc, argv);
   Options options;
   std::string error;
   if (!parseArgs(argc, argv, options, error)) {
@@ -169,14 +205,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.cutsFile.empty()) {
-    std::ifstream in(options.cutsFile);
-    if (!in) {
-      std::fprintf(stderr, "plankfall-sim: cannot read %s\n", options.cutsFile.c_str());
+    std::string text;
+    if (!readCutsFile(options.cutsFile, text, error)) {
+      std::fprintf(stderr, "plankfall-sim: %s: %s\n", options.cutsFile.c_str(), error.c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!pf::sim::parseCuts(text.str(), options.cuts, error)) {
+    if (!pf::sim::parseCuts(text, options.cuts, error)) {
       std::fprintf(stderr, "plankfall-sim: %s: %s\n", options.cutsFile.c_str(), error.c_str());
       return 2;
     }
@@ -203,26 +237,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::vector<pf::sim::Cut> cuts = options.hint ? pf::sim::hintCutsOf(*driver.game()) : options.cuts;
-    // A frame, tapping through the first-level tutorial's pause as a player would.
-    auto stepOne = [&driver] {
-      driver.step(1);
-      const HelloWorld* g = driver.game();
-      if (g != nullptr && g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) &&
-          HelloWorld::getTimeStamp() == 0.0f)
-        driver.tap({320.0f, 120.0f});
-    };
-    auto runUntilRest = [&] {
-      if (driver.frames() < options.maxFrames && !driver.decided()) stepOne();
-      while (driver.frames() < options.maxFrames && !driver.decided() && !driver.atRest()) stepOne();
-    };
-    for (const pf::sim::Cut& cut : cuts) {
-      runUntilRest();
-      if (driver.decided() || driver.frames() >= options.maxFrames) break;
-      driver.performCut(cut);
-    }
-    runUntilRest();
-    // Out of cuts on a resting board is decided by the game itself a frame later.
-    if (!driver.decided() && driver.frames() < options.maxFrames) stepOne();
+    pf::sim::playCuts(driver, cuts, options.maxFrames);
     std::printf("%s\n", pf::sim::reportJson(*driver.game(), driver.frames()).c_str());
   }
   return 0;

@@ -1,11 +1,14 @@
 #include "apps/plankfall/PlayFlow.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "services/GameEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "app/BridgeSetup.h"
@@ -13,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "level/LevelReader.h"
 #include "overlays/OverlayKit.h"
 #include "overlays/RegisterOverlays.h"
 #include "screens/results/RegisterResultScreens.h"
@@ -22,6 +26,7 @@
 #include "screens/front/MenuScene.h"
 #include "screens/front/ZoneScene.h"
 #include "screens/front/FrontKit.h"
+#include "gameplay/LevelTable.h"
 #include "services/ZVInApp.h"
 
 namespace pf::play {
@@ -92,8 +97,11 @@ bool parseFloats(const std::string& text, std::vector<float>& out) {
     const std::string part =
         text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     char* end = nullptr;
+    errno = 0;
     const float v = std::strtof(part.c_str(), &end);
-    if (part.empty() || *end != '\0') return false;
+    // As the simulator's cuts: finite single-precision numbers only ("inf", "nan" and 1e39
+    // would reach the touch input and the ray cast).
+    if (part.empty() || *end != '\0' || !std::isfinite(v) || errno == ERANGE) return false;
     out.push_back(v);
     if (comma == std::string::npos) return true;
     start = comma + 1;
@@ -135,8 +143,9 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
     const std::string& value = args[++i];
     if (arg == "--level") {
       options.levelGiven = true;
-      if (!parseInt(value, options.level) || options.level < 1) {
-        error = "--level needs a level number, got " + value;
+      if (!parseInt(value, options.level) || options.level < 1 || options.level > pf::LevelTable::kLevelCount) {
+        error = "--level needs a level number from 1 to " + std::to_string(pf::LevelTable::kLevelCount) +
+                ", got " + value;
         return false;
       }
     } else {
@@ -181,8 +190,23 @@ void PlayApp::applicationWillStart() {
   HelloWorld::PrefetchAssets();
 }
 
+bool PlayApp::applicationDidFinishLaunching() {
+  const bool launched = PlankfallApp::applicationDidFinishLaunching();
+  return launched && !m_noLevel;
+}
+
 eng::Scene* PlayApp::createFirstScene() {
-  if (!m_options.levelGiven) return LogoScene::scene();
+  if (!m_options.levelGiven) {
+    // The menus work without levels, but there would be nothing to play.
+    if (LevelReader::create("Test_Levels", 1) == nullptr) {
+      eng::logError("PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
+                    "(build the data folder, or pass --data DIR)",
+                    eng::FileUtils::getInstance()->getDataRoot().c_str());
+      m_noLevel = true;
+      return nullptr;
+    }
+    return LogoScene::scene();
+  }
   // Straight into a level: the logo screen's start-up work at once, without its pictures.
   LogoScene::runStartUpAtOnce();
   const int first = m_options.level;
@@ -192,6 +216,14 @@ eng::Scene* PlayApp::createFirstScene() {
     eng::logError("PlayFlow: level %d cannot be opened; opening level 1", first);
     HelloWorld::setLevel(1);
     scene = HelloWorld::scene();
+  }
+  if (scene == nullptr) {
+    // Nothing to play: say so and stop, rather than show an empty window.
+    eng::logError("PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
+                  "(build the data folder, or pass --data DIR)",
+                  eng::FileUtils::getInstance()->getDataRoot().c_str());
+    m_noLevel = true;
+    return nullptr;
   }
   front::applySideFill(HelloWorld::getThemeData());
   if (!m_options.swipes.empty()) {

@@ -42,6 +42,10 @@ class PlayApp : public PlankfallApp {
   explicit PlayApp(PlayOptions options);
   ~PlayApp() override;
 
+  // False when no level can be opened (the data folder has no readable level 1): the host then
+  // exits with an error instead of showing an empty window.
+  bool applicationDidFinishLaunching() override;
+
  protected:
   // The fonts' and the backgrounds' pictures decode while the host makes the window.
   void applicationWillStart() override;
@@ -49,6 +53,7 @@ class PlayApp : public PlankfallApp {
 
  private:
   PlayOptions m_options;
+  bool m_noLevel = false;
 };
 
 }  // namespace pf::play

@@ -95,8 +95,14 @@ bool DesktopHost::configure() {
   const std::string prefix = messagePrefix(m_app);
   if (m_options.verbose) setLogVerbose(true);
   if (!m_options.dataDir.empty()) {
-    if (!std::filesystem::is_directory(m_options.dataDir)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(m_options.dataDir, ec)) {
       std::fprintf(stderr, "%s: data folder %s does not exist\n", prefix.c_str(), m_options.dataDir.c_str());
+      return false;
+    }
+    if (!std::filesystem::is_directory(m_options.dataDir, ec)) {
+      std::fprintf(stderr, "%s: --data %s is not a folder (give the packaged data folder)\n", prefix.c_str(),
+                   m_options.dataDir.c_str());
       return false;
     }
     FileUtils::getInstance()->setDataRoot(m_options.dataDir);
@@ -126,6 +132,7 @@ bool DesktopHost::openWindow(const char* title) {
   m_sdlVideo = true;
   // Without a display SDL falls back to drawing offscreen: an endless run nobody can see or stop.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  m_offscreen = driver == "offscreen" || driver == "dummy";
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if (!m_options.headless && m_options.frames == 0 && (!asked || !*asked) &&
       (driver == "offscreen" || driver == "dummy")) {
@@ -528,6 +535,9 @@ void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
     director->mainLoop();
   }
   if (m_window && !keepFrame) SDL_GL_SwapWindow(m_window);
+  // The offscreen driver's surface is a pbuffer, whose swap does nothing: without a flush Mesa
+  // queues every frame's commands and uploads, and a headless run grows without end.
+  if (m_offscreen) glFlush();
 }
 
 namespace {

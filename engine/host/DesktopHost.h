@@ -94,6 +94,7 @@ class DesktopHost {
   void* m_context = nullptr;
   Application* m_app = nullptr;
   bool m_sdlVideo = false;
+  bool m_offscreen = false;
   bool m_quit = false;
   bool m_background = false;
   bool m_minimized = false;

@@ -12,6 +12,23 @@ bool isBolt(b2Body* body) {
          body->GetFixtureList()->IsSensor();
 }
 
+// A moving piece under 0.01 m² (about 10 square points, a sliver off a corner) is not welded
+// or pinned: its inertia is so small against the joint's lever arm, metres long, that the
+// single-precision joint solve throws it to 1e12 m and then turns every body it touches to NaN.
+// The smallest piece the levels' hint cuts weld is about 1 m².
+constexpr double kMinJointArea = 0.01;
+
+bool isSliver(b2Body* body) {
+  if (body->GetType() != b2_dynamicBody) return false;
+  double area = 0.0;
+  for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    b2MassData mass;
+    f->GetShape()->ComputeMass(&mass, 1.0f);
+    area += mass.mass;
+  }
+  return area < kMinJointArea;
+}
+
 }  // namespace
 
 GameBoard::~GameBoard() {
@@ -52,6 +69,7 @@ void GameBoard::createQueuedJoints() {
   // Box2D cannot make joints inside a contact call-back: they are made one frame later.
   for (size_t i = 0; i < weldA.size() && i < weldB.size(); ++i) {
     if (weldA[i] == nullptr || weldB[i] == nullptr) continue;
+    if (isSliver(weldA[i]) || isSliver(weldB[i])) continue;
     b2WeldJointDef weld;
     weld.Initialize(weldA[i], weldB[i], weldA[i]->GetPosition());
     physics->CreateJoint(&weld);
@@ -60,6 +78,7 @@ void GameBoard::createQueuedJoints() {
   weldB.clear();
   for (size_t i = 0; i < pinA.size() && i < pinB.size(); ++i) {
     if (pinA[i] == nullptr || pinB[i] == nullptr) continue;
+    if (isSliver(pinA[i]) || isSliver(pinB[i])) continue;
     b2RevoluteJointDef pin;
     pin.Initialize(pinA[i], pinB[i], pinA[i]->GetPosition());
     physics->CreateJoint(&pin);

@@ -32,8 +32,10 @@ void placeAt(eng::Node* node, const eng::Vec2& position) {
 
 // --- slicing -------------------------------------------------------------------------------------
 
+// The cut is clipped to the board and one board's size around it (bodies above the screen
+// still fall in): every cut a finger can make stays as it is, far-away ends are cut short.
 void HelloWorld::castCut(const eng::Vec2& a, const eng::Vec2& b) {
-  if (b2World* world = getWorld()) slicer->castCut(*world, a, b);
+  if (b2World* world = getWorld()) slicer->castCut(*world, a, b, windowSize * -1.0f, windowSize * 2.0f);
 }
 
 void HelloWorld::ResetAllCutPoints() {

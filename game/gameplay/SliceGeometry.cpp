@@ -119,6 +119,45 @@ bool isGraze(const b2Vec2* vertices, int count, b2Vec2 centroid, b2Vec2 entry, b
   return false;
 }
 
+bool clipSegment(b2Vec2& a, b2Vec2& b, b2Vec2 lower, b2Vec2 upper) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  double ends[2][2] = {{a.x, a.y}, {b.x, b.y}};
+  bool moved[2] = {false, false};
+  auto outcode = [&](const double* q) {
+    int code = 0;
+    if (q[0] < lower.x) code |= 1;
+    if (q[0] > upper.x) code |= 2;
+    if (q[1] < lower.y) code |= 4;
+    if (q[1] > upper.y) code |= 8;
+    return code;
+  };
+  // An end outside moves onto the edge it crosses, measured from the other end: from the far
+  // end itself, a point 1e38 away, nothing near the board would survive the rounding.
+  for (int round = 0; round < 8; ++round) {
+    const int first = outcode(ends[0]), second = outcode(ends[1]);
+    if ((first | second) == 0) break;
+    if ((first & second) != 0) return false;
+    const int i = first != 0 ? 0 : 1;
+    const int code = i == 0 ? first : second;
+    double* q = ends[i];
+    const double* o = ends[1 - i];
+    if (code & (4 | 8)) {
+      const double y = (code & 8) ? upper.y : lower.y;
+      q[0] = o[0] + (y - o[1]) * (q[0] - o[0]) / (q[1] - o[1]);
+      q[1] = y;
+    } else {
+      const double x = (code & 2) ? upper.x : lower.x;
+      q[1] = o[1] + (x - o[0]) * (q[1] - o[1]) / (q[0] - o[0]);
+      q[0] = x;
+    }
+    moved[i] = true;
+  }
+  if ((outcode(ends[0]) | outcode(ends[1])) != 0) return false;
+  if (moved[0]) a = b2Vec2(static_cast<float>(ends[0][0]), static_cast<float>(ends[0][1]));
+  if (moved[1]) b = b2Vec2(static_cast<float>(ends[1][0]), static_cast<float>(ends[1][1]));
+  return true;
+}
+
 b2Vec2 toBodyLocal(b2Vec2 point, b2Vec2 position, float angle) {
   const float s = std::sin(angle);
   const float c = std::cos(angle);

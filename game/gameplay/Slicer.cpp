@@ -28,9 +28,12 @@ bool isSoundPiece(const std::vector<b2Vec2>& points) {
 Slicer::Slicer() : raycast(std::make_unique<RaycastCallback>()) {}
 Slicer::~Slicer() = default;
 
-void Slicer::castCut(b2World& world, const eng::Vec2& a, const eng::Vec2& b) {
-  const b2Vec2 p1(a.x / pf::kPointsPerMeter, a.y / pf::kPointsPerMeter);
-  const b2Vec2 p2(b.x / pf::kPointsPerMeter, b.y / pf::kPointsPerMeter);
+void Slicer::castCut(b2World& world, const eng::Vec2& a, const eng::Vec2& b, const eng::Vec2& lower,
+                     const eng::Vec2& upper) {
+  b2Vec2 from(a.x, a.y), to(b.x, b.y);
+  if (!pf::slicing::clipSegment(from, to, b2Vec2(lower.x, lower.y), b2Vec2(upper.x, upper.y))) return;
+  const b2Vec2 p1(from.x / pf::kPointsPerMeter, from.y / pf::kPointsPerMeter);
+  const b2Vec2 p2(to.x / pf::kPointsPerMeter, to.y / pf::kPointsPerMeter);
   if (p1 == p2) return;
   world.RayCast(raycast.get(), p1, p2);
   world.RayCast(raycast.get(), p2, p1);

@@ -24,8 +24,10 @@ class Slicer {
   Slicer();
   ~Slicer();
 
-  // Casts the cut from a to b (points) forward and backward.
-  void castCut(b2World& world, const eng::Vec2& a, const eng::Vec2& b);
+  // Casts the cut from a to b (points) forward and backward, clipped to the rectangle
+  // [lower, upper] (points) first; a cut that misses the rectangle casts nothing.
+  void castCut(b2World& world, const eng::Vec2& a, const eng::Vec2& b, const eng::Vec2& lower,
+               const eng::Vec2& upper);
   // The bodies the last cast went through that may be cut: targets, risky and neutral
   // boxes, anything but triggers and conveyor wheels under the power cut.
   std::vector<PolygonSprite*> slicedSprites(b2World& world, bool powerCut) const;

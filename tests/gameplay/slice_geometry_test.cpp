@@ -147,6 +147,42 @@ TEST(IsGraze, ChordAlongOneEdgeIsAGraze) {
   EXPECT_FALSE(pf::slicing::isGraze(box, 4, centroid, b2Vec2(0.2f, 0), b2Vec2(0, 0.2f)));
 }
 
+// The board is x 0..640, y 0..960 here.
+TEST(ClipSegment, KeepsEndsInsideAndMovesFarEndsOntoTheEdge) {
+  const b2Vec2 lower(0.0f, 0.0f), upper(640.0f, 960.0f);
+  const float inf = INFINITY;
+  struct Case {
+    const char* name;
+    b2Vec2 a, b;
+    bool kept;
+    b2Vec2 clippedA, clippedB;
+  };
+  const Case cases[] = {
+      {"inside stays bit for bit", {10.1f, 20.3f}, {600.7f, 900.9f}, true, {10.1f, 20.3f}, {600.7f, 900.9f}},
+      {"far end above", {318.0f + 5e36f, 3e38f}, {318.0f, 60.0f}, true, {333.0f, 960.0f}, {318.0f, 60.0f}},
+      {"both ends far", {1e38f, 480.0f}, {-1e38f, 480.0f}, true, {640.0f, 480.0f}, {0.0f, 480.0f}},
+      {"through a corner region", {-100.0f, 1060.0f}, {100.0f, 860.0f}, true, {0.0f, 960.0f}, {100.0f, 860.0f}},
+      {"misses beside the board", {-10.0f, -100.0f}, {-10.0f, 2000.0f}, false, {}, {}},
+      {"misses past a corner", {-100.0f, 900.0f}, {100.0f, 1100.0f}, false, {}, {}},
+      {"not finite", {inf, 10.0f}, {10.0f, 10.0f}, false, {}, {}},
+      {"not a number", {NAN, 10.0f}, {10.0f, 10.0f}, false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b2Vec2 a = c.a, b = c.b;
+    ASSERT_EQ(pf::slicing::clipSegment(a, b, lower, upper), c.kept);
+    if (!c.kept) continue;
+    EXPECT_NEAR(a.x, c.clippedA.x, 1e-3f);
+    EXPECT_NEAR(a.y, c.clippedA.y, 1e-3f);
+    EXPECT_NEAR(b.x, c.clippedB.x, 1e-3f);
+    EXPECT_NEAR(b.y, c.clippedB.y, 1e-3f);
+  }
+  b2Vec2 a(10.1f, 20.3f), b(900.0f, 20.3f);
+  ASSERT_TRUE(pf::slicing::clipSegment(a, b, lower, upper));
+  EXPECT_EQ(a.x, 10.1f);  // the end inside is not recomputed
+  EXPECT_EQ(b.x, 640.0f);
+}
+
 TEST(ToBodyLocal, UndoesTheBodyTransform) {
   const b2Vec2 position(3, 4);
   const float angle = 0.7f;

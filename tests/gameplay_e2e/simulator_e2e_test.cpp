@@ -107,6 +107,52 @@ TEST_F(SimulatorTest, BadInputIsRefusedWithAStatus) {
   std::ofstream(cutsPath) << "1 2 3 4\n1 2 three 4\n";
   EXPECT_EQ(runSim(dataArg() + " --level 2 --cuts " + cutsPath).status, 2);
   EXPECT_EQ(runSim(dataArg() + " --level 2 --cuts /nonexistent/cuts.txt").status, 2);
+  for (const char* bad : {" --level 0", " --level 91", " --level 2 --cut inf,2,3,4", " --level 2 --cut 1,nan,3,4",
+                          " --level 2 --cut 1,2,1e39,4", " --level 2 --cuts /dev/zero"}) {
+    EXPECT_EQ(runSim(dataArg() + bad).status, 2) << bad;
+  }
+  // A folder is no cuts file (it once read as no cuts at all).
+  const SimRun folder = runSim(dataArg() + " --level 2 --cuts " + data.path().string());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.out, "");
+}
+
+// The determinism table: written by one run, it holds on the next; a table that disagrees, or
+// lists a level that is not there, fails the check, and a level missing from the table is named.
+TEST_F(SimulatorTest, TheTransformTableHoldsRunToRunAndCatchesADifference) {
+  const SimRun table = runSim(dataArg() + " --transform-hashes --levels 2");
+  ASSERT_EQ(table.status, 0) << table.out;
+  // Without --levels every level present is listed, past the gap where level 1 would be.
+  EXPECT_EQ(runSim(dataArg() + " --transform-hashes").out, table.out);
+  const size_t line = table.out.find("\n2 ");
+  ASSERT_NE(line, std::string::npos) << table.out;
+  const std::string hash = table.out.substr(line + 3, 16);
+  auto check = [&](const std::string& text) {
+    const std::string path = (data.path() / "table.txt").string();
+    std::ofstream(path) << text;
+    return runSim(dataArg() + " --check-transform-hashes " + path);
+  };
+  const SimRun same = check(table.out);
+  EXPECT_EQ(same.status, 0) << same.out;
+  EXPECT_NE(same.out.find("1 levels as in the table, 0 different"), std::string::npos) << same.out;
+
+  std::string changed = hash;
+  changed[15] = changed[15] == '0' ? '1' : '0';
+  const SimRun different = check("2 " + changed + "\n");
+  EXPECT_EQ(different.status, 1);
+  EXPECT_NE(different.out.find("level 2: " + hash), std::string::npos) << different.out;
+
+  EXPECT_EQ(check("2 " + hash + "\n3 " + hash + "\n").status, 1);  // level 3 is not there
+  EXPECT_EQ(check("2 nothex\n").status, 2);
+
+  // A level added since the table was written is named and left unchecked.
+  pf::test::LevelBuilder more;
+  more.platform(more.rectClip(40, 20), -20, 100);
+  std::string error;
+  ASSERT_TRUE(more.write(data.path(), 1, &error)) << error;
+  const SimRun added = check("2 " + hash + "\n");
+  EXPECT_EQ(added.status, 0) << added.out;
+  EXPECT_NE(added.out.find("not in the table (not checked): 1"), std::string::npos) << added.out;
 }
 
 }  // namespace

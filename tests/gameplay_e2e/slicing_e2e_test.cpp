@@ -3,9 +3,11 @@
 
 #include "tests/gameplay_e2e/GameTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
+#include "apps/plankfall-sim/Soak.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/textures/Image.h"
@@ -61,6 +63,41 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   EXPECT_NEAR(pieces, area, 1.0);
   // The platform was crossed as well, but platforms are not cut.
   EXPECT_EQ(countPieces(kPlatform), 0);
+}
+
+// A swipe whose ends lie far off the board cuts as its part on the board does: single-precision
+// ray casts along a segment 1e38 points long once placed the hits anywhere, and the pieces
+// invented area (a negative fallen share).
+TEST_F(GameTest, ASwipeWithFarAwayEndsCutsLikeItsPartOnTheBoard) {
+  struct Case {
+    const char* name;
+    eng::Vec2 from, to;
+  };
+  const Case cases[] = {
+      {"far start above", {318.0f + 5e36f, 3e38f}, {318.0f, 60.0f}},
+      {"both ends far to the sides", {1e38f, 175.0f}, {-1e38f, 170.0f}},
+      {"far end below", {318.0f, 300.0f}, {322.0f + 4e35f, -2.4e37f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(boxOnPlatform(), 2);
+    driver->runUntilRest(600);
+    driver->swipe(c.from, c.to);
+    driver->step(1);
+    ASSERT_EQ(countPieces(kTarget), 2);
+    double area = 0.0;
+    for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+      auto* sprite = spriteOf(b);
+      if (sprite == nullptr || sprite->getColor() != kTarget) continue;
+      area += sprite->getArea();
+      // Each piece is a part of the 100 x 100 box at x 270..370, y 120..220.
+      const b2Vec2 at = b->GetWorldCenter();
+      EXPECT_NEAR(at.x * pf::kPointsPerMeter, 320.0f, 50.0f);
+      EXPECT_NEAR(at.y * pf::kPointsPerMeter, 170.0f, 50.0f);
+    }
+    EXPECT_NEAR(area, 10000.0, 1.0);
+    EXPECT_LE(game()->getAreaOnBoard(), game()->getTotalArea() + 1.0);
+  }
 }
 
 TEST_F(GameTest, OneSwipeAcrossTwoBoxesSpendsOneCut) {
@@ -237,6 +274,38 @@ TEST_F(GameTest, StickyWeldsAndBoltPinsFormInTheFrameAfterTheContact) {
   EXPECT_EQ(revolutes, 2);
   // The bolted bar is drawn neutral whatever the file said.
   EXPECT_EQ(countPieces(pf::test::kNeutral), 1);
+}
+
+// A sliver cut off a box's corner falls onto a sticky platform and is not welded to it: its
+// inertia is tiny against the weld's lever arm (the weld is anchored at the platform's origin,
+// metres away), and the joint solve once flung it thousands of points off the board, and on
+// other boards to 1e12 m, turning the platform and everything touching it to NaN.
+TEST_F(GameTest, ASliverFallingOnAStickyPlatformIsNotWeldedAndNothingBlowsUp) {
+  for (const float leg : {1.0f, 2.0f, 3.0f}) {
+    SCOPED_TRACE(leg);
+    pf::test::LevelBuilder level;
+    level.platform(level.rectClip(400, 20), -200, 100, pf::code(pf::Property::Sticky));
+    level.platform(level.rectClip(200, 20), -200, 300);
+    level.box(level.rectClip(100, 100), -70, 320, kTarget);  // x 250..350, y 320..420
+    start(level, 2);
+    driver->runUntilRest(600);
+    // Across the overhanging lower right corner (350, 320), about `leg` points in along each edge.
+    const float c = 350.0f - leg - 320.0f;
+    driver->swipe({330.0f, 330.0f - c}, {370.0f, 370.0f - c});
+    ASSERT_EQ(countPieces(kTarget), 2);
+    for (int frame = 0; frame < 300; ++frame) {
+      driver->step(1);
+      std::string broken;
+      ASSERT_TRUE(pf::sim::checkWorld(*game(), broken)) << "frame " << frame << ": " << broken;
+      for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        const b2Vec2 at = b->GetWorldCenter();
+        ASSERT_LT(std::abs(at.x * pf::kPointsPerMeter - 320.0f), 600.0f) << "frame " << frame;
+        ASSERT_LT(at.y * pf::kPointsPerMeter, 1000.0f) << "frame " << frame;
+      }
+    }
+    EXPECT_EQ(countPieces(kTarget), 2);
+  }
 }
 
 TEST_F(GameTest, CuttingABoltedBarBetweenItsBoltsHangsEachPieceOnOneBolt) {

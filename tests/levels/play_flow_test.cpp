@@ -2,7 +2,11 @@
 // the level-failed screen, after the game's one-second hand-over.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,7 +134,9 @@ TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
   EXPECT_EQ(options.swipes[1].frames, 20);
 
   for (const char* bad : {"--level", "--level 0", "--level x", "--swipe 0:1,2,3,4", "--swipe 5:1,2,3",
-                          "--swipe 5:1,2,3,4:0", "--swipe 5", "--swipe 5:1,2,3,4,5"}) {
+                          "--swipe 5:1,2,3,4:0", "--swipe 5", "--swipe 5:1,2,3,4,5", "--level 91",
+                          "--swipe 5:inf,2,3,4", "--swipe 5:1,nan,3,4", "--swipe 5:1,2,1e39,4",
+                          "--swipe 5:1,2,3,-INFINITY"}) {
     std::vector<std::string> words;
     std::string w = bad;
     for (size_t start = 0, space; start <= w.size(); start = space + 1) {
@@ -140,6 +146,41 @@ TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
     }
     pf::play::PlayOptions o;
     EXPECT_FALSE(pf::play::takePlayArguments(words, o, error)) << bad;
+  }
+}
+
+// The desktop game as a player starts it, headless, on data folders it cannot play: it says what
+// is wrong and exits with an error (it once showed an empty window, and exited 0 headless).
+TEST(GameStart, ADataFolderItCannotPlayStopsItWithAMessage) {
+  pf::test::TempDir root("pf_game_start");
+  const std::filesystem::path empty = root.path() / "empty";
+  const std::filesystem::path damaged = root.path() / "damaged";
+  const std::filesystem::path file = root.path() / "data.txt";
+  std::filesystem::create_directories(empty);
+  std::filesystem::create_directories(damaged / "Test_Levels" / "Level1");
+  std::ofstream(damaged / "Test_Levels" / "Level1" / "ZVLevel") << "not a level";
+  std::ofstream(file) << "x";
+  struct Case {
+    std::filesystem::path data;
+    const char* message;
+  };
+  for (const Case& c : {Case{empty, "level 1 cannot be read from the data folder"},
+                        Case{damaged, "level 1 cannot be read from the data folder"},
+                        Case{file, "is not a folder"}}) {
+    SCOPED_TRACE(c.data.string());
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PF_GAME_PATH) +
+                                " --headless --mute --frames 30 --save-dir " + (root.path() / "save").string() +
+                                " --data " + c.data.string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_NE(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
   }
 }
 
