@@ -12,7 +12,6 @@ endforeach()
 add_library(pf_native SHARED
   ${CMAKE_CURRENT_LIST_DIR}/LibraryFlow.cpp
   ${CMAKE_SOURCE_DIR}/apps/plankfall/PlayFlow.cpp
-  ${CMAKE_SOURCE_DIR}/apps/plankfall/FirstLaunch.cpp
   ${CMAKE_SOURCE_DIR}/apps/plankfall/ScriptDriver.cpp
   # Every object of the entry points and the bridge, also those nobody inside the library
   # references (the exported functions, the calls the harness makes).

@@ -1,8 +1,7 @@
 # The desktop game, build/apps/plankfall. Included from apps/CMakeLists.txt: this folder has no
 # CMakeLists.txt of its own, so the build tree has no folder of that name in the executable's way.
 # pf_play: the desktop play flow, on top of the game (its tests link it too).
-add_library(pf_play STATIC ${CMAKE_CURRENT_LIST_DIR}/PlayFlow.cpp ${CMAKE_CURRENT_LIST_DIR}/FirstLaunch.cpp
-                          ${CMAKE_CURRENT_LIST_DIR}/ScriptDriver.cpp)
+add_library(pf_play STATIC ${CMAKE_CURRENT_LIST_DIR}/PlayFlow.cpp ${CMAKE_CURRENT_LIST_DIR}/ScriptDriver.cpp)
 target_include_directories(pf_play PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(pf_play PUBLIC pf_game pf_engine PRIVATE pf_options)
 

@@ -12,7 +12,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "app/BridgeSetup.h"
-#include "apps/plankfall/FirstLaunch.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/plankfall/FirstLaunch.h"
 #include "engine/scene/Menu.h"
 #include "gameplay/GameHud.h"
 #include "gameplay/HelloWorldProbe.h"
@@ -268,23 +267,6 @@ TEST_F(OverlayTest, WithoutABoxFirstTheFirstLevelShowsNoHand) {
   // The level still plays: a cut splits the box and moves the tutorial on.
   cutMiddle();
   EXPECT_EQ(game()->getRemainingCuts(), game()->getCutBudget() - 1);
-}
-
-TEST_F(OverlayTest, TheDesktopStartWritesTheFirstLaunchValuesOnce) {
-  auto* store = eng::UserDefault::getInstance();
-  EXPECT_TRUE(pf::play::applyStartupSettings(*store));
-  EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), 1000);
-  for (const char* key : {"HintCount", "ExtraSliceCount", "PowerCutCount", "DataBaseUpdate", "IsShowRateMe"})
-    EXPECT_EQ(store->getIntegerForKey(key), 1) << key;
-  for (const char* key : {"music", "sound", "IsUnlockedLevels0", "IsUnlockedLevels1", "1IsAlwaysOpen", "ISFirstLaunch"})
-    EXPECT_TRUE(store->getBoolForKey(key)) << key;
-  EXPECT_FALSE(store->getBoolForKey("2IsAlwaysOpen"));
-  // A later start keeps the player's balance and switches.
-  store->setIntegerForKey("TotalCoinsEarned", 250);
-  store->setBoolForKey("music", false);
-  EXPECT_FALSE(pf::play::applyStartupSettings(*store));
-  EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), 250);
-  EXPECT_FALSE(store->getBoolForKey("music"));
 }
 
 }  // namespace
