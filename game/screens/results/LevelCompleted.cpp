@@ -1,6 +1,7 @@
 #include "screens/results/LevelCompleted.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "services/GameEngine.h"
@@ -224,11 +225,11 @@ void LevelCompleted::Show(bool) {
   const int m = n >= results::kLastLevel ? results::kLastLevel : n + 1;
   HelloWorld::setLevel(m);
   if (!results::readBool("IsUnlockedLevels", m)) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(m).c_str());
-  {
-    eng::UserDefault::Batch batch;
-    results::writeBool("IsUnlockedLevels", m, true);
-    eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", m);
-  }
+  // The unlock and the win's marks land together; the payout below is a batch of its own.
+  std::optional<eng::UserDefault::Batch> batch;
+  batch.emplace();
+  results::writeBool("IsUnlockedLevels", m, true);
+  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", m);
 
   const int k = Utils::GetLevelKeyNumber(n);
   stars = results::readInt("Current_Stars", k);
@@ -276,6 +277,7 @@ void LevelCompleted::Show(bool) {
   } else if (stars == 1) {
     show(oneStarBanner, true);
   }
+  batch.reset();
   starsPaid = PayStars(k);
   balanceAfter = ZVInApp::getinstance()->getTotalCoinsEarned();
 
