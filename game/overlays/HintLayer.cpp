@@ -180,9 +180,14 @@ void HintLayer::arrive(int item) {
   inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - p->price);
   inApp->UpdateTotalCoins();
   eng::UserDefault* store = eng::UserDefault::getInstance();
-  store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
-  const int count = store->getIntegerForKey(p->countKey) + kPackSize;
-  store->setIntegerForKey(p->countKey, count);
+  int count = 0;
+  {
+    // The price and the pack land together, or neither does.
+    eng::UserDefault::Batch batch;
+    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    count = store->getIntegerForKey(p->countKey) + kPackSize;
+    store->setIntegerForKey(p->countKey, count);
+  }
   store->flush();
   GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
   ZVLabelFont* label = item == kPowerCutPack    ? PowerUpLayer::pCoinsForPowerCut

@@ -227,14 +227,18 @@ void PauseLayer::SkeepLevelCallback(eng::Ref* item) {
   inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - kSkipPrice);
   inApp->UpdateTotalCoins();
   eng::UserDefault* store = eng::UserDefault::getInstance();
-  store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+  {
+    // The charge and the unlock it pays for land together, or neither does.
+    eng::UserDefault::Batch batch;
+    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    store->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", level + 1).c_str(), true);
+    store->setIntegerForKey("Unlocked_Zone", level + 1);
+  }
+  store->flush();
   leave();
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
   overlay::checkForPowerUp(gameLayer);
-  store->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", level + 1).c_str(), true);
-  store->setIntegerForKey("Unlocked_Zone", level + 1);
-  store->flush();
   if (gameLayerParts().reportHighestUnlockedLevel) gameLayerParts().reportHighestUnlockedLevel(level + 1);
 }
 

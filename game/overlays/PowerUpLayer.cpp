@@ -335,10 +335,13 @@ void PowerUpLayer::common(int type) {
 
 void PowerUpLayer::grantedUse(int type) {
   const Info* i = info(type);
-  store()->setIntegerForKey(i->countKey, store()->getIntegerForKey(i->countKey) - 1);
-  // The introduction is over once the player has used the power-up: from now on the
-  // panel's enabling follows the game (SetPowerUpEnabled).
-  store()->setBoolForKey(i->freeKey, true);
+  {
+    eng::UserDefault::Batch batch;
+    store()->setIntegerForKey(i->countKey, store()->getIntegerForKey(i->countKey) - 1);
+    // The introduction is over once the player has used the power-up: from now on the
+    // panel's enabling follows the game (SetPowerUpEnabled).
+    store()->setBoolForKey(i->freeKey, true);
+  }
   store()->flush();
   showCount(type);
 }

@@ -24,11 +24,7 @@ constexpr int kLastLevel = 90;
 constexpr int kZones = 6;
 
 // The first-launch writes of one step (none for the steps that only count or show).
-void writeFirstLaunchStep(int step, bool& firstLaunchDone) {
-  if (firstLaunchDone) {
-    if (step == 3) ZVInApp::getinstance()->LoadUserDefaults();
-    return;
-  }
+void writeFirstLaunchKeys(int step, bool& firstLaunchDone) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
   switch (step) {
     case 0: {
@@ -65,11 +61,24 @@ void writeFirstLaunchStep(int step, bool& firstLaunchDone) {
       store->setBoolForKey("IS_FREE_EXTRASLICE_POWER_CONSUMED", false);
       store->setBoolForKey("IS_FREE_POWERCUT_POWER_CONSUMED", false);
       store->setBoolForKey("IS_FREE_SKIP_POWER_CONSUMED", false);
-      store->flush();
       break;
     default:
       break;
   }
+}
+
+void writeFirstLaunchStep(int step, bool& firstLaunchDone) {
+  if (firstLaunchDone) {
+    if (step == 3) ZVInApp::getinstance()->LoadUserDefaults();
+    return;
+  }
+  {
+    // Each step's keys land together; "ISFirstLaunch" comes last, so a launch killed
+    // part way runs the whole block again.
+    eng::UserDefault::Batch batch;
+    writeFirstLaunchKeys(step, firstLaunchDone);
+  }
+  if (step == 5) eng::UserDefault::getInstance()->flush();
 }
 
 }  // namespace
@@ -134,16 +143,23 @@ LogoScene::~LogoScene() {
 bool LogoScene::startUpChecks(bool tellJava) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
   if (store->getIntegerForKey("DataBaseUpdate") == 0) {
-    store->setIntegerForKey("DataBaseUpdate", 1);
-    store->setIntegerForKey("HintCount", 1);
-    store->setIntegerForKey("ExtraSliceCount", 1);
-    store->setIntegerForKey("PowerCutCount", 1);
+    {
+      // The marker lands with the starting counts, so a killed first start grants them again.
+      eng::UserDefault::Batch batch;
+      store->setIntegerForKey("DataBaseUpdate", 1);
+      store->setIntegerForKey("HintCount", 1);
+      store->setIntegerForKey("ExtraSliceCount", 1);
+      store->setIntegerForKey("PowerCutCount", 1);
+    }
     store->flush();
   }
   const bool done = store->getBoolForKey("ISFirstLaunch");
   if (tellJava) AdLayer::setCurrentLevel(0);
-  store->setBoolForKey("IsUnlockedLevels0", true);
-  store->setIntegerForKey("Unlocked_Zone", 0);
+  {
+    eng::UserDefault::Batch batch;
+    store->setBoolForKey("IsUnlockedLevels0", true);
+    store->setIntegerForKey("Unlocked_Zone", 0);
+  }
   getMaxUnlockedLevel();
   return done;
 }

@@ -1,6 +1,7 @@
 #include "screens/results/LevelCompleted.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "services/GameEngine.h"
@@ -182,16 +183,21 @@ int LevelCompleted::PayStars(int key) {
   const int paid = results::readInt("PrStarsOnLvl", key);
   const int best = results::readInt("Stars", key);
   int pay = 0;
-  if (best >= 1 && best <= 3 && best > paid) {
-    // Marked paid before the coins are written: an interrupted payout can lose a
-    // star's coins to the next win of the level, but never pay it twice.
-    results::writeInt("PrStarsOnLvl", key, best);
-    pay = best - (paid > 0 ? paid : 0);
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  {
+    // The paid mark and the coins land together: a kill never pays a star twice nor loses it.
+    eng::UserDefault::Batch batch;
+    if (best >= 1 && best <= 3 && best > paid) {
+      results::writeInt("PrStarsOnLvl", key, best);
+      pay = best - (paid > 0 ? paid : 0);
+    }
+    inApp->setTotalStarsEarned(pay);
+    inApp->UpdateTotalCoins();
+    inApp->setTotalStarsEarned(0);
+    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
   }
-  inApp->setTotalStarsEarned(pay);
-  inApp->UpdateTotalCoins();
-  inApp->setTotalStarsEarned(0);
-  results::storeBalance(inApp->getTotalCoinsEarned());
+  store->flush();
+  GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
   return pay;
 }
 
@@ -219,6 +225,9 @@ void LevelCompleted::Show(bool) {
   const int m = n >= results::kLastLevel ? results::kLastLevel : n + 1;
   HelloWorld::setLevel(m);
   if (!results::readBool("IsUnlockedLevels", m)) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(m).c_str());
+  // The unlock and the win's marks land together; the payout below is a batch of its own.
+  std::optional<eng::UserDefault::Batch> batch;
+  batch.emplace();
   results::writeBool("IsUnlockedLevels", m, true);
   eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", m);
 
@@ -268,6 +277,7 @@ void LevelCompleted::Show(bool) {
   } else if (stars == 1) {
     show(oneStarBanner, true);
   }
+  batch.reset();
   starsPaid = PayStars(k);
   balanceAfter = ZVInApp::getinstance()->getTotalCoinsEarned();
 
@@ -401,19 +411,27 @@ void LevelCompleted::MenuCallback(eng::Ref* sender) {
 void LevelCompleted::nextLevelSteps() {
   const int n = completedLevel;
   pendingAction = kPendingNext;
-  if (n == results::kLastLevel) {
-    for (int zone = 1; zone <= 6; ++zone) results::writeBool("UnlockZone", zone, true);
-  }
   if (gameLayer != nullptr) gameLayer->CheckForAddingPowerUP();
   leaving = true;
   stopAllActions();
   MediaPlayer::StopAllEffects();
   MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
 
-  if (!eng::UserDefault::getInstance()->getBoolForKey("ISGameCompleted") && CheckForGameCompletion(n)) {
-    eng::UserDefault* store = eng::UserDefault::getInstance();
-    store->setBoolForKey("ISGameCompleted", true);
-    store->setBoolForKey("ShowGameCompletePopup", true);
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  bool gameCompleted = false;
+  {
+    // The open zones and the completion marks of the last win land together.
+    eng::UserDefault::Batch batch;
+    if (n == results::kLastLevel) {
+      for (int zone = 1; zone <= 6; ++zone) results::writeBool("UnlockZone", zone, true);
+    }
+    gameCompleted = !store->getBoolForKey("ISGameCompleted") && CheckForGameCompletion(n);
+    if (gameCompleted) {
+      store->setBoolForKey("ISGameCompleted", true);
+      store->setBoolForKey("ShowGameCompletePopup", true);
+    }
+  }
+  if (gameCompleted) {
     store->flush();
     menuPending = true;
     if (nextScene != nullptr) nextScene->release();

@@ -41,6 +41,12 @@ eng::Layer* subLayer(eng::Node* parent, int z, int tag) {
   parent->addChild(layer, z, tag);
   return layer;
 }
+
+// The unlock of a level reached by a skip or a watched video; the caller holds the batch.
+void writeUnlock(int level) {
+  results::writeBool("IsUnlockedLevels", level, true);
+  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", level);
+}
 }  // namespace
 
 LevelFailed* LevelFailed::create() {
@@ -293,19 +299,29 @@ void LevelFailed::SkeepLevelCallback(eng::Ref* item) {
   inApp->setTotalStarsEarned(0);
   inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - results::kSkipPrice);
   inApp->UpdateTotalCoins();
-  results::storeBalance(inApp->getTotalCoinsEarned());
+  eng::UserDefault* store = eng::UserDefault::getInstance();
+  {
+    // The charge and the unlock it pays for land together, or neither does.
+    eng::UserDefault::Batch batch;
+    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    writeUnlock(m);
+  }
+  store->flush();
+  GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
   leaveOverlay();
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   if (gameLayer != nullptr) gameLayer->CheckForPowerUP();
-  unlockCurrentLevel();
+  AdLayer::setCurrentLevel(m);
   AdLayer::sharedAdLayer()->SetAdListener(this);
   AdLayer::sharedAdLayer()->LoadAd();
 }
 
 void LevelFailed::unlockCurrentLevel() {
   const int level = HelloWorld::getLevel();
-  results::writeBool("IsUnlockedLevels", level, true);
-  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", level);
+  {
+    eng::UserDefault::Batch batch;
+    writeUnlock(level);
+  }
   eng::UserDefault::getInstance()->flush();
   AdLayer::setCurrentLevel(level);
 }
