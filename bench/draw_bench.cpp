@@ -82,6 +82,6 @@ void BM_GameDrawCalls(benchmark::State& state) {
   state.counters["with_hud"] = withHud;
   eng::Director::getInstance()->reset();
 }
-BENCHMARK(BM_GameDrawCalls)->DenseRange(1, 45)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameDrawCalls)->DenseRange(1, 90)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

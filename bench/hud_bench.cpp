@@ -71,6 +71,6 @@ void BM_GameplayFrameDrawCalls(benchmark::State& state) {
   state.counters["without_hud"] = eng::gl::drawCallsLastFrame();
   director->reset();
 }
-BENCHMARK(BM_GameplayFrameDrawCalls)->DenseRange(1, 15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameplayFrameDrawCalls)->DenseRange(1, 90)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "framework/zvhAsset.h"
 
+#include "engine/scene/Node.h"
 #include "framework/zvhAnim.h"
 #include "framework/OwnedSlots.h"
 #include "framework/zvhFrame.h"
@@ -50,4 +51,37 @@ void zvhAsset::StopAllAnims() {
   for (auto& anim : m_anims) {
     if (anim) anim->StopAnim();
   }
+}
+
+void deleteAsset(zvhAsset*& asset) {
+  if (asset == nullptr) return;
+  asset->StopAllAnims();
+  for (int i = 0; i < asset->getFrameCount(); ++i) {
+    zvhFrame* frame = asset->getZVHFrame(i);
+    if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
+  }
+  delete asset;
+  asset = nullptr;
+}
+
+void deleteAsset(std::unique_ptr<zvhAsset>& asset) {
+  zvhAsset* owned = asset.release();
+  deleteAsset(owned);
+}
+
+eng::Node* takeFrame(zvhAsset* asset, int index) {
+  if (asset == nullptr) return nullptr;
+  zvhFrame* frame = asset->getZVHFrame(index);
+  if (frame == nullptr || frame->getNode() == nullptr) return nullptr;
+  frame->UpdateNode(false);
+  eng::Node* node = frame->getNode();
+  node->removeFromParent();
+  node->setVisible(true);
+  return node;
+}
+
+eng::Node* cloneFrame(zvhAsset* asset, int index) {
+  if (asset == nullptr) return nullptr;
+  zvhFrame* frame = asset->getZVHFrame(index);
+  return frame != nullptr ? frame->getClonedNode(false) : nullptr;
 }

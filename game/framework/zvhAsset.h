@@ -12,6 +12,9 @@
 #include "framework/zvhFrame.h"
 
 class zvhAnim;
+namespace eng {
+class Node;
+}
 
 class zvhAsset {
  public:
@@ -39,3 +42,14 @@ class zvhAsset {
   std::vector<std::unique_ptr<zvhFrame>> m_frames;
   std::vector<eng::RefPtr<zvhAnim>> m_anims;  // one reference each
 };
+
+// Takes every frame node of the asset off the stage, stops its animations and frees it; the
+// pointer is left null. Null is a no-op.
+void deleteAsset(zvhAsset*& asset);
+void deleteAsset(std::unique_ptr<zvhAsset>& asset);
+
+// The node of frame `index`, brought up to date, off its parent and visible, for a screen to place;
+// null when the asset or the frame is missing.
+eng::Node* takeFrame(zvhAsset* asset, int index);
+// A fresh copy of frame `index`'s node (autoreleased); null when the asset or the frame is missing.
+eng::Node* cloneFrame(zvhAsset* asset, int index);

@@ -330,3 +330,15 @@ void zvhResourceManager::forgetAsset(const zvhAsset* asset) {
     it = it->second == asset ? m_assets.erase(it) : std::next(it);
   }
 }
+
+std::unique_ptr<zvhAsset> loadAssetOrLog(const char* who, const char* group, const char* path) {
+  std::unique_ptr<zvhAsset> asset = zvhResourceManager::getInstance()->LoadZVHAsset(group, path);
+  if (asset == nullptr) eng::logError("%s: asset %s%s does not load; its pictures are left out", who, group, path);
+  return asset;
+}
+
+zvhMenuGroup* loadMenuOrLog(const char* who, const char* group, const char* path) {
+  zvhMenuGroup* menu = zvhResourceManager::getInstance()->LoadZVHMenu(group, path);
+  if (menu == nullptr) eng::logError("%s: menu %s%s does not load; its buttons are left out", who, group, path);
+  return menu;
+}

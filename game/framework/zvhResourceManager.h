@@ -54,3 +54,8 @@ class zvhResourceManager {
   std::map<std::string, std::unique_ptr<zvhText>> m_texts;
   std::map<std::string, zvhAsset*> m_assets;  // not owned
 };
+
+// LoadZVHAsset and LoadZVHMenu for a screen: when the file does not load, one log line naming the
+// screen's part (`who`) says what is left out.
+std::unique_ptr<zvhAsset> loadAssetOrLog(const char* who, const char* group, const char* path);
+zvhMenuGroup* loadMenuOrLog(const char* who, const char* group, const char* path);

@@ -48,12 +48,6 @@ void showNode(eng::Node* node, bool visible) {
   if (node != nullptr) node->setVisible(visible);
 }
 
-eng::Node* cloneFrame(zvhAsset* asset, int index) {
-  if (asset == nullptr) return nullptr;
-  zvhFrame* frame = asset->getZVHFrame(index);
-  return frame != nullptr ? frame->getClonedNode(false) : nullptr;
-}
-
 // A menu item lays its images out from its lower-left corner.
 eng::Node* buttonImage(zvhAsset* asset, int index) {
   eng::Node* node = cloneFrame(asset, index);

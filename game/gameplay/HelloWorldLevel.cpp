@@ -145,6 +145,7 @@ void HelloWorld::addBoltPictures(const Body& body) {
       eng::logError("HelloWorld: no bolt picture on level %d", loadedLevel);
       return;
     }
+    bolt->setBatched(true);  // in the board's draw call, not one of its own per bolt
     bolt->setPosition(at.x, at.y);
     boardLayer->addChild(bolt, -3, kTagBoltPicture);
   }

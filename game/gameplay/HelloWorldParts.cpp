@@ -51,22 +51,7 @@ namespace {
 constexpr const char* kBackgroundGroup = "Menu_HD";
 constexpr const char* kBackgroundAsset = "/Sprites/Background/BG_theme/ZVBG_theme";
 
-// Takes every frame node of the asset off the stage and frees the asset.
-void deleteAsset(std::unique_ptr<zvhAsset>& asset) {
-  if (asset == nullptr) return;
-  asset->StopAllAnims();
-  for (int i = 0; i < asset->getFrameCount(); ++i) {
-    zvhFrame* frame = asset->getZVHFrame(i);
-    if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
-  }
-  asset.reset();
-}
-
-std::unique_ptr<zvhAsset> loadMenuAsset(const char* path) {
-  std::unique_ptr<zvhAsset> asset = zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", path);
-  if (asset == nullptr) eng::logError("HelloWorld: asset Menu_HD%s does not load", path);
-  return asset;
-}
+std::unique_ptr<zvhAsset> loadMenuAsset(const char* path) { return loadAssetOrLog("HelloWorld", "Menu_HD", path); }
 
 }  // namespace
 

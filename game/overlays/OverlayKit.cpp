@@ -20,44 +20,10 @@ namespace overlay {
 zvhAsset* loadAsset(const char* group, const char* path) {
   // Handed to the overlay that asked, which frees it with deleteAsset (some borrow the game
   // layer's copy instead, so they hold it by plain pointer).
-  zvhAsset* asset = zvhResourceManager::getInstance()->LoadZVHAsset(group, path).release();
-  if (asset == nullptr) eng::logError("overlay: asset %s/%s does not load", group, path);
-  return asset;
+  return loadAssetOrLog("overlay", group, path).release();
 }
 
-zvhMenuGroup* loadMenu(const char* group, const char* path) {
-  zvhMenuGroup* menu = zvhResourceManager::getInstance()->LoadZVHMenu(group, path);
-  if (menu == nullptr) eng::logError("overlay: menu %s/%s does not load", group, path);
-  return menu;
-}
-
-eng::Node* takeFrame(zvhAsset* asset, int index) {
-  if (asset == nullptr) return nullptr;
-  zvhFrame* frame = asset->getZVHFrame(index);
-  if (frame == nullptr || frame->getNode() == nullptr) return nullptr;
-  frame->UpdateNode(false);
-  eng::Node* node = frame->getNode();
-  node->removeFromParent();
-  node->setVisible(true);
-  return node;
-}
-
-eng::Node* cloneFrame(zvhAsset* asset, int index) {
-  if (asset == nullptr) return nullptr;
-  zvhFrame* frame = asset->getZVHFrame(index);
-  return frame != nullptr ? frame->getClonedNode(false) : nullptr;
-}
-
-void deleteAsset(zvhAsset*& asset) {
-  if (asset == nullptr) return;
-  asset->StopAllAnims();
-  for (int i = 0; i < asset->getFrameCount(); ++i) {
-    zvhFrame* frame = asset->getZVHFrame(i);
-    if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
-  }
-  delete asset;
-  asset = nullptr;
-}
+zvhMenuGroup* loadMenu(const char* group, const char* path) { return loadMenuOrLog("overlay", group, path); }
 
 ZVLabelFont* makeLabel(int font, const char* text, float width) {
   ZVFont* face = GameEngine::getinstance()->getFont(font);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Node;
@@ -29,13 +30,10 @@ constexpr int kMenuPriority = -129;
 zvhAsset* loadAsset(const char* group, const char* path);
 // A menu group the caller holds one reference to, or null with a log line.
 zvhMenuGroup* loadMenu(const char* group, const char* path);
-// The frame's own node, laid out from the file and taken off any parent; null when the
-// asset or the frame is missing.
-eng::Node* takeFrame(zvhAsset* asset, int index);
-// A fresh copy of the frame's node (autoreleased), or null.
-eng::Node* cloneFrame(zvhAsset* asset, int index);
-// Takes every frame node of the asset off the stage and deletes the asset.
-void deleteAsset(zvhAsset*& asset);
+// Frames and freeing, as every screen does them.
+using ::cloneFrame;
+using ::deleteAsset;
+using ::takeFrame;
 // A label in font 1, 2 or 3 of the game engine, centred; null (logged once per
 // font) when the font is not loaded.
 ZVLabelFont* makeLabel(int font, const char* text, float width = -1.0f);

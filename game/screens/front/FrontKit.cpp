@@ -20,44 +20,12 @@
 
 namespace front {
 
-zvhAsset* loadAsset(const char* path) {
-  zvhAsset* asset = zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, path).release();
-  if (asset == nullptr) eng::logError("screens: asset %s%s does not load; its pictures are left out", kGroup, path);
-  return asset;
-}
+zvhAsset* loadAsset(const char* path) { return loadAssetOrLog("screens", kGroup, path).release(); }
 
-zvhMenuGroup* loadMenu(const char* path) {
-  zvhMenuGroup* menu = zvhResourceManager::getInstance()->LoadZVHMenu(kGroup, path);
-  if (menu == nullptr) eng::logError("screens: menu %s%s does not load; its buttons are left out", kGroup, path);
-  return menu;
-}
-
-eng::Node* takeFrame(zvhAsset* asset, int index) {
-  if (asset == nullptr) return nullptr;
-  zvhFrame* frame = asset->getZVHFrame(index);
-  if (frame == nullptr || frame->getNode() == nullptr) return nullptr;
-  frame->UpdateNode(false);
-  eng::Node* node = frame->getNode();
-  node->removeFromParent();
-  node->setVisible(true);
-  return node;
-}
-
-eng::Node* cloneFrame(zvhAsset* asset, int index) {
-  if (asset == nullptr) return nullptr;
-  zvhFrame* frame = asset->getZVHFrame(index);
-  return frame != nullptr ? frame->getClonedNode(false) : nullptr;
-}
+zvhMenuGroup* loadMenu(const char* path) { return loadMenuOrLog("screens", kGroup, path); }
 
 void deleteAsset(zvhAsset*& asset) {
-  if (asset == nullptr) return;
-  asset->StopAllAnims();
-  for (int i = 0; i < asset->getFrameCount(); ++i) {
-    zvhFrame* frame = asset->getZVHFrame(i);
-    if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
-  }
-  delete asset;
-  asset = nullptr;
+  ::deleteAsset(asset);
   eng::TextureCache::getInstance()->removeUnusedTextures();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/base/Types.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Menu;
@@ -37,11 +38,8 @@ enum HudFrame { kHudBar = 0, kCoinBox = 10, kCoinIcon = 14, kPopupPanel = 17 };
 zvhAsset* loadAsset(const char* path);
 // A menu group the caller holds one reference to, or null with a log line.
 zvhMenuGroup* loadMenu(const char* path);
-// The frame's own node, laid out from the file and taken off any parent; null when the
-// asset or the frame is missing.
-eng::Node* takeFrame(zvhAsset* asset, int index);
-// A fresh copy of the frame's node (autoreleased), or null.
-eng::Node* cloneFrame(zvhAsset* asset, int index);
+using ::cloneFrame;
+using ::takeFrame;
 // Takes every frame node of the asset off the stage, deletes it and drops the textures
 // nothing shows any more.
 void deleteAsset(zvhAsset*& asset);

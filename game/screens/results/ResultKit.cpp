@@ -30,33 +30,10 @@ std::string numbered(const char* prefix, int number) {
 
 zvhAsset* loadAsset(const char* path) {
   // The caller owns it and frees it with deleteAsset (some screens borrow the game layer's copy).
-  zvhAsset* asset = zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, path).release();
-  if (asset == nullptr) eng::logError("results: asset %s/%s does not load", kGroup, path);
-  return asset;
+  return loadAssetOrLog("results", kGroup, path).release();
 }
 
-zvhMenuGroup* loadMenu(const char* path) {
-  zvhMenuGroup* menu = zvhResourceManager::getInstance()->LoadZVHMenu(kGroup, path);
-  if (menu == nullptr) eng::logError("results: menu %s/%s does not load", kGroup, path);
-  return menu;
-}
-
-eng::Node* takeFrame(zvhAsset* asset, int index) {
-  if (asset == nullptr) return nullptr;
-  zvhFrame* frame = asset->getZVHFrame(index);
-  if (frame == nullptr || frame->getNode() == nullptr) return nullptr;
-  frame->UpdateNode(false);
-  eng::Node* node = frame->getNode();
-  node->removeFromParent();
-  node->setVisible(true);
-  return node;
-}
-
-eng::Node* cloneFrame(zvhAsset* asset, int index) {
-  if (asset == nullptr) return nullptr;
-  zvhFrame* frame = asset->getZVHFrame(index);
-  return frame != nullptr ? frame->getClonedNode(false) : nullptr;
-}
+zvhMenuGroup* loadMenu(const char* path) { return loadMenuOrLog("results", kGroup, path); }
 
 eng::Rect frameBox(zvhAsset* asset, int index) {
   if (asset == nullptr) return eng::Rect();
@@ -64,17 +41,6 @@ eng::Rect frameBox(zvhAsset* asset, int index) {
   if (frame == nullptr || frame->getNode() == nullptr) return eng::Rect();
   frame->UpdateNode(false);
   return frame->getNode()->getBoundingBox();
-}
-
-void deleteAsset(zvhAsset*& asset) {
-  if (asset == nullptr) return;
-  asset->StopAllAnims();
-  for (int i = 0; i < asset->getFrameCount(); ++i) {
-    zvhFrame* frame = asset->getZVHFrame(i);
-    if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
-  }
-  delete asset;
-  asset = nullptr;
 }
 
 ZVLabelFont* makeLabel(int font, const char* text, float width) {

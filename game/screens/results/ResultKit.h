@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Node;
@@ -35,13 +36,12 @@ constexpr int kExtraCutPrice = 300;
 zvhAsset* loadAsset(const char* path);
 // A menu group the caller holds one reference to, or null with a log line.
 zvhMenuGroup* loadMenu(const char* path);
-// The frame's own node, laid out, off any parent; null when missing.
-eng::Node* takeFrame(zvhAsset* asset, int index);
-// A fresh autoreleased copy of the frame's node, or null.
-eng::Node* cloneFrame(zvhAsset* asset, int index);
+// Frames and freeing, as every screen does them.
+using ::cloneFrame;
+using ::deleteAsset;
+using ::takeFrame;
 // The frame's box where its file places it (frames never put on stage).
 eng::Rect frameBox(zvhAsset* asset, int index);
-void deleteAsset(zvhAsset*& asset);
 // A centred label in font 1-3; null (logged once) when the font is not loaded.
 ZVLabelFont* makeLabel(int font, const char* text, float width = -1.0f);
 
