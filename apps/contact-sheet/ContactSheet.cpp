@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "services/GameEngine.h"
+#include "apps/plankfall-sim/Verifier.h"
 #include "engine/director/Director.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/platform/UserDefault.h"
@@ -162,39 +163,9 @@ Canvas shrink(const Canvas& frame, int factor) {
   return out;
 }
 
-bool parseLevelRange(const std::string& text, std::vector<int>& levels) {
-  levels.clear();
-  auto number = [](const std::string& s, int& out) {
-    if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::atoi(s.c_str());
-    return out >= 1;
-  };
-  const size_t dash = text.find('-');
-  int a = 0, b = 0;
-  if (dash == std::string::npos) {
-    if (!number(text, a)) return false;
-    b = a;
-  } else if (!number(text.substr(0, dash), a) || !number(text.substr(dash + 1), b) || b < a) {
-    return false;
-  }
-  for (int n = a; n <= b; ++n) levels.push_back(n);
-  return true;
-}
-
-std::vector<int> levelsPresent(const std::string& dataDir) {
-  // Every level of the game that has a file, past any gap a zone still being made leaves.
-  std::vector<int> levels;
-  for (int n = 1; n <= pf::LevelTable::kLevelCount; ++n) {
-    std::error_code ec;
-    if (fs::is_regular_file(fs::path(dataDir) / "Test_Levels" / ("Level" + std::to_string(n)) / "ZVLevel", ec)) {
-      levels.push_back(n);
-    }
-  }
-  return levels;
-}
 
 bool makeContactSheet(const SheetOptions& options) {
-  const std::vector<int> levels = options.levels.empty() ? levelsPresent(options.dataDir) : options.levels;
+  const std::vector<int> levels = options.levels.empty() ? pf::sim::shippedLevels(options.dataDir) : options.levels;
   if (levels.empty()) {
     std::fprintf(stderr, "contact-sheet: no levels under %s/Test_Levels\n", options.dataDir.c_str());
     return false;
@@ -310,7 +281,7 @@ int contactSheetMain(int argc, char** argv) {
     } else if (arg == "--out") {
       options.outPath = value;
     } else if (arg == "--levels") {
-      ok = parseLevelRange(value, options.levels);
+      ok = pf::sim::parseLevelRange(value, options.levels);
     } else if (arg == "--frames") {
       ok = count(options.frames, 1, 36000);
     } else if (arg == "--columns") {

@@ -57,11 +57,6 @@ struct Layout {
   static constexpr int kZoneLevels = 15;
 };
 
-// "A-B" or "N"; false for anything else.
-bool parseLevelRange(const std::string& text, std::vector<int>& levels);
-// The levels of the game (1..90) whose level file exists under `dataDir`, gaps skipped.
-std::vector<int> levelsPresent(const std::string& dataDir);
-
 // Renders the sheet and writes it; false with a message on stderr.
 bool makeContactSheet(const SheetOptions& options);
 // The command line above; the exit status (2 for a bad command line).
