@@ -18,6 +18,7 @@
 #include "framework/ZVMenu.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
+#include "gameplay/Tutorial.h"
 #include "screens/front/LevelScene.h"
 #include "screens/front/MenuScene.h"
 #include "screens/results/LevelCompleted.h"
@@ -97,6 +98,33 @@ class PlayThrough : public ::testing::Test {
     tapNode(levels->getButton((n - 1) % LevelScene::kSlots));
   }
 
+  // Each cut once the board has come to rest, or 6 s after the last as a player would not wait
+  // for a board that keeps rolling (the hint replay's rule); the first level's tutorial pause
+  // tapped through. Then on until the outcome is decided.
+  void play(const std::vector<pf::sim::Cut>& cuts, int limit) {
+    constexpr int kPatience = 6 * 60;
+    auto stepOne = [&] {
+      driver->step(1);
+      const HelloWorld* g = driver->game();
+      if (g != nullptr && g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) &&
+          HelloWorld::getTimeStamp() == 0.0f)
+        driver->tap({320.0f, 120.0f});
+    };
+    auto waitForRest = [&] {
+      const int since = driver->frames();
+      if (driver->frames() < limit && !driver->decided()) stepOne();
+      while (driver->frames() < limit && !driver->decided() && !driver->atRest() &&
+             driver->frames() - since < kPatience)
+        stepOne();
+    };
+    for (const pf::sim::Cut& cut : cuts) {
+      waitForRest();
+      if (driver->decided() || driver->frames() >= limit) return;
+      driver->performCut(cut);
+    }
+    while (driver->frames() < limit && !driver->decided()) stepOne();
+  }
+
   // Plays level n by its hint cuts; the failure names the level and what happened.
   void win(int n) {
     // The level in play: "next" restarts the game layer in place with the next level, and
@@ -114,7 +142,7 @@ class PlayThrough : public ::testing::Test {
     ASSERT_EQ(game->getCutsUsed(), 0) << "level " << n;
     const std::vector<pf::sim::Cut> cuts = pf::sim::hintCutsOf(*game);
     ASSERT_FALSE(cuts.empty()) << "level " << n << ": no hint cuts";
-    pf::sim::playCuts(*driver, cuts, driver->frames() + kLevelFrames);
+    play(cuts, driver->frames() + kLevelFrames);
     ASSERT_TRUE(game->isLevelWon()) << "level " << n << " is not won by its " << cuts.size() << " hint cuts: "
                                     << pf::sim::reportJson(*game, driver->frames());
     driver->step(70);  // the second's hand-over to the level-complete screen
@@ -153,8 +181,10 @@ TEST_F(PlayThrough, FromTheLogoThroughAllNinetyLevelsToTheGameCompletePopup) {
       ASSERT_NO_FATAL_FAILURE(chooseLevel(n));
     }
     ASSERT_NO_FATAL_FAILURE(win(n));
-    EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(("IsUnlockedLevels" + std::to_string(n + 1)).c_str()))
-        << "level " << n + 1 << " unlocked";
+    if (n < kLastLevel) {
+      EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(("IsUnlockedLevels" + std::to_string(n + 1)).c_str()))
+          << "level " << n + 1 << " unlocked";
+    }
   }
 
   MenuScene* end = waitFor<MenuScene>();
