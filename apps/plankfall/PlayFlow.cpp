@@ -175,7 +175,11 @@ PlayApp::PlayApp(PlayOptions options) : m_options(std::move(options)) {
   };
   results::Destinations& to = results::destinations();
   to.levelSelection = levelSelection;
-  to.zoneSelection = [] { return ZoneScene::scene(); };
+  // Zone selection opens the door of the highest unlocked level, which a win has just raised.
+  to.zoneSelection = [] {
+    LogoScene::getMaxUnlockedLevel();
+    return ZoneScene::scene();
+  };
   to.mainMenu = [] { return MenuScene::scene(); };
   overlay::levelSelectionScene() = levelSelection;
 }
