@@ -126,8 +126,8 @@ void BM_GameFrameVsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameVsStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same on a level of the packaged data folder (build/data): 15 has the most bodies of
-// levels 1-45.
+// The same on levels of the packaged data folder (build/data): 15, the busiest of the first
+// zone, and 78, the heaviest level present (89 bodies, 84 joints; the goal is measured there).
 void BM_GameFrameVsStepLevel(benchmark::State& state) {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -138,7 +138,7 @@ void BM_GameFrameVsStepLevel(benchmark::State& state) {
   ZVInApp::getinstance()->LoadUserDefaults();
   gameFrameVsStep(state, static_cast<int>(state.range(0)), 1);
 }
-BENCHMARK(BM_GameFrameVsStepLevel)->Arg(15)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameVsStepLevel)->Arg(15)->Arg(78)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One swipe through the director's touch input across twenty target boxes, from touch
 // began to the twenty pairs of pieces.
