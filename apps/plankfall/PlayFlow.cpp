@@ -164,9 +164,6 @@ PlayApp::PlayApp(PlayOptions options) : m_options(std::move(options)) {
   installBridgeParts();
   registerOverlays();
   registerResultScreens();
-  // Until the selection screens and the main menu exist, each opens a level: level and
-  // zone selection the current level (after a win, the one just unlocked), the main menu
-  // level 1.
   // The screens the result and pause overlays lead to: level selection in the theme of the
   // level just played, zone selection, the main menu.
   auto levelSelection = [] {

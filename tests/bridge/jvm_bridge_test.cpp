@@ -3,9 +3,10 @@
 // harness classes under the app's class names record every call the library makes. The harness
 // calls the library's natives by their exported names.
 //
-// The logo, menu, level-complete and rate-us screens do not exist yet: where one of them would
-// make a call, the test makes the same public call (AdLayer, SocialManager, PlatformHelper,
-// TarnlyHelper, AnalyticX) the screen will make.
+// The library starts at the logo, and the test taps its way to a level through the menus. Where a
+// screen's call would need a long way round (the share button, the rate-us popup, the exit), the
+// test makes the same public call (AdLayer, SocialManager, PlatformHelper, TarnlyHelper, AnalyticX)
+// the screen makes.
 //
 // One VM per process: the harness folder comes from PF_HARNESS_CLASSES, and CTest runs the full
 // harness and the one with classes removed as two processes (see CMakeLists.txt).
@@ -135,6 +136,20 @@ void swipe(int id, const eng::Vec2& from, const eng::Vec2& to) {
   callJava(cls, "nativeTouchesEnd", "(IFF)V", id, b.x, b.y);
 }
 
+// A tap through the renderer's touch natives, at design points (origin at the lower left).
+void tap(int id, const eng::Vec2& at) {
+  const char* cls = "com/zorvik/PlankfallRenderer";
+  const eng::Vec2 p = eng::Director::getInstance()->convertToUI(at);
+  callJava(cls, "nativeTouchesBegin", "(IFF)V", id, p.x, p.y);
+  callJava(cls, "nativeTouchesEnd", "(IFF)V", id, p.x, p.y);
+}
+
+// Frames until the screen state is `state`, at most `limit`.
+bool framesUntilState(int state, int limit) {
+  for (int i = 0; i < limit && GameEngine::getinstance()->getCurrentScene() != state; ++i) frames(1);
+  return GameEngine::getinstance()->getCurrentScene() == state;
+}
+
 // Stands in for the level-complete screen's share button and its FacebookListener.
 class ShareScreen : public FacebookListener {
  public:
@@ -205,13 +220,29 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   // A player who has won level 1 (level 1's tutorial is not the point here).
   for (int n : {0, 1, 2}) eng::UserDefault::getInstance()->setBoolForKey(("IsUnlockedLevels" + std::to_string(n)).c_str(), true);
 
-  // Start-up: the renderer's native initialisation creates the application and the highest
-  // unlocked level opens.
+  // Start-up: the renderer's native initialisation creates the application, which runs the logo;
+  // the main menu follows by itself. Play, zone selection opening theme one, and level 2 from
+  // level selection, each a tap through the touch natives.
   ASSERT_FALSE(PlankfallHasApplication());
   callJava("com/zorvik/PlankfallRenderer", "nativeInit", "(II)V", 1080, 1920);
   ASSERT_TRUE(PlankfallHasApplication());
   PlankfallApp* app = PlankfallApplication();
   frames(1);
+  EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_LOGOSCENE);
+  ASSERT_TRUE(framesUntilState(STATE_MENUSCENE, 900));
+  frames(30);
+  // The logo and the main menu each tell the reminder the highest unlocked level; the menu shows
+  // the partner's discovery item.
+  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2",
+                                "DiscoveryItem.startDiscoveryItem", "DiscoveryItem.setDiscoveryItemPos"}));
+  tap(1, {320, 560});
+  ASSERT_TRUE(framesUntilState(STATE_LEVELSCENE, 300));
+  frames(30);
+  EXPECT_EQ(takeCalls(), (Lines{"DiscoveryItem.stopDiscoveryItem", "MyNotificationManager.setCurrentLevel 2"}));
+  frames(60);  // the level boards' entry
+  tap(2, {204, 780});
+  ASSERT_TRUE(framesUntilState(STATE_GAMESCENE, 120));
+  for (int i = 0; i < 120 && gameLayer() == nullptr; ++i) frames(1);
   HelloWorld* game = gameLayer();
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(HelloWorld::getLevel(), 2);
