@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/host/WindowIcon.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -183,6 +184,8 @@ bool DesktopHost::openWindow(const char* title) {
     return false;
   }
   SDL_SetWindowMinimumSize(m_window, 160, 240);
+  if (!m_options.headless)
+    setWindowIconFromPng(m_window, (std::filesystem::path(FileUtils::getInstance()->getDataRoot()) / kWindowIconFile).string());
   m_windowedX = x, m_windowedY = y, m_windowedWidth = w, m_windowedHeight = h;
   noteWindowedPlace();
   if (restored && place.fullscreen && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The desktop game in a real X window (Xvfb): a drag made with xdotool must arrive as touch
 # began/moved/ended at the right design points, Escape as the back key, and closing the window must
-# quit cleanly.
+# quit cleanly. The window carries the game's 64 x 64 icon.
 #   xvfb_window_test.sh PLANKFALL DATA_DIR
 set -uo pipefail
 APP=$1
 DATA=$2
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
 done
 WORK=$(mktemp -d)
@@ -30,6 +30,7 @@ done
 [[ -n "$WIN" ]] || { echo "no window appeared"; kill $PID; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 echo "$WIDTH $HEIGHT" > "$WORK/geometry"
+xprop -id "$WIN" _NET_WM_ICON | head -n 1 > "$WORK/icon"
 xdotool mousemove --sync $((X + 120)) $((Y + 150))
 xdotool mousedown 1
 for s in 1 2 3 4; do
@@ -74,6 +75,7 @@ touch_at() {
     if (dx < -0.2 || dx > 0.2 || dy < -0.2 || dy > 0.2) { printf "FAIL: %s, want (%.1f,%.1f)\n", line, ex, ey; exit 1 }
   }' || fail=1
 }
+grep -q "Icon (64 x 64)" "$WORK/icon" || { echo "FAIL: the window has no 64 x 64 icon: $(cat "$WORK/icon")"; fail=1; }
 touch_at began 120 150
 for s in 1 2 3 4; do touch_at moved $((120 + s * 50)) $((150 + s * 60)); done
 touch_at ended 320 390
