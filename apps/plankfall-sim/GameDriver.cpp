@@ -160,16 +160,18 @@ void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames) {
         HelloWorld::getTimeStamp() == 0.0f)
       driver.tap({320.0f, 120.0f});
   };
-  auto runUntilRest = [&] {
+  auto runUntilRest = [&](int patience) {
+    const int since = driver.frames();
     if (driver.frames() < maxFrames && !driver.decided()) stepOne();
-    while (driver.frames() < maxFrames && !driver.decided() && !driver.atRest()) stepOne();
+    while (driver.frames() < maxFrames && !driver.decided() && !driver.atRest() && driver.frames() - since < patience)
+      stepOne();
   };
   for (const Cut& cut : cuts) {
-    runUntilRest();
+    runUntilRest(kCutPatienceFrames);
     if (driver.decided() || driver.frames() >= maxFrames) break;
     driver.performCut(cut);
   }
-  runUntilRest();
+  runUntilRest(maxFrames);
   // Out of cuts on a resting board is decided by the game itself a frame later.
   if (!driver.decided() && driver.frames() < maxFrames) stepOne();
 }

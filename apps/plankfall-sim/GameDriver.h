@@ -60,8 +60,13 @@ class GameDriver {
 // `error` naming the line for anything else.
 bool parseCuts(const std::string& text, std::vector<Cut>& cuts, std::string& error);
 
-// The simulator's run: each cut once the board has come to rest, then on until the outcome is
-// decided, the board rests with nothing left to cut, or `maxFrames` frames have passed.
+// How long a player waits for the board to rest before the next cut: 6 s, the hint replay's rule
+// (a board with a rolling or rocking piece never rests).
+inline constexpr int kCutPatienceFrames = 6 * 60;
+
+// The simulator's run: each cut once the board has come to rest or kCutPatienceFrames after the
+// last, then on until the outcome is decided, the board rests with nothing left to cut, or
+// `maxFrames` frames have passed.
 void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames);
 
 // The level's own hint cuts, in replay order (by cut number, then file order).

@@ -10,7 +10,7 @@
 //   plankfall-sim --help | --version
 //
 // Cuts are in the coordinates of the level file's hint cuts; each is made once the board
-// has come to rest. Then the level runs until its outcome is decided, the board rests
+// has come to rest, or 6 s after the last if it keeps moving. Then the level runs until its outcome is decided, the board rests
 // with nothing left to cut, or F frames (default 7200) have passed. Without --data the
 // installed data folder (<exe>/../share/plankfall) is read. Exit status: 0 with a
 // report, 1 when the level cannot be read, 2 for a bad command line or cuts file (a folder, more
@@ -66,6 +66,7 @@ constexpr const char* kHelp =
     "  --hint            make the level's own hint cuts\n"
     "  --cuts FILE       make the cuts in FILE (one X1 Y1 X2 Y2 per line)\n"
     "  --cut X1,Y1,X2,Y2 make this cut (repeatable)\n"
+    "                    (each cut once the board rests, or 6 s after the last)\n"
     "  --max-frames F    stop after F frames (default 7200)\n"
     "  --verify          check every level (or --levels A-B) is won by its hint cuts and\n"
     "                    not by chance; exit status 1 when one fails\n"

@@ -102,7 +102,6 @@ class PlayThrough : public ::testing::Test {
   // for a board that keeps rolling (the hint replay's rule); the first level's tutorial pause
   // tapped through. Then on until the outcome is decided.
   void play(const std::vector<pf::sim::Cut>& cuts, int limit) {
-    constexpr int kPatience = 6 * 60;
     auto stepOne = [&] {
       driver->step(1);
       const HelloWorld* g = driver->game();
@@ -114,7 +113,7 @@ class PlayThrough : public ::testing::Test {
       const int since = driver->frames();
       if (driver->frames() < limit && !driver->decided()) stepOne();
       while (driver->frames() < limit && !driver->decided() && !driver->atRest() &&
-             driver->frames() - since < kPatience)
+             driver->frames() - since < pf::sim::kCutPatienceFrames)
         stepOne();
     };
     for (const pf::sim::Cut& cut : cuts) {
