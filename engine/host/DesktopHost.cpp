@@ -538,9 +538,11 @@ void DesktopHost::drawFrame(bool fixedStep, bool keepFrame) {
     director->mainLoop();
   }
   if (m_window && !keepFrame) SDL_GL_SwapWindow(m_window);
-  // The offscreen driver's surface is a pbuffer, whose swap does nothing: without a flush Mesa
-  // queues every frame's commands and uploads, and a headless run grows without end.
-  if (m_offscreen) glFlush();
+  // The offscreen driver's surface is a pbuffer, whose swap does nothing and so never throttles:
+  // without a flush Mesa queues every frame's commands and uploads without end, and with only a
+  // flush the frames still run ahead of the renderer by some 45 MB of queued work. Finishing each
+  // frame keeps a headless run flat for about 9 % of its speed.
+  if (m_offscreen) glFinish();
 }
 
 namespace {
