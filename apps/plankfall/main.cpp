@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
                 eng::hostUsage(argv[0]).c_str());
     return 0;
   }
+  // A script counts frames: fixed steps, so that the logo's timed hand-over and every animation
+  // meet the same frames on a slow or loaded machine as on a fast one.
+  if (!scriptPath.empty()) options.fixedSteps = true;
   pf::play::PlayApp app(play);
   eng::DesktopHost host(options);
   eng::RefPtr<script::ScriptDriver> driver;

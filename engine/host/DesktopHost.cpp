@@ -582,7 +582,7 @@ int DesktopHost::run(Application& app) {
   }
   log("host: start-up %.1f ms: application launched", msSinceLoad());
   Director* director = Director::getInstance();
-  const bool fixed = m_options.frames > 0;
+  const bool fixed = m_options.frames > 0 || m_options.fixedSteps;
   const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
   int drawn = 0;
   int status = 0;
@@ -596,7 +596,7 @@ int DesktopHost::run(Application& app) {
     while (SDL_PollEvent(&e)) handleEvent(e);
     if (m_quit) break;
     if (!director->isAnimating() && !fixed) continue;
-    bool last = fixed && drawn + 1 >= m_options.frames;
+    bool last = m_options.frames > 0 && drawn + 1 >= m_options.frames;
     drawFrame(fixed, last && !m_options.screenshotPath.empty());
     if (++drawn == 1) reportFirstFrame();
     if (last) {

@@ -23,6 +23,9 @@ struct HostOptions {
   bool verbose = false;
   bool headless = false;
   int frames = 0;
+  // Every frame a fixed 1/60 s step, however long it took (implied by --frames). An app that plays
+  // input by frame number sets it, so that timed screens meet the same frames on any machine.
+  bool fixedSteps = false;
   int width = 0;
   int height = 0;
   bool help = false;
