@@ -7,11 +7,9 @@ set -uo pipefail
 APP=$1
 DATA=$2
 FLOW=$3
-for tool in xvfb-run sqlite3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
-done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/../support/window_test.sh"
+need_tools xvfb-run sqlite3
+work_folder
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
   "$APP" --headless --mute --data "$DATA" --save-dir "$WORK/save" --level 3 --frames 2 > "$WORK/log0" 2>&1 ||

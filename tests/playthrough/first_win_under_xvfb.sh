@@ -7,11 +7,9 @@ set -uo pipefail
 APP=$1
 DATA=$2
 FLOW=$3
-for tool in xvfb-run sqlite3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
-done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/../support/window_test.sh"
+need_tools xvfb-run sqlite3
+work_folder
 cd "$WORK" || exit 1
 
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -6,13 +6,11 @@
 set -uo pipefail
 APP=$1
 DATA=$2
-for tool in xvfb-run xdotool xprop; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
-done
-WORK=$(mktemp -d)
+source "$(dirname "$0")/../support/window_test.sh"
+need_tools xvfb-run xdotool xprop
+work_folder
 # Leak-checked builds: system-library leaks are not the game's (see lsan_system.supp).
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan_system.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-trap 'rm -rf "$WORK"' EXIT
 
 cat > "$WORK/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash

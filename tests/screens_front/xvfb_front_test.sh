@@ -7,11 +7,9 @@
 set -uo pipefail
 APP=$1
 DATA=$2
-for tool in xvfb-run xdotool sqlite3; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
-done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/../support/window_test.sh"
+need_tools xvfb-run xdotool sqlite3
+work_folder
 
 cat > "$WORK/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
