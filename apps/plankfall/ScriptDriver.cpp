@@ -39,33 +39,28 @@ bool point(const std::string& word, float& out) {
   return *end == '\0' && out > -100000.0f && out < 100000.0f;
 }
 
-// Drawn last in the frame it is added in: writes the framebuffer, then goes.
-class ShotNode : public eng::Node {
+// Drawn last in the frame it is added in: checks that frame's expectations, then writes its
+// shots, so an expect and a shot of one frame see the same moment (the frame as drawn, after
+// its updates and the script's input). Then it goes.
+class FrameEndNode : public eng::Node {
  public:
-  static ShotNode* create(const std::string& path) {
-    auto* node = new ShotNode();
-    node->init();
-    node->path = path;
-    node->autorelease();
-    return node;
+  static FrameEndNode* create(ScriptDriver* driver) {
+    auto* node = new FrameEndNode(driver);
+    return eng::autoreleased(node, node->init());
   }
   void draw() override {
     if (done) return;
     done = true;
-    const eng::Size frame = eng::Director::getInstance()->getFrameSize();
-    if (eng::gl::saveFramebufferToPng(path, static_cast<int>(frame.width), static_cast<int>(frame.height))) {
-      eng::log("script: wrote %s", path.c_str());
-    } else {
-      eng::logError("script: could not write %s", path.c_str());
-    }
+    driver->frameEnded();
   }
   bool done = false;
 
  private:
-  std::string path;
+  explicit FrameEndNode(ScriptDriver* d) : driver(d) {}
+  ScriptDriver* driver;
 };
 
-constexpr int kShotTag = 0x5c0157;
+constexpr int kFrameEndTag = 0x5c0157;
 
 }  // namespace
 
@@ -189,8 +184,8 @@ void ScriptDriver::touch(int phase, const eng::Vec2& at, int id) {
 void ScriptDriver::tick() {
   ++frame;
   if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) {
-    if (auto* shot = dynamic_cast<ShotNode*>(scene->getChildByTag(kShotTag)); shot != nullptr && shot->done)
-      shot->removeFromParentAndCleanup(true);
+    if (auto* end = dynamic_cast<FrameEndNode*>(scene->getChildByTag(kFrameEndTag)); end != nullptr && end->done)
+      end->removeFromParentAndCleanup(true);
   }
   // Fingers already moving.
   for (size_t i = 0; i < swipes.size();) {
@@ -207,16 +202,63 @@ void ScriptDriver::tick() {
     }
   }
   while (!failed && next < commands.size() && commands[next].frame <= frame) run(commands[next++]);
+  if (atFrameEnd.empty()) return;
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  if (scene == nullptr) {
+    frameEnded();
+    return;
+  }
+  scene->removeChildByTag(kFrameEndTag, true);
+  scene->addChild(FrameEndNode::create(this), 1 << 30, kFrameEndTag);
+}
+
+void ScriptDriver::frameEnded() {
+  std::vector<Command> due;
+  due.swap(atFrameEnd);
+  for (const Command& c : due) {
+    if (failed) return;
+    switch (c.kind) {
+      case Command::kShot:
+        shoot(c);
+        break;
+      case Command::kExpectState:
+        expect(c, "state", GameEngine::getinstance()->getCurrentScene());
+        break;
+      case Command::kExpectLevel:
+        expect(c, "level", HelloWorld::getLevel());
+        break;
+      case Command::kExpectCoins:
+        expect(c, "coins", ZVInApp::getinstance()->getTotalCoinsEarned());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void ScriptDriver::shoot(const Command& c) {
+  const eng::Size size = eng::Director::getInstance()->getFrameSize();
+  if (eng::gl::saveFramebufferToPng(c.file, static_cast<int>(size.width), static_cast<int>(size.height))) {
+    eng::log("script: wrote %s", c.file.c_str());
+    return;
+  }
+  // A screenshot run that cannot write its picture has failed, whatever else held.
+  stop(2, name + ":" + std::to_string(c.line) + ": shot " + c.file + " could not be written");
+}
+
+void ScriptDriver::stop(int code, const std::string& line) {
+  failed = true;
+  failedCode = code;
+  failureLine = line;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  eng::Director::getInstance()->end();
 }
 
 void ScriptDriver::expect(const Command& c, const char* what, int actual) {
   if (actual == c.value || failed) return;
-  failed = true;
   char line[256];
   std::snprintf(line, sizeof line, "%s:%d: expect %s %d, got %d", name.c_str(), c.line, what, c.value, actual);
-  failureLine = line;
-  std::fprintf(stderr, "%s\n", line);
-  eng::Director::getInstance()->end();
+  stop(3, line);
 }
 
 void ScriptDriver::run(const Command& c) {
@@ -244,21 +286,10 @@ void ScriptDriver::run(const Command& c) {
       if (app != nullptr) app->applicationWillEnterForeground();
       break;
     case Command::kShot:
-      if (eng::Scene* scene = director->getRunningScene()) {
-        scene->removeChildByTag(kShotTag, true);
-        scene->addChild(ShotNode::create(c.file), 1 << 30, kShotTag);
-      } else {
-        eng::logError("script: no scene to take %s of", c.file.c_str());
-      }
-      break;
     case Command::kExpectState:
-      expect(c, "state", GameEngine::getinstance()->getCurrentScene());
-      break;
     case Command::kExpectLevel:
-      expect(c, "level", HelloWorld::getLevel());
-      break;
     case Command::kExpectCoins:
-      expect(c, "coins", ZVInApp::getinstance()->getTotalCoinsEarned());
+      atFrameEnd.push_back(c);
       break;
     case Command::kQuit:
       director->end();

@@ -14,9 +14,12 @@
 //   FRAME expect coins N               the coin balance
 //   FRAME quit                         ends the game
 //
+// Input commands act at the start of their frame; `expect` and `shot` look at the end of it,
+// as it is drawn, so both see the same moment.
+//
 // Exit status: 0 when every expect held; 3 at the first that did not, with one line
 // naming the script line, the expected and the actual value; 2 for a malformed script,
-// with "FILE:LINE: message".
+// with "FILE:LINE: message", and for a shot that could not be written.
 
 #include <string>
 #include <vector>
@@ -58,14 +61,18 @@ class ScriptDriver : public eng::Ref {
   void start();
   // Called once a frame.
   void tick();
-  // 3 once an expect failed, else the host's own status.
-  int exitCode(int hostStatus) const { return failed ? 3 : hostStatus; }
+  // 3 once an expect failed, 2 once a shot could not be written, else the host's own status.
+  int exitCode(int hostStatus) const { return failed ? failedCode : hostStatus; }
   bool hasFailed() const { return failed; }
   const std::string& failure() const { return failureLine; }
+  // The expectations and shots of the current frame, once it is drawn.
+  void frameEnded();
 
  private:
   void run(const Command& c);
   void expect(const Command& c, const char* what, int actual);
+  void shoot(const Command& c);
+  void stop(int code, const std::string& line);
   void touch(int phase, const eng::Vec2& point, int id);
 
   struct Swipe {
@@ -76,10 +83,12 @@ class ScriptDriver : public eng::Ref {
   std::vector<Command> commands;
   eng::Application* app;
   std::vector<Swipe> swipes;
+  std::vector<Command> atFrameEnd;
   size_t next = 0;
   int frame = 0;
   int nextTouchId = 300;
   bool failed = false;
+  int failedCode = 0;
   std::string failureLine;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/platform/UserDefault.h"
@@ -20,8 +21,9 @@ class Script : public ::testing::Test {
     saveDir = dir->path() / "save";
   }
 
-  // Runs the game on the script; the exit status (0: every expectation held).
-  int play(const std::string& name, const std::string& text) {
+  // Runs the game on the script; the exit status (0: every expectation held). The log is
+  // reported when the status is not the one expected.
+  int play(const std::string& name, const std::string& text, int expected = 0) {
     const std::string path = *dir / (name + ".script");
     std::ofstream(path) << text;
     const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + PF_PLANKFALL_PATH +
@@ -29,7 +31,7 @@ class Script : public ::testing::Test {
                                 saveDir.string() + "' --script '" + path + "' > '" + (*dir / (name + ".log")) +
                                 "' 2>&1";
     const int status = std::system(command.c_str());
-    if (status != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
       std::ifstream log(*dir / (name + ".log"));
       std::string line;
       while (std::getline(log, line)) ADD_FAILURE() << name << ": " << line;
@@ -136,6 +138,21 @@ TEST_F(Script, ExitConfirmedEndsTheProcessCleanly) {
 900 expect state 12345
 )"), 0);
   EXPECT_TRUE(storedBool("ISFirstLaunch"));
+}
+
+TEST_F(Script, AShotIsWrittenAndAShotThatCannotBeWrittenFailsTheRun) {
+  const std::string shot = *dir / "menu.png";
+  EXPECT_EQ(play("shot", "500 expect state 200\n500 shot " + shot + "\n510 quit\n"), 0);
+  std::ifstream png(shot, std::ios::binary);
+  char magic[4] = {};
+  png.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  const std::string nowhere = (dir->path() / "no-such-folder" / "menu.png").string();
+  EXPECT_EQ(play("no_shot", "500 shot " + nowhere + "\n510 expect state 200\n520 quit\n", 2), 2);
+  std::ifstream log(*dir / "no_shot.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("no_shot.script:1: shot " + nowhere + " could not be written"), std::string::npos) << text;
 }
 
 }  // namespace
