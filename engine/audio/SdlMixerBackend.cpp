@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <map>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -27,6 +30,30 @@ std::vector<unsigned char> readAll(const std::string& path) {
   return out;
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+// ALSA writes its own diagnostics to stderr while SDL probes for a device: nine lines on a
+// machine without a sound card. The backend says once what happened instead. SDL loads the
+// library at run time, so the handler goes into the same copy through dlopen; without ALSA
+// there is nothing to quieten.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void quietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (alsa == nullptr) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (alsa == nullptr) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+    set(ignoreAlsaError);
+  }
+  // Kept loaded: the handler must outlive every ALSA call SDL makes.
+}
+#else
+void quietAlsa() {}
+#endif
+
 int mixVolume(float v) {
   return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
 }
@@ -45,6 +72,7 @@ class SdlMixerBackend : public AudioBackend {
   }
 
   bool open() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       logError("AudioEngine: no audio device (%s); playing without sound", SDL_GetError());
       return false;

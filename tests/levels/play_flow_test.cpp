@@ -184,4 +184,25 @@ TEST(GameStart, ADataFolderItCannotPlayStopsItWithAMessage) {
   }
 }
 
+// Without a sound card ALSA wrote nine lines of its own to stderr while SDL looked for one; the
+// game says once that it plays without sound (or, with a device, once which one it uses).
+TEST(GameStart, TheSoundDeviceIsReportedInOneLine) {
+  pf::test::TempDir root("pf_game_sound");
+  const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " + std::string(PF_GAME_PATH) +
+                              " --headless --frames 5 --save-dir " + (root.path() / "save").string() + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+  size_t lines = 0;
+  for (size_t at = out.find("AudioEngine:"); at != std::string::npos; at = out.find("AudioEngine:", at + 1)) ++lines;
+  EXPECT_LE(lines, 1u) << out;
+}
+
 }  // namespace
