@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/BoardRest.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/Tutorial.h"
 #include "gameplay/LevelProgress.h"
@@ -70,15 +71,7 @@ bool GameDriver::decided() const {
 bool GameDriver::atRest() const {
   HelloWorld* g = game();
   if (g == nullptr || g->getWorld() == nullptr) return true;
-  const float bottom = -g->getWindowCentre().y;
-  for (b2Body* body = g->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
-    PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr || body->GetType() == b2_staticBody) continue;
-    if (sprite->getBodyType() == pf::Property::ConveyorWheel || sprite->getBodyType() == pf::Property::Bolted) continue;
-    if (body->GetPosition().y * pf::kPointsPerMeter < bottom) continue;
-    if (body->IsAwake()) return false;
-  }
-  return true;
+  return pf::rest::boardAtRest(*g->getWorld(), -g->getWindowCentre().y);
 }
 
 void GameDriver::runUntilRest(int frameLimit) {
@@ -167,7 +160,7 @@ void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames) {
       stepOne();
   };
   for (const Cut& cut : cuts) {
-    runUntilRest(kCutPatienceFrames);
+    runUntilRest(pf::rest::kPatienceFrames);
     if (driver.decided() || driver.frames() >= maxFrames) break;
     driver.performCut(cut);
   }

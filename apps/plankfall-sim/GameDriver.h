@@ -34,7 +34,7 @@ class GameDriver {
   void step(int frames = 1);
   int frames() const { return m_frameCount; }
 
-  // Every loose body on the board (conveyor parts and bolted boxes aside) is asleep.
+  // The board is at rest by the game's own rule (gameplay/BoardRest.h).
   bool atRest() const;
   // Steps until atRest(), the outcome is decided or `frameLimit` total frames have run.
   void runUntilRest(int frameLimit);
@@ -60,11 +60,7 @@ class GameDriver {
 // `error` naming the line for anything else.
 bool parseCuts(const std::string& text, std::vector<Cut>& cuts, std::string& error);
 
-// How long a player waits for the board to rest before the next cut: 6 s, the hint replay's rule
-// (a board with a rolling or rocking piece never rests).
-inline constexpr int kCutPatienceFrames = 6 * 60;
-
-// The simulator's run: each cut once the board has come to rest or kCutPatienceFrames after the
+// The simulator's run: each cut once the board has come to rest or pf::rest::kPatienceFrames after the
 // last, then on until the outcome is decided, the board rests with nothing left to cut, or
 // `maxFrames` frames have passed.
 void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames);

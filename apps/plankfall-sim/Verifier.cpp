@@ -15,6 +15,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
+#include "gameplay/BoardRest.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelTable.h"
 #include "gameplay/LevelProgress.h"
@@ -79,10 +80,14 @@ class WatchedGame {
     while (driver.frames() < frameLimit && !driver.decided() && !driver.atRest()) step(1);
   }
 
-  // The same, going on after a win: the replay knows no outcome and plays every cut.
+  // The same, going on after a win: the replay knows no outcome and plays every cut, and like
+  // the replay it waits for a board that keeps moving no longer than the rest rule's patience.
   void waitForRest(int frameLimit) {
+    const int since = driver.frames();
     if (driver.frames() < frameLimit && !failed()) step(1);
-    while (driver.frames() < frameLimit && !failed() && !driver.atRest()) step(1);
+    while (driver.frames() < frameLimit && !failed() && !driver.atRest() &&
+           driver.frames() - since < pf::rest::kPatienceFrames)
+      step(1);
   }
 
   bool failed() const { return driver.game() == nullptr || driver.game()->isLevelFailed(); }

@@ -185,6 +185,7 @@ void HelloWorld::initVariable() {
   introBodyPending = false;
   tutorial.reset();
   boardSettled = false;
+  restPatience.reset();
   cutMade = false;
   extraCutLimit = false;
   setPowerCutArmed(false);

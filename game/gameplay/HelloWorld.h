@@ -11,6 +11,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
+#include "gameplay/BoardRest.h"
 #include "gameplay/GameBoard.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/OutcomeDecision.h"
@@ -314,6 +315,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   bool outOfCuts = false;
   bool introBodyPending = false;
   bool boardSettled = false;
+  // How long the board has kept moving since the budget was spent.
+  pf::rest::Patience restPatience;
   bool cutMade = false;
   bool extraCutLimit = false;
   bool powerCutArmed = false;

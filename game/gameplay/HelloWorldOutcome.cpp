@@ -62,7 +62,8 @@ void HelloWorld::measureBody(b2Body* body, PolygonSprite* sprite) {
   if (colour == pf::Colour::Target && !isStatic && y >= 0.0f) areaOnBoard += sprite->getArea();
   // The outcome check's test for "below the board", to let it skip its walks when nothing fell.
   if (!isStatic && y * pf::kPointsPerMeter < -windowCentre.y) measuredBelow = true;
-  outcomeSnapshot.bodies[measuredBodies] = {isStatic, colour, sprite->getBodyType(), y, body->IsAwake()};
+  outcomeSnapshot.bodies[measuredBodies] = {isStatic, colour, sprite->getBodyType(), y, body->IsAwake(),
+                                            body->GetJointList() != nullptr, pf::rest::isStill(*body)};
   outcomeSprites[measuredBodies] = sprite;
   ++measuredBodies;
 }
@@ -98,6 +99,7 @@ void HelloWorld::snapshotBoard() {
   snap.boardSettled = boardSettled;
   snap.bottom = -windowCentre.y;
   snap.nothingBelow = false;
+  snap.restPatienceSpent = restPatience.spent();
   if (outcomeBodiesRecorded) {
     snap.nothingBelow = !measuredBelow;
     outcomeBodiesRecorded = false;
@@ -109,7 +111,8 @@ void HelloWorld::snapshotBoard() {
     PolygonSprite* sprite = spriteOf(body);
     if (sprite == nullptr) continue;
     snap.bodies.push_back({body->GetType() == b2_staticBody, sprite->getColor(), sprite->getBodyType(),
-                           body->GetPosition().y, body->IsAwake()});
+                           body->GetPosition().y, body->IsAwake(), body->GetJointList() != nullptr,
+                           pf::rest::isStill(*body)});
     outcomeSprites.push_back(sprite);
   }
 }
@@ -119,6 +122,13 @@ void HelloWorld::checkLevelProgress() {
   snapshotBoard();
   const pf::outcome::Decision d = pf::outcome::decideOutcome(outcomeSnapshot, {targetPercent, hasConveyor});
   boardSettled = d.boardSettled;
+  // With the budget spent, a board that stays awake without moving (welded pieces on jam) is
+  // given the rest rule's patience, and no more, to settle; pieces still on their way are not.
+  if (remainingCuts == 0 && !levelWon && !levelFailed) {
+    restPatience.settled(d.atRest, d.still, timeStep);
+  } else {
+    restPatience.reset();
+  }
   using pf::outcome::Verdict;
   switch (d.verdict) {
     case Verdict::None:

@@ -1,9 +1,18 @@
 #include "gameplay/OutcomeDecision.h"
 
+#include <algorithm>
+
 #include "formats/Codes.h"
+#include "gameplay/BoardRest.h"
 #include "gameplay/LevelProgress.h"
 
 namespace pf::outcome {
+
+namespace {
+
+rest::RestState restStateOf(const BodyState& b) { return {b.isStatic, b.property, b.held, b.y, b.awake, b.still}; }
+
+}  // namespace
 
 Decision decideOutcome(const BoardSnapshot& board, const LevelRules& rules) {
   Decision d;
@@ -16,7 +25,6 @@ Decision decideOutcome(const BoardSnapshot& board, const LevelRules& rules) {
   }
 
   auto below = [&](const BodyState& b) { return b.y * kPointsPerMeter < board.bottom; };
-  auto movingOnBoard = [&](const BodyState& b) { return b.awake && b.y * kPointsPerMeter > board.bottom; };
   const auto& bodies = board.bodies;
 
   // 1. A target piece has fallen below the board: one per frame.
@@ -42,37 +50,27 @@ Decision decideOutcome(const BoardSnapshot& board, const LevelRules& rules) {
 
   const bool outOfCuts = board.remainingCuts == 0 && board.progressValue >= 0 && !over;
 
-  // 3. Out of cuts on a conveyor level, its wheels and bolted boxes left out.
+  d.atRest = board.restPatienceSpent || std::none_of(bodies.begin(), bodies.end(), [&](const BodyState& b) {
+               return rest::keepsBoardMoving(restStateOf(b), board.bottom);
+             });
+  d.still = std::none_of(bodies.begin(), bodies.end(),
+                         [&](const BodyState& b) { return rest::keepsBoardMoving(restStateOf(b), board.bottom) && !b.still; });
+
+  // 3. Out of cuts on a conveyor level: the belt and its wheels are left out of the rest.
   if (rules.hasConveyor) {
-    for (const BodyState& b : bodies) {
-      if (b.isStatic || b.property == Property::ConveyorWheel || b.property == Property::Bolted) continue;
-      if (movingOnBoard(b)) return d;
+    if (!d.atRest) return d;
+    if (std::any_of(bodies.begin(), bodies.end(), [](const BodyState& b) { return rest::counts(restStateOf(b)); }))
       d.boardSettled = true;
-    }
     if (d.boardSettled && outOfCuts) {
       d.verdict = Verdict::FailedOutOfCuts;
       return d;
     }
   }
 
-  // 4. Out of cuts: nothing moves and a target box still rests on the board. Whether
-  // anything moves is the same for every body looked at, so it is found once.
-  if (board.levelWon) return d;
-  int anyMoving = -1;
+  // 4. Out of cuts: the board rests and a target box is still on it.
+  if (board.levelWon || !d.atRest) return d;
   for (const BodyState& b : bodies) {
     if (b.isStatic) continue;
-    if (b.property != Property::Bolted) {
-      if (anyMoving < 0) {
-        anyMoving = 0;
-        for (const BodyState& other : bodies) {
-          if (!other.isStatic && movingOnBoard(other)) {
-            anyMoving = 1;
-            break;
-          }
-        }
-      }
-      if (anyMoving == 1) return d;
-    }
     d.boardSettled = true;
     if (outOfCuts && b.colour == Colour::Target && b.y * kPointsPerMeter >= board.bottom) {
       d.verdict = Verdict::FailedOutOfCuts;

@@ -15,6 +15,8 @@ struct BodyState {
   int property = 0;  // pf::Property code
   float y = 0.0f;    // metres
   bool awake = false;
+  bool held = false;  // a joint holds it (see BoardRest.h)
+  bool still = false; // moving slower than the physics' sleep thresholds
 };
 
 struct BoardSnapshot {
@@ -32,6 +34,9 @@ struct BoardSnapshot {
   // Set by a caller that already knows no loose (non-static) body is below the board: the two
   // walks that look for a fallen piece are skipped. False means "not known".
   bool nothingBelow = false;
+  // The board has stayed awake without moving for the rest rule's patience with no cut left:
+  // it is taken as resting, so that a board that never falls asleep still reaches its outcome.
+  bool restPatienceSpent = false;
 };
 
 struct LevelRules {
@@ -55,11 +60,17 @@ struct Decision {
   int fallenBody = -1;
   int fallenPercent = 0;
   bool boardSettled = false;
+  // The board rested in this frame by the rest rule (BoardRest.h); only known when the
+  // decision got as far as the out-of-cuts checks, else false.
+  bool atRest = false;
+  // Nothing that counts for the rest moves faster than the sleep thresholds (awake or not).
+  bool still = false;
 };
 
 // In this order: a level without target area is won; one target piece that fell is
 // taken (and wins when the fallen share reaches the target); a fallen risky box fails;
-// out of cuts on a resting board with target area left fails.
+// out of cuts on a resting board (the rule of BoardRest.h, or its patience spent) with
+// target area left fails.
 Decision decideOutcome(const BoardSnapshot& board, const LevelRules& rules);
 
 }  // namespace pf::outcome

@@ -20,8 +20,9 @@ constexpr float kBottom = -480.0f;
 constexpr float kOnBoard = 5.0f;   // metres, resting on the board
 constexpr float kFallen = -16.0f;  // metres, below the screen
 
-BodyState box(pf::Colour colour, float y, bool awake = false, pf::Property property = pf::Property::None) {
-  return {false, pf::code(colour), pf::code(property), y, awake};
+BodyState box(pf::Colour colour, float y, bool awake = false, pf::Property property = pf::Property::None,
+              bool held = false) {
+  return {false, pf::code(colour), pf::code(property), y, awake, held, !awake};
 }
 
 BodyState platform() {
@@ -92,7 +93,36 @@ TEST(OutcomeDecision, Table) {
                              box(pf::Colour::None, kOnBoard, true, pf::Property::ConveyorWheel)});
     b.remainingCuts = 0;
     cases.push_back({"turning wheel, conveyor rules", b, {70, true}, Verdict::FailedOutOfCuts, -1, true});
-    cases.push_back({"turning wheel, plain rules", b, {70, false}, Verdict::None, -1, false});
+    // One rest rule for every level: a wheel never counts, belt or no belt.
+    cases.push_back({"turning wheel, plain rules", b, {70, false}, Verdict::FailedOutOfCuts, -1, true});
+  }
+  {
+    // A bolted box hanging on its bolt may swing for ever and is left out of the rest; a
+    // bolted piece cut off its bolts falls like any other box.
+    BoardSnapshot b = board({box(pf::Colour::Target, kOnBoard, true, pf::Property::Bolted, /*held=*/true),
+                             box(pf::Colour::Neutral, kOnBoard)});
+    b.remainingCuts = 0;
+    cases.push_back({"out of cuts, only a hanging bolted box swings", b, {70, false}, Verdict::FailedOutOfCuts, -1,
+                     true});
+    b.bodies[0].held = false;
+    cases.push_back({"out of cuts, a bolted piece still falls", b, {70, false}, Verdict::None, -1, false});
+    b.bodies[0].held = true;
+    b.bodies[1].awake = true;
+    b.bodies[1].still = false;
+    cases.push_back({"a hanging bolted target first, another box still falls", b, {70, false}, Verdict::None, -1,
+                     false});
+  }
+  {
+    // Pieces welded to jam can stay awake without moving: once they have done so for the
+    // rest rule's patience the spent budget is decided.
+    BoardSnapshot b = board({box(pf::Colour::Target, kOnBoard, true), box(pf::Colour::Target, kOnBoard, true)});
+    b.remainingCuts = 0;
+    cases.push_back({"awake, out of cuts, patience not spent", b, {70, false}, Verdict::None, -1, false});
+    b.restPatienceSpent = true;
+    cases.push_back({"awake, out of cuts, patience spent", b, {70, false}, Verdict::FailedOutOfCuts, -1, true});
+    cases.push_back({"the same on a conveyor level", b, {70, true}, Verdict::FailedOutOfCuts, -1, true});
+    b.remainingCuts = 1;
+    cases.push_back({"patience spent with a cut left", b, {70, false}, Verdict::None, -1, true});
   }
   {
     BoardSnapshot b = board({box(pf::Colour::Target, kOnBoard)});
@@ -115,6 +145,21 @@ TEST(OutcomeDecision, FallenShareIsReportedWithTheFallenPiece) {
   const Decision d = pf::outcome::decideOutcome(b, {70, false});
   EXPECT_EQ(d.verdict, Verdict::TargetFellAndWon);
   EXPECT_EQ(d.fallenPercent, 70);
+}
+
+TEST(OutcomeDecision, TellsWhetherTheBoardRestsAndWhetherItIsStill) {
+  BoardSnapshot b = board({platform(), box(pf::Colour::Target, kOnBoard)});
+  Decision d = pf::outcome::decideOutcome(b, {70, false});
+  EXPECT_TRUE(d.atRest);
+  EXPECT_TRUE(d.still);
+  b.bodies[1].awake = true;  // awake, but without speed: still
+  d = pf::outcome::decideOutcome(b, {70, false});
+  EXPECT_FALSE(d.atRest);
+  EXPECT_TRUE(d.still);
+  b.bodies[1].still = false;
+  d = pf::outcome::decideOutcome(b, {70, false});
+  EXPECT_FALSE(d.atRest);
+  EXPECT_FALSE(d.still);
 }
 
 TEST(OutcomeDecision, SettledStaysOnceTheBoardHasRested) {

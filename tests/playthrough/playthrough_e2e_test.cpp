@@ -113,7 +113,7 @@ class PlayThrough : public ::testing::Test {
       const int since = driver->frames();
       if (driver->frames() < limit && !driver->decided()) stepOne();
       while (driver->frames() < limit && !driver->decided() && !driver->atRest() &&
-             driver->frames() - since < pf::sim::kCutPatienceFrames)
+             driver->frames() - since < pf::rest::kPatienceFrames)
         stepOne();
     };
     for (const pf::sim::Cut& cut : cuts) {
