@@ -126,6 +126,14 @@ void GameBoard::beginContact(b2Contact* contact) {
   }
 }
 
+bool GameBoard::countsAtStart(const b2Body& body, const PolygonSprite& sprite) {
+  return sprite.getColor() == pf::Colour::Target && body.GetPosition().y > 0.0f;
+}
+
+bool GameBoard::countsOnBoard(const b2Body& body, const PolygonSprite& sprite) {
+  return sprite.getColor() == pf::Colour::Target && body.GetType() != b2_staticBody && body.GetPosition().y >= 0.0f;
+}
+
 void GameBoard::queueRemoval(PolygonSprite* sprite) {
   if (sprite == nullptr) return;
   if (std::find(removalList.begin(), removalList.end(), sprite) != removalList.end()) return;

@@ -58,6 +58,11 @@ class GameBoard {
   void setIntroducedBody(PolygonSprite* sprite) { introducedBody = sprite; }
   PolygonSprite* getIntroducedBody() const { return introducedBody; }
 
+  // The area rules of the percentage: a target box counts toward the level's total when it
+  // starts above y = 0, and toward the area on the board while it is loose at or above y = 0.
+  static bool countsAtStart(const b2Body& body, const PolygonSprite& sprite);
+  static bool countsOnBoard(const b2Body& body, const PolygonSprite& sprite);
+
   size_t pendingWelds() const { return weldA.size(); }
   size_t pendingPins() const { return pinA.size(); }
   size_t pendingRemovals() const { return removalList.size(); }

@@ -26,9 +26,7 @@ void HelloWorld::levelTotalArea() {
   if (world == nullptr) return;
   for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite != nullptr && sprite->getColor() == pf::Colour::Target && body->GetPosition().y > 0.0f) {
-      totalArea += std::floor(sprite->getArea());
-    }
+    if (sprite != nullptr && GameBoard::countsAtStart(*body, *sprite)) totalArea += std::floor(sprite->getArea());
   }
   if (!(totalArea > 0.0) && !missingTotalAreaLogged) {
     eng::log("HelloWorld: level %d has no target area on the board; it counts as won", loadedLevel);
@@ -59,7 +57,7 @@ void HelloWorld::measureBody(b2Body* body, PolygonSprite* sprite) {
   const bool isStatic = body->GetType() == b2_staticBody;
   const float y = body->GetPosition().y;
   const int colour = sprite->getColor();
-  if (colour == pf::Colour::Target && !isStatic && y >= 0.0f) areaOnBoard += sprite->getArea();
+  if (GameBoard::countsOnBoard(*body, *sprite)) areaOnBoard += sprite->getArea();
   // The outcome check's test for "below the board", to let it skip its walks when nothing fell.
   if (!isStatic && y * pf::kPointsPerMeter < -windowCentre.y) measuredBelow = true;
   outcomeSnapshot.bodies[measuredBodies] = {isStatic, colour, sprite->getBodyType(), y, body->IsAwake(),

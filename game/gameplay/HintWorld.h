@@ -1,17 +1,22 @@
 #pragma once
 
-// The hint replay: the level is rebuilt in a second Box2D world on a layer of its own
-// and the level's stored hint cuts are performed one step after another, each time the
-// pieces of the previous step have come to rest. The game board stays hidden and
-// frozen meanwhile; when the last step is done a tap hands the untouched game back.
-// A step whose cuts split nothing would leave the replay waiting for ever: after the
-// board has rested for two seconds with nothing split, the replay ends by itself.
+// The hint replay: the level is rebuilt in a second world on a layer of its own and the
+// level's stored hint cuts are performed one step after another, each time the pieces of
+// the previous step have come to rest. The replay plays on the game's own parts: its world
+// is a GameBoard (step, contact rules, joints, removals), its cuts go through the Slicer
+// (so it refuses what the game refuses), its belt is the ConveyorBuilder's, and it waits by
+// the game's rest rule (BoardRest.h), at most that rule's patience for a board that keeps
+// moving. The game board stays hidden and frozen meanwhile; when the last step is done a tap
+// hands the untouched game back. A step whose cuts split nothing would leave the replay
+// waiting for ever: after the board has rested for two seconds with nothing split, the
+// replay ends by itself.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "gameplay/GameBoard.h"
 #include "gameplay/GameLayerParts.h"
 #include "geometry/PhysicsConfig.h"
 
@@ -20,16 +25,13 @@ class Sprite;
 class Texture2D;
 }  // namespace eng
 class PolygonSprite;
-class RaycastCallback;
+class Slicer;
 class ZVLabelFont;
 
 class HintWorld : public HintReplay, public b2ContactListener {
  public:
   static constexpr float kStep = 1.0f / 60.0f;
   static constexpr float kRestTimeOut = 2.0f;
-  // A board that never comes to rest (a piece rocking on soap or rollers) still gets its next
-  // step after this long, so the replay cannot hang in its state.
-  static constexpr float kBusyTimeOut = 6.0f;
   static constexpr int kTagCutRunner = 15;
   // The game layer's side of the hand-back (board, menu and time step); set where the
   // parts are registered.
@@ -50,7 +52,7 @@ class HintWorld : public HintReplay, public b2ContactListener {
   void BeginContact(b2Contact* contact) override;
 
   // For checks.
-  b2World* getWorld() const { return world; }
+  b2World* getWorld() const { return board.world(); }
   int getStep() const { return step; }
   int getCutTotal() const { return cutTotal; }
   bool isFinished() const { return finished; }
@@ -58,19 +60,17 @@ class HintWorld : public HintReplay, public b2ContactListener {
   int getRemainingCuts() const { return remainingCuts; }
 
  private:
-  HintWorld() = default;
+  HintWorld();
   void initVariable();
   void initPhysics();
   void AddElementsObstacles();
-  void addobstacles(const Body& body);
+  void addobstacles(const Body& body, int index);
   void addElements(const Body& body, int index);
   void CreateChainForConveyor();
-  void ClearAllBodies();
   void levelTotalArea();
-  void calculatePercentage();
+  void measureBoard();
   void ShowLevelData();
   void checkLevelProgress();
-  bool IsWorldSleep();
   void ExcuteState(const std::vector<FakeCuts>& cuts);
   void UpdateState();
   void DrawFakeLineCallback(const eng::Vec2& s, const eng::Vec2& e);
@@ -78,29 +78,23 @@ class HintWorld : public HintReplay, public b2ContactListener {
   void FakeCutCallback(const eng::Vec2& s, const eng::Vec2& e);
   void ApplyFakeCut(const eng::Vec2& s, const eng::Vec2& e);
   void checkAndSliceObjects();
-  void splitPolygonSprite(PolygonSprite* sprite);
-  void clearSlices();
   void SwitchToHintLayer(float);
   void SwitchToGameLayer(float);
-  void destroySprite(PolygonSprite* sprite);
   void stretchStrip();
 
   HelloWorld* gameLayer = nullptr;
-  std::unique_ptr<RaycastCallback> raycast;
-  std::vector<b2Body*> weldA, weldB, pinA, pinB;
-  std::vector<PolygonSprite*> removalList, deferredRemovalList;
+  GameBoard board;
+  std::unique_ptr<Slicer> slicer;
   eng::Sprite* startMarker = nullptr;
   eng::Sprite* endMarker = nullptr;
   eng::Sprite* strip = nullptr;
   ZVLabelFont* tapLabel = nullptr;
   int elementCount = 0;
   Body* bodies = nullptr;
-  b2World* world = nullptr;
   double areaOnBoard = 0.0, totalArea = 0.0;
   bool finished = false;
   bool running = false;
   bool cutCounted = false;
-  bool bonusCutTaken = false;
   bool splitHappened = false;
   bool waiting = false;
   bool cutsRunning = false;
