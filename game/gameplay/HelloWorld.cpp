@@ -191,7 +191,7 @@ void HelloWorld::initVariable() {
   setPowerCutArmed(false);
   setHintRunning(false);
   board.resetBonusCut();
-  panelClosed = true;
+  panel.reset();
   ISShowInstruction = false;
   firstLevelRect.reset();
   areaOnBoard = 0.0;

@@ -15,6 +15,7 @@
 #include "gameplay/GameBoard.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/OutcomeDecision.h"
+#include "gameplay/PanelSlide.h"
 #include "gameplay/Tutorial.h"
 #include "geometry/PhysicsConfig.h"
 #include "level/Body.h"
@@ -185,7 +186,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void PauseCallback(eng::Ref* sender);
   // The app went to the background.
   void pauseForBackground();
-  bool isPanelOpen() const { return panelOpen; }
+  bool isPanelOpen() const { return !panel.isClosed(); }
+  pf::PanelState getPanelState() const { return panel.state(); }
 
  protected:
   HelloWorld();
@@ -321,8 +323,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   bool extraCutLimit = false;
   bool powerCutArmed = false;
   bool hintRunning = false;
-  bool panelClosed = true;
-  bool panelOpen = false;
+  pf::PanelSlide panel;
   bool extraCutsPending = false;
   // The level the board holds (currentLevel may already name the next one).
   int loadedLevel = 0;

@@ -146,8 +146,8 @@ void HelloWorld::onTouchesBegan(const eng::TouchList& touches) {
     dismissIntroducedBody();
     if (pPowerUplayer != nullptr) {
       pPowerUplayer->setvisibilityfalse();
-      if (!panelClosed && pPowerUplayer->isVisible()) {
-        panelClosed = true;
+      if (panel.state() == pf::PanelState::Open && pPowerUplayer->isVisible()) {
+        panel.dismissed();
         pPowerUplayer->Hide();
       }
     }

@@ -20,7 +20,7 @@ void HelloWorld::dismissPanelAndInstructions() {
   if (pPowerUplayer != nullptr) {
     pPowerUplayer->setvisibilityfalse();
     if (pPowerUplayer->isVisible()) {
-      panelClosed = true;
+      panel.dismissed();
       pPowerUplayer->Hide();
     }
   }

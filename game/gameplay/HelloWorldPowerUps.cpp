@@ -40,31 +40,30 @@ void HelloWorld::PowerUpcallback(eng::Ref*) {
   MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
   if (levelWon || levelFailed || pPowerUplayer == nullptr) return;
   if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(false);
-  if (!panelOpen) {
-    panelOpen = true;
-    CheckForPowerUP();
-    pPowerUplayer->Show();
-    return;
+  switch (panel.press()) {
+    case pf::PanelSlide::Move::Show:
+      CheckForPowerUP();
+      pPowerUplayer->Show();
+      return;
+    case pf::PanelSlide::Move::Hide:
+      pPowerUplayer->Hide();
+      return;
+    case pf::PanelSlide::Move::None:
+      // Mid-slide: the slide's end gives the menu back.
+      return;
   }
-  if (!panelClosed) {
-    panelClosed = true;
-    pPowerUplayer->Hide();
-    return;
-  }
-  // Mid-slide: the slide's end gives the menu back.
 }
 
 void HelloWorld::SetPowerUpLayerOpenAnim(bool) {
   if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(true);
-  panelClosed = false;
+  panel.slidOut();
   // An introduction held the board's touches until the panel was out.
   if (!hintRunning) setTouchEnabled(true);
 }
 
 void HelloWorld::SetPowerUpLayerCloseAnim(bool) {
   if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(true);
-  panelOpen = false;
-  panelClosed = true;
+  panel.slidBack();
   if (!hintRunning) setTouchEnabled(true);
 }
 
@@ -119,8 +118,7 @@ void HelloWorld::ShowHintProgressOnHUD(int replayProgressValue) {
 }
 
 void HelloWorld::StartGameLayer() {
-  panelOpen = false;
-  panelClosed = true;
+  panel.reset();
   timeStep = kFrameStep;
   unschedule(&HelloWorld::hideHintLoading);
   showNode(boardLayer, true);
