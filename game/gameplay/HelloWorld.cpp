@@ -22,13 +22,10 @@
 
 bool IsSlicedOn = false;
 
-int HelloWorld::currentLevel = 1;
-int HelloWorld::remainSlice = 0;
-bool HelloWorld::ISShowInstruction = false;
-PowerUpPanel* HelloWorld::pPowerUplayer = nullptr;
-bool HelloWorld::isMusicEnable = true;
-float HelloWorld::timeStep = HelloWorld::kFrameStep;
-int HelloWorld::themeCode = pf::code(pf::Theme::Birthday);
+pf::LevelInPlay& HelloWorld::inPlay() {
+  static pf::LevelInPlay level;
+  return level;
+}
 
 GameLayerParts& gameLayerParts() {
   static GameLayerParts parts;
@@ -93,10 +90,10 @@ bool HelloWorld::init() {
 
   // The level file is read first: a level that cannot be read changes nothing, and the
   // player stays on the screen they came from.
-  themeCode = Utils::GetThemeOfLevelNo(currentLevel);
-  levelReader = LevelReader::create(kLevelFolder, currentLevel);
+  inPlay().theme = Utils::GetThemeOfLevelNo(inPlay().level);
+  levelReader = LevelReader::create(kLevelFolder, inPlay().level);
   if (!levelReader) {
-    eng::logError("HelloWorld: level %d cannot be read; staying on the previous screen", currentLevel);
+    eng::logError("HelloWorld: level %d cannot be read; staying on the previous screen", inPlay().level);
     return false;
   }
 
@@ -131,7 +128,7 @@ bool HelloWorld::init() {
   CheckForAddingPowerUP();
 
   reportHighestUnlockedLevel();
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(currentLevel, resultScreenAsset.get());
+  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
 
   setTouchEnabled(true);
   scheduleUpdate();
@@ -142,9 +139,9 @@ HelloWorld::~HelloWorld() {
   UnLoadAsset();
   UnLoadLevel();
   eng::TextureCache::getInstance()->removeUnusedTextures();
-  if (pPowerUplayer != nullptr && pPowerUplayer->getParent() == this) {
-    pPowerUplayer->Detach();
-    pPowerUplayer = nullptr;
+  if (inPlay().panel != nullptr && inPlay().panel->getParent() == this) {
+    inPlay().panel->Detach();
+    inPlay().panel = nullptr;
   }
 }
 
@@ -171,8 +168,8 @@ void HelloWorld::onEnterTransitionDidFinish() {
 }
 
 int HelloWorld::GetBackgroungMusicofTheme() {
-  if (themeCode == pf::Theme::Birthday) return MediaPlayer::kTheme1Music;
-  if (themeCode == pf::Theme::Love) return MediaPlayer::kTheme3Music;
+  if (inPlay().theme == pf::Theme::Birthday) return MediaPlayer::kTheme1Music;
+  if (inPlay().theme == pf::Theme::Love) return MediaPlayer::kTheme3Music;
   return MediaPlayer::kTheme2Music;
 }
 
@@ -192,7 +189,7 @@ void HelloWorld::initVariable() {
   setHintRunning(false);
   board.resetBonusCut();
   panel.reset();
-  ISShowInstruction = false;
+  inPlay().tutorialRunning = false;
   firstLevelRect.reset();
   areaOnBoard = 0.0;
   totalArea = 0.0;
@@ -232,7 +229,7 @@ void HelloWorld::RestartGame() {
   CheckForAddingPowerUP();
 
   ++restartCount;
-  if (restartCount >= 2 && pPowerUplayer != nullptr) pPowerUplayer->ShowGlow();
+  if (restartCount >= 2 && inPlay().panel != nullptr) inPlay().panel->ShowGlow();
   eng::log("Restart Count%d", restartCount);
 
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
@@ -260,21 +257,21 @@ void HelloWorld::RestartGame() {
 
 bool HelloWorld::GoToNextLevel() {
   reportHighestUnlockedLevel();
-  std::unique_ptr<LevelReader> next = LevelReader::create(kLevelFolder, currentLevel);
+  std::unique_ptr<LevelReader> next = LevelReader::create(kLevelFolder, inPlay().level);
   if (!next) {
-    eng::logError("HelloWorld: level %d cannot be read; level %d stays", currentLevel, loadedLevel);
-    currentLevel = loadedLevel;
+    eng::logError("HelloWorld: level %d cannot be read; level %d stays", inPlay().level, loadedLevel);
+    inPlay().level = loadedLevel;
     return false;
   }
   unschedule(&HelloWorld::replaceSCeneWithLevelComplete);
   unschedule(&HelloWorld::replaceSCeneWithLevelFailed);
   unloadAllSceneData();
   initVariable();
-  themeCode = Utils::GetThemeOfLevelNo(currentLevel);
+  inPlay().theme = Utils::GetThemeOfLevelNo(inPlay().level);
   initPhysics();
   levelReader = std::move(next);
   loadLevelData();
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(currentLevel, resultScreenAsset.get());
+  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);
   reportHighestUnlockedLevel();
@@ -294,7 +291,7 @@ void HelloWorld::UnLoadAsset() {
 // --- frame ---------------------------------------------------------------------------------------
 
 void HelloWorld::update(float) {
-  remainSlice = remainingCuts;
+  inPlay().remainingCuts = remainingCuts;
   GameEngine* engine = GameEngine::getinstance();
   if (engine->getCurrentScene() == STATE_HINTLAYER || getWorld() == nullptr) return;
 
@@ -302,7 +299,7 @@ void HelloWorld::update(float) {
   // One walk over the bodies after the step: each sprite follows its body and is measured
   // (calculatePercentage, recorded for the outcome check).
   startMeasuringBoard();
-  board.step(timeStep, [this](b2Body* body, PolygonSprite* sprite) { measureBody(body, sprite); });
+  board.step(inPlay().timeStep, [this](b2Body* body, PolygonSprite* sprite) { measureBody(body, sprite); });
   finishMeasuringBoard();
   checkLevelProgress();
   clearSlices();

@@ -14,6 +14,7 @@
 #include "gameplay/BoardRest.h"
 #include "gameplay/GameBoard.h"
 #include "gameplay/GameLayerParts.h"
+#include "gameplay/LevelInPlay.h"
 #include "gameplay/OutcomeDecision.h"
 #include "gameplay/PanelSlide.h"
 #include "gameplay/Tutorial.h"
@@ -62,12 +63,12 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
     kTagTutorialOverlay = 1000,
     kTagTrailLayer = 2000,
   };
-  static constexpr float kFrameStep = 1.0f / 60.0f;
+  static constexpr float kFrameStep = pf::LevelInPlay::kFrameStep;
   // A touch whose ends are at most this far apart (board points) is a tap: it cuts nothing.
   static constexpr float kTapDistance = 4.0f;
   static bool isTap(const eng::Vec2& start, const eng::Vec2& end) { return start.distance(end) <= kTapDistance; }
 
-  // A scene holding the layer for `currentLevel`. Null (with a log line) when the level
+  // A scene holding the layer for the level in play. Null (with a log line) when the level
   // cannot be read: the caller's scene change is then refused and the player stays
   // where they came from.
   static eng::Scene* scene();
@@ -76,29 +77,23 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   ~HelloWorld() override;
 
   // --- shared with the other screens ---------------------------------------------------
-  static int currentLevel;
-  static int remainSlice;
-  static bool ISShowInstruction;
-  static PowerUpPanel* pPowerUplayer;
-  // The pause overlay's music switch: copied from the settings when the game pauses,
-  // toggled by the overlay, applied on resume.
-  static bool isMusicEnable;
-  // The time step is shared with the hint replay and the overlays.
-  static float timeStep;
-  // pf::Theme code of the level on the board.
-  static int themeCode;
-  static void setLevel(int level) { currentLevel = level; }
-  static int getLevel() { return currentLevel; }
-  static void setTimeStamp(float step) { timeStep = step; }
-  static float getTimeStamp() { return timeStep; }
-  static void setThemeData(int theme) { themeCode = theme; }
-  static int getThemeData() { return themeCode; }
+  // The level in play: what the screens set before the layer is made and what they read of it.
+  static pf::LevelInPlay& inPlay();
+  static void setLevel(int level) { inPlay().level = level; }
+  static int getLevel() { return inPlay().level; }
+  static float getTimeStamp() { return inPlay().timeStep; }
+  static void setThemeData(int theme) { inPlay().theme = theme; }
+  static int getThemeData() { return inPlay().theme; }
   static int GetBackgroungMusicofTheme();
 
   // --- level flow ------------------------------------------------------------------------
   void RestartGame();
-  // Builds the level now in `currentLevel` in place. False, with a log line, when its
-  // file cannot be read: the finished level stays as it was and `currentLevel` is put
+  // Freezes the world (a time step of 0) and lets it go on; the overlays call these.
+  void pauseWorld() { inPlay().timeStep = 0.0f; }
+  void resumeWorld() { inPlay().timeStep = kFrameStep; }
+  bool isWorldPaused() const { return inPlay().timeStep == 0.0f; }
+  // Builds the level now in play in place. False, with a log line, when its
+  // file cannot be read: the finished level stays as it was and the level in play is put
   // back.
   bool GoToNextLevel();
   // Cancels the current cut gesture (back key, power-ups, result hand-overs).
@@ -325,7 +320,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   bool hintRunning = false;
   pf::PanelSlide panel;
   bool extraCutsPending = false;
-  // The level the board holds (currentLevel may already name the next one).
+  // The level the board holds (the level in play may already name the next one).
   int loadedLevel = 0;
   // Element index being built, for log lines about refused outlines.
   int buildingElement = -1;

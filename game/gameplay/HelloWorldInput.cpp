@@ -62,7 +62,7 @@ void HelloWorld::checkAndSliceObjects() {
   // Only a swipe that spent a cut uses the power cut up (the cut-made flag would still
   // be set by any earlier cut of the level).
   if (cutCounted && powerCutArmed) {
-    if (pPowerUplayer != nullptr) pPowerUplayer->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true, 0);
+    if (inPlay().panel != nullptr) inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true, 0);
     setPowerCutArmed(false);
     showNode(powerStrip, false);
     showNode(powerStartMarker, false);
@@ -77,7 +77,7 @@ void HelloWorld::countCut() {
   ++cutsUsed;
   cutMade = true;
   extraCutLimit = false;
-  if (pPowerUplayer != nullptr) pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), true);
+  if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), true);
   if (hud) hud->setCutIcon(remainingCuts, false);
   cutCounted = true;
 }
@@ -144,18 +144,18 @@ void HelloWorld::onTouchesBegan(const eng::TouchList& touches) {
       placeCutMarkers();
     }
     dismissIntroducedBody();
-    if (pPowerUplayer != nullptr) {
-      pPowerUplayer->setvisibilityfalse();
-      if (panel.state() == pf::PanelState::Open && pPowerUplayer->isVisible()) {
+    if (inPlay().panel != nullptr) {
+      inPlay().panel->setvisibilityfalse();
+      if (panel.state() == pf::PanelState::Open && inPlay().panel->isVisible()) {
         panel.dismissed();
-        pPowerUplayer->Hide();
+        inPlay().panel->Hide();
       }
     }
     if (instructionLayer != nullptr && instructionLayer->isVisible()) {
       instructionLayer->Clear();
       instructionLayer->setVisible(false);
     }
-    if (ISShowInstruction) applyTutorialAction(tutorial.onTouchBegan());
+    if (inPlay().tutorialRunning) applyTutorialAction(tutorial.onTouchBegan());
   }
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
 }
@@ -188,7 +188,7 @@ void HelloWorld::onTouchesEnded(const eng::TouchList& touches) {
     if (remainingCuts != 0) checkAndSliceObjects();
     hideCutMarkers();
   }
-  remainSlice = remainingCuts;
+  inPlay().remainingCuts = remainingCuts;
   eng::log("remainednumberofCut%d", remainingCuts);
 }
 

@@ -35,16 +35,16 @@ eng::Size pictureSize(const Body& body) {
 
 void HelloWorld::initPhysics() {
   board.createWorld(this);
-  timeStep = kFrameStep;
+  resumeWorld();
 }
 
 bool HelloWorld::loadLevelData() {
-  if (!levelReader) levelReader = LevelReader::create(kLevelFolder, currentLevel);
+  if (!levelReader) levelReader = LevelReader::create(kLevelFolder, inPlay().level);
   if (!levelReader) {
-    eng::logError("HelloWorld: level %d cannot be read", currentLevel);
+    eng::logError("HelloWorld: level %d cannot be read", inPlay().level);
     return false;
   }
-  loadedLevel = currentLevel;
+  loadedLevel = inPlay().level;
   const std::vector<ZVSprite*> sprites = levelReader->GetAllElementsoftheLevel();
   bodies.assign(sprites.size(), Body());
   for (size_t i = 0; i < sprites.size(); ++i) {

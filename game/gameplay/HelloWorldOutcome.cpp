@@ -123,7 +123,7 @@ void HelloWorld::checkLevelProgress() {
   // With the budget spent, a board that stays awake without moving (welded pieces on jam) is
   // given the rest rule's patience, and no more, to settle; pieces still on their way are not.
   if (remainingCuts == 0 && !levelWon && !levelFailed) {
-    restPatience.settled(d.atRest, d.still, timeStep);
+    restPatience.settled(d.atRest, d.still, inPlay().timeStep);
   } else {
     restPatience.reset();
   }
@@ -155,7 +155,7 @@ void HelloWorld::decideWin() {
   levelWon = true;
   storeLevelDataToRMS(loadedLevel, remainingCuts);
   clearSlices();
-  if (ISShowInstruction && tutorial.step() == pf::TutorialStep::ExplainTarget) showTutorialLastStage();
+  if (inPlay().tutorialRunning && tutorial.step() == pf::TutorialStep::ExplainTarget) showTutorialLastStage();
   scheduleOnce(&HelloWorld::replaceSCeneWithLevelComplete, 1.0f);
 }
 
@@ -172,7 +172,7 @@ void HelloWorld::storeLevelDataToRMS(int level, int remaining) {
 
 void HelloWorld::replaceSCeneWithLevelComplete(float) {
   SetEventcallback();
-  if (ISShowInstruction) applyTutorialAction(tutorial.onLevelCompleteShown());
+  if (inPlay().tutorialRunning) applyTutorialAction(tutorial.onLevelCompleteShown());
   showNode(cutStartMarker, false);
   showNode(cutEndMarker, false);
   showNode(cutStrip, false);

@@ -76,7 +76,7 @@ void HelloWorld::unloadHudAssets() {
 // The theme's picture: frame 0, 1 or 2 of the zone background asset, at the window centre.
 void HelloWorld::addThemeBackground(eng::Node* layer) {
   if (zoneBackgroundAsset == nullptr) return;
-  const int index = themeCode == pf::Theme::Love ? 2 : themeCode == pf::Theme::Friendship ? 1 : 0;
+  const int index = inPlay().theme == pf::Theme::Love ? 2 : inPlay().theme == pf::Theme::Friendship ? 1 : 0;
   zvhFrame* frame = zoneBackgroundAsset->getZVHFrame(index);
   if (frame == nullptr || frame->getNode() == nullptr) return;
   eng::Node* node = frame->getNode();
@@ -107,8 +107,8 @@ void HelloWorld::CreateHUDLayer() {
 
 void HelloWorld::LoadLevelDataAsPerTheme(eng::Node* layer) {
   const char* border = "Border/BirthdayBorder.png";
-  if (themeCode == pf::Theme::Friendship) border = "Border/FriendshipBorder.png";
-  if (themeCode == pf::Theme::Love) border = "Border/LoveBorder.png";
+  if (inPlay().theme == pf::Theme::Friendship) border = "Border/FriendshipBorder.png";
+  if (inPlay().theme == pf::Theme::Love) border = "Border/LoveBorder.png";
   replaceShared(gLineSpriteGreen, createSprite(border));
   if (layer != nullptr) addThemeBackground(layer);
   replaceShared(gLineSpriteNeytral, createSprite("Border/NeutralBorder.png"));
@@ -142,7 +142,7 @@ void HelloWorld::CreateGameLayer() {
 
   trailLayer = TouchTrailLayer::create();
   if (trailLayer != nullptr) boardLayer->addChild(trailLayer, 8, kTagTrailLayer);
-  timeStep = kFrameStep;
+  resumeWorld();
 
   addChild(backgroundLayer, -2, kTagBackground);
   addChild(boardLayer, 0, kTagBoard);
@@ -169,7 +169,7 @@ void HelloWorld::CreateRateUsLayer() {
 }
 
 void HelloWorld::createPowerUpLayer() {
-  pPowerUplayer = attachPart(this, gameLayerParts().powerUpPanel, 7, kTagPowerUpPanel);
+  inPlay().panel = attachPart(this, gameLayerParts().powerUpPanel, 7, kTagPowerUpPanel);
 }
 
 void HelloWorld::createInstructionLayer() {
@@ -181,10 +181,10 @@ void HelloWorld::CreateHintLayer() {
 }
 
 void HelloWorld::CheckForAddingPowerUP() {
-  if (pPowerUplayer == nullptr) return;
-  pPowerUplayer->CheckForPowerUpEnabled(pf::code(pf::PowerUp::Hint), loadedLevel > 2, loadedLevel);
-  pPowerUplayer->CheckForPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), loadedLevel > 3, loadedLevel);
-  pPowerUplayer->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), loadedLevel > 6, loadedLevel);
+  if (inPlay().panel == nullptr) return;
+  inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::Hint), loadedLevel > 2, loadedLevel);
+  inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), loadedLevel > 3, loadedLevel);
+  inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), loadedLevel > 6, loadedLevel);
 }
 
 void HelloWorld::CreateArrowLayer() {
@@ -207,7 +207,7 @@ void HelloWorld::createFirstLevelInstructionLayer() {
   if (loadedLevel != 1) return;
   if (cutStartMarker != nullptr) cutStartMarker->setVisible(true);
   if (cutEndMarker != nullptr) cutEndMarker->setVisible(true);
-  ISShowInstruction = true;
+  inPlay().tutorialRunning = true;
   tutorial.start();
   LevelFirstTutorialLayer(0.0f);
 }
@@ -252,7 +252,7 @@ void HelloWorld::LevelFirstTutorialLayer(float) {
     }
     case pf::TutorialStep::ExplainCuts:
       // The world waits while the cut counter is explained.
-      timeStep = 0.0f;
+      pauseWorld();
       if (hud) hud->addCutsExplanation(*overlay);
       break;
     case pf::TutorialStep::ExplainTarget:

@@ -17,11 +17,11 @@ void showNode(eng::Node* node, bool visible) {
 }  // namespace
 
 void HelloWorld::dismissPanelAndInstructions() {
-  if (pPowerUplayer != nullptr) {
-    pPowerUplayer->setvisibilityfalse();
-    if (pPowerUplayer->isVisible()) {
+  if (inPlay().panel != nullptr) {
+    inPlay().panel->setvisibilityfalse();
+    if (inPlay().panel->isVisible()) {
       panel.dismissed();
-      pPowerUplayer->Hide();
+      inPlay().panel->Hide();
     }
   }
   if (instructionLayer != nullptr && instructionLayer->isVisible()) {
@@ -42,7 +42,7 @@ void HelloWorld::SetEventcallback() {
     showNode(powerStrip, false);
   }
   dismissPanelAndInstructions();
-  if (ISShowInstruction) applyTutorialAction(tutorial.onGestureCancelled());
+  if (inPlay().tutorialRunning) applyTutorialAction(tutorial.onGestureCancelled());
 }
 
 void HelloWorld::applyTutorialAction(pf::TutorialAction action) {
@@ -56,10 +56,10 @@ void HelloWorld::applyTutorialAction(pf::TutorialAction action) {
     case pf::TutorialAction::ResumeWorld:
       setTouchEnabled(true);
       removeChildByTag(kTagTutorialOverlay, true);
-      timeStep = kFrameStep;
+      resumeWorld();
       return;
     case pf::TutorialAction::End:
-      ISShowInstruction = false;
+      inPlay().tutorialRunning = false;
       removeChildByTag(kTagTutorialOverlay, true);
       return;
     case pf::TutorialAction::ShowCutsExplanation:
@@ -88,8 +88,8 @@ void HelloWorld::keyBackClicked() {
       showNode(cutEndMarker, false);
       showNode(powerCutArmed ? powerStrip : cutStrip, false);
       if (step == pf::BackKeyStep::StopAtLevelOver) return;
-      isMusicEnable = MediaPlayer::isMusicEnabled();
-      timeStep = 0.0f;
+      inPlay().musicEnabled = MediaPlayer::isMusicEnabled();
+      pauseWorld();
       MediaPlayer::PauseBackGroundMusic(0);
       engine->setCurrentScene(STATE_PAUSESCENE);
       if (pauseLayer != nullptr) {
@@ -99,7 +99,7 @@ void HelloWorld::keyBackClicked() {
       break;
     case pf::BackKeyStep::Resume:
       eng::log("STATE_PAUSESCENE%d", 112);
-      if (isMusicEnable) {
+      if (inPlay().musicEnabled) {
         MediaPlayer::setMusicEnabled(true);
         MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);
       } else {
@@ -107,7 +107,7 @@ void HelloWorld::keyBackClicked() {
         MediaPlayer::setMusicEnabled(false);
       }
       engine->setCurrentScene(STATE_GAMESCENE);
-      timeStep = kFrameStep;
+      resumeWorld();
       if (pauseLayer != nullptr) {
         hideOverlay(pauseLayer);
         pauseLayer->setVisible(false);
@@ -116,10 +116,10 @@ void HelloWorld::keyBackClicked() {
       break;
     case pf::BackKeyStep::CloseShop:
       engine->setCurrentScene(STATE_GAMESCENE);
-      timeStep = kFrameStep;
-      if (pPowerUplayer != nullptr) hideOverlay(pPowerUplayer);
+      resumeWorld();
+      if (inPlay().panel != nullptr) hideOverlay(inPlay().panel);
       eng::log("STATE_HINTPOPUPLAYER%d", 112);
-      if (pPowerUplayer != nullptr) pPowerUplayer->hintLayerSetVisible(false);
+      if (inPlay().panel != nullptr) inPlay().panel->hintLayerSetVisible(false);
       break;
     case pf::BackKeyStep::CancelOnly:
       if (engine->getCurrentScene() == STATE_HINTLAYER) eng::log("STATE_HINTLAYER%d", 112);

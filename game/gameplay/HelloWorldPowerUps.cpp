@@ -38,15 +38,15 @@ void HelloWorld::pauseForBackground() {
 // menu takes no input, so presses then do nothing.
 void HelloWorld::PowerUpcallback(eng::Ref*) {
   MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
-  if (levelWon || levelFailed || pPowerUplayer == nullptr) return;
+  if (levelWon || levelFailed || inPlay().panel == nullptr) return;
   if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(false);
   switch (panel.press()) {
     case pf::PanelSlide::Move::Show:
       CheckForPowerUP();
-      pPowerUplayer->Show();
+      inPlay().panel->Show();
       return;
     case pf::PanelSlide::Move::Hide:
-      pPowerUplayer->Hide();
+      inPlay().panel->Hide();
       return;
     case pf::PanelSlide::Move::None:
       // Mid-slide: the slide's end gives the menu back.
@@ -68,12 +68,12 @@ void HelloWorld::SetPowerUpLayerCloseAnim(bool) {
 }
 
 void HelloWorld::CheckForPowerUP() {
-  if (pPowerUplayer == nullptr) return;
+  if (inPlay().panel == nullptr) return;
   if (stored("IS_FREE_POWERCUT_POWER_CONSUMED") && !powerCutArmed)
-    pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true);
+    inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true);
   if (stored("IS_FREE_EXTRASLICE_POWER_CONSUMED"))
-    pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), !extraCutLimit);
-  if (stored("IS_FREE_HINT_POWER_CONSUMED")) pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::Hint), true);
+    inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), !extraCutLimit);
+  if (stored("IS_FREE_HINT_POWER_CONSUMED")) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::Hint), true);
 }
 
 // --- hint --------------------------------------------------------------------------------
@@ -99,7 +99,7 @@ void HelloWorld::StartHintDisplay() {
     setTouchEnabled(true);
     return;
   }
-  timeStep = 0.0f;
+  pauseWorld();
   showNode(boardLayer, false);
   if (hud) {
     hud->showLoading(true);
@@ -119,7 +119,7 @@ void HelloWorld::ShowHintProgressOnHUD(int replayProgressValue) {
 
 void HelloWorld::StartGameLayer() {
   panel.reset();
-  timeStep = kFrameStep;
+  resumeWorld();
   unschedule(&HelloWorld::hideHintLoading);
   showNode(boardLayer, true);
   showNode(getPauseAndPowerMenu(), true);
@@ -149,10 +149,10 @@ void HelloWorld::CheckForTheExtraSlicetobeAdded() {
     hud->pulseCutIcon(i);
   }
   remainingCuts += extraCutCount;
-  remainSlice = remainingCuts;
+  inPlay().remainingCuts = remainingCuts;
   if (remainingCuts > 5) {
     extraCutLimit = true;
-    if (pPowerUplayer != nullptr) pPowerUplayer->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), false);
+    if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), false);
   }
 }
 
@@ -171,5 +171,5 @@ void HelloWorld::resumeLevelWithExtraSlice() {
     if (hud) hud->setCutIcon(i, true);
   }
   remainingCuts += extraCutCount;
-  remainSlice = remainingCuts;
+  inPlay().remainingCuts = remainingCuts;
 }

@@ -202,7 +202,7 @@ void HintLayer::arrive(int item) {
 
 void HintLayer::closeMenuCallback() {
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-  HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
+  if (gameLayer != nullptr) gameLayer->resumeWorld();
   setTouchEnabled(false);
   if (powerUpLayer != nullptr) powerUpLayer->hintLayerSetVisible(false);
   setVisible(false);

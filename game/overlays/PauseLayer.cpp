@@ -53,7 +53,7 @@ bool PauseLayer::init() {
 
 PauseLayer::~PauseLayer() {
   UnLoadAsset();
-  HelloWorld::isMusicEnable = MediaPlayer::isMusicEnabled();
+  HelloWorld::inPlay().musicEnabled = MediaPlayer::isMusicEnabled();
 }
 
 void PauseLayer::LoadAsset() {
@@ -124,7 +124,7 @@ void PauseLayer::setVisible(bool visible) {
 }
 
 void PauseLayer::applyMusicSetting() {
-  if (HelloWorld::isMusicEnable) {
+  if (HelloWorld::inPlay().musicEnabled) {
     MediaPlayer::setMusicEnabled(true);
     MediaPlayer::playBackgroundMusic(HelloWorld::GetBackgroungMusicofTheme(), true);
   } else {
@@ -142,7 +142,7 @@ void PauseLayer::resume() {
   applyMusicSetting();
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   leave();
-  HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
+  if (gameLayer != nullptr) gameLayer->resumeWorld();
   MediaPlayer::ResumeBackGroundMusic(0);
 }
 
@@ -170,7 +170,7 @@ void PauseLayer::IngameMenuCallback(eng::Ref* sender) {
       MediaPlayer::setSoundEnabled(!MediaPlayer::isSoundEnabled());
       break;
     case kMusic:
-      HelloWorld::isMusicEnable = !HelloWorld::isMusicEnable;
+      HelloWorld::inPlay().musicEnabled = !HelloWorld::inPlay().musicEnabled;
       break;
     default:
       break;
@@ -237,7 +237,7 @@ void PauseLayer::SkeepLevelCallback(eng::Ref* item) {
   store->flush();
   leave();
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-  HelloWorld::setTimeStamp(HelloWorld::kFrameStep);
+  if (gameLayer != nullptr) gameLayer->resumeWorld();
   overlay::checkForPowerUp(gameLayer);
   if (gameLayerParts().reportHighestUnlockedLevel) gameLayerParts().reportHighestUnlockedLevel(level + 1);
 }

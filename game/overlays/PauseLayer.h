@@ -30,7 +30,7 @@ class PauseLayer : public eng::LayerColor {
   bool onTouchBegan(eng::Touch*) override { return true; }
 
   void IngameMenuCallback(eng::Ref* sender);
-  // Applies the pending music switch (HelloWorld::isMusicEnable).
+  // Applies the pending music switch (the level in play's music switch).
   static void applyMusicSetting();
   // "Zone T-N" for a level.
   static std::string titleFor(int level);

@@ -347,7 +347,7 @@ void PowerUpLayer::grantedUse(int type) {
 }
 
 void PowerUpLayer::openShop() {
-  HelloWorld::setTimeStamp(0.0f);
+  if (gameLayer != nullptr) gameLayer->pauseWorld();
   GameEngine::getinstance()->setCurrentScene(STATE_HINTPOPUPLAYER);
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(overlay::kOverlayPriority);
@@ -407,7 +407,7 @@ void PowerUpLayer::PowerCutCallback(eng::Ref*) {
 void PowerUpLayer::ExtraCutCallback(eng::Ref*) {
   common(kExtraCut);
   if (store()->getIntegerForKey("ExtraSliceCount") > 0 && HelloWorld::getLevel() > 3) {
-    if (HelloWorld::remainSlice > 5) return;
+    if (HelloWorld::inPlay().remainingCuts > 5) return;
     grantedUse(kExtraCut);
     if (overlay::gameHooks().addExtraCut) overlay::gameHooks().addExtraCut(gameLayer);
     for (eng::Node* n : {extraCut.pointer, extraCut.bubble}) {

@@ -42,7 +42,7 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   driver->swipe({318, 300}, {322, 60});
   EXPECT_EQ(game()->getRemainingCuts(), 3);
   EXPECT_EQ(game()->getCutsUsed(), 1);
-  EXPECT_EQ(HelloWorld::remainSlice, 3);
+  EXPECT_EQ(HelloWorld::inPlay().remainingCuts, 3);
   EXPECT_TRUE(logged("remainednumberofCut3"));
   // The cut original waits, static and off screen, for the next frame's clean-up.
   EXPECT_EQ(countPieces(kTarget), 2);

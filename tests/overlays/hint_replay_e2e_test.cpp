@@ -16,7 +16,7 @@ HintWorld* replayOf(HelloWorld* game) { return dynamic_cast<HintWorld*>(game->ge
 void startHint(HelloWorld*) {
   eng::UserDefault::getInstance()->setIntegerForKey("HintCount", 1);
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-  auto* panel = dynamic_cast<PowerUpLayer*>(HelloWorld::pPowerUplayer);
+  auto* panel = dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel);
   ASSERT_NE(panel, nullptr);
   HelloWorld::setLevel(std::max(HelloWorld::getLevel(), 3));  // the button's own rule
   panel->HintCallback(nullptr);

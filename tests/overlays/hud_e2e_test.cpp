@@ -24,7 +24,7 @@ pf::test::LevelBuilder tutorialLevel() {
   return level;
 }
 
-PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::pPowerUplayer); }
+PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel); }
 int stored(const char* key) { return eng::UserDefault::getInstance()->getIntegerForKey(key); }
 void store(const char* key, int value) { eng::UserDefault::getInstance()->setIntegerForKey(key, value); }
 

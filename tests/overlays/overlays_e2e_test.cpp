@@ -19,7 +19,7 @@ namespace {
 using ovtest::OverlayTest;
 
 PauseLayer* pauseOf(HelloWorld* game) { return dynamic_cast<PauseLayer*>(game->getPauseLayer()); }
-PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::pPowerUplayer); }
+PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel); }
 int stored(const char* key) { return eng::UserDefault::getInstance()->getIntegerForKey(key); }
 void store(const char* key, int value) { eng::UserDefault::getInstance()->setIntegerForKey(key, value); }
 
@@ -259,7 +259,7 @@ TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
     const PowerUpLayer::Info* info = PowerUpLayer::info(c.type);
     store(info->countKey, c.count);
     game()->setRemainingCuts(c.remainingCuts);
-    HelloWorld::remainSlice = c.remainingCuts;
+    HelloWorld::inPlay().remainingCuts = c.remainingCuts;
     PowerUpLayer* p = panel();
     if (c.type == PowerUpLayer::kHint) p->HintCallback(nullptr);
     if (c.type == PowerUpLayer::kExtraCut) p->ExtraCutCallback(nullptr);
@@ -310,10 +310,10 @@ TEST_F(OverlayTest, AnIntroductionWaitsForTheEndOfAPauseToOpenThePanel) {
   ASSERT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_PAUSESCENE);
   driver->step(120);
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_PAUSESCENE);
-  EXPECT_FALSE(HelloWorld::pPowerUplayer->isVisible());
+  EXPECT_FALSE(HelloWorld::inPlay().panel->isVisible());
   back();
   driver->step(60);
-  EXPECT_TRUE(HelloWorld::pPowerUplayer->isVisible());
+  EXPECT_TRUE(HelloWorld::inPlay().panel->isVisible());
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_HINTPOPUPLAYER);
 }
 

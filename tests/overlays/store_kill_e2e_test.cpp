@@ -59,7 +59,7 @@ class StoreKillTest : public OverlayTest {
     ZVInApp::getinstance()->setTotalCoinsEarned(kPurchaseStart);
     ZVInApp::getinstance()->setTotalStarsEarned(0);
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-    auto* panel = dynamic_cast<PowerUpLayer*>(HelloWorld::pPowerUplayer);
+    auto* panel = dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel);
     if (panel == nullptr) _exit(3);
     panel->HintCallback(nullptr);
     HintLayer* shop = panel->getShop();
