@@ -80,8 +80,8 @@ HelloWorld::HelloWorld() : slicer(std::make_unique<Slicer>()) {
   initVariable();
   setTouchEnabled(true);
   board.onBonusCut = [this] {
-    if (hud) hud->setCutIcon(remainingCuts, true);
-    ++remainingCuts;
+    if (hud) hud->setCutIcon(cuts.remaining(), true);
+    cuts.add(1);
   };
 }
 
@@ -174,7 +174,6 @@ int HelloWorld::GetBackgroungMusicofTheme() {
 }
 
 void HelloWorld::initVariable() {
-  cutCounted = false;
   hasConveyor = false;
   levelWon = false;
   levelFailed = false;
@@ -183,8 +182,7 @@ void HelloWorld::initVariable() {
   tutorial.reset();
   boardSettled = false;
   restPatience.reset();
-  cutMade = false;
-  extraCutLimit = false;
+  cuts.start(0);
   setPowerCutArmed(false);
   setHintRunning(false);
   board.resetBonusCut();
@@ -195,8 +193,6 @@ void HelloWorld::initVariable() {
   totalArea = 0.0;
   targetPercent = 0;
   progressValue = 0;
-  cutBudget = 0;
-  cutsUsed = 0;
   removeChildByTag(kTagTutorialOverlay, true);
   setTouchEnabled(true);
   touchScaleX = 1.0f;
@@ -291,7 +287,7 @@ void HelloWorld::UnLoadAsset() {
 // --- frame ---------------------------------------------------------------------------------------
 
 void HelloWorld::update(float) {
-  inPlay().remainingCuts = remainingCuts;
+  inPlay().remainingCuts = cuts.remaining();
   GameEngine* engine = GameEngine::getinstance();
   if (engine->getCurrentScene() == STATE_HINTLAYER || getWorld() == nullptr) return;
 

@@ -12,6 +12,7 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
 #include "gameplay/BoardRest.h"
+#include "gameplay/CutBudget.h"
 #include "gameplay/GameBoard.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/LevelInPlay.h"
@@ -117,10 +118,10 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   // The level's element records, indexed by element tag (the hint replay rebuilds from them).
   const std::vector<Body>& getBodies() const { return bodies; }
   const std::vector<FakeCuts>& getHintCuts() const { return hintCuts; }
-  int getRemainingCuts() const { return remainingCuts; }
-  void setRemainingCuts(int cuts) { remainingCuts = cuts; }
-  int getCutBudget() const { return cutBudget; }
-  int getCutsUsed() const { return cutsUsed; }
+  int getRemainingCuts() const { return cuts.remaining(); }
+  void setRemainingCuts(int count) { cuts.setRemaining(count); }
+  int getCutBudget() const { return cuts.budget(); }
+  int getCutsUsed() const { return cuts.used(); }
   int getTargetPercent() const { return targetPercent; }
   double getTotalArea() const { return totalArea; }
   double getAreaOnBoard() const { return areaOnBoard; }
@@ -147,8 +148,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   eng::Node* getBoard() const { return boardLayer; }
   int getElementCount() const { return static_cast<int>(bodies.size()); }
   int getExtraCutCount() const { return extraCutCount; }
-  bool isExtraCutLimit() const { return extraCutLimit; }
-  void setExtraCutLimit(bool limit) { extraCutLimit = limit; }
+  bool isExtraCutLimit() const { return cuts.isExtraCutLimit(); }
+  void setExtraCutLimit(bool limit) { cuts.setExtraCutLimit(limit); }
   HintReplay* getHintLayer() const { return hintLayer; }
   InstructionOverlay* getInstructionLayer() const { return instructionLayer; }
   ResultOverlay* getLevelCompleteLayer() const { return levelCompleteLayer; }
@@ -296,16 +297,13 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   bool measuredBelow = false;
 
   // Per-level state.
-  int remainingCuts = 0;
-  int cutBudget = 0;
-  int cutsUsed = 0;
+  pf::CutBudget cuts;
   int extraCutCount = 0;
   int targetPercent = 0;
   int progressValue = 0;
   int restartCount = 0;
   double areaOnBoard = 0.0;
   double totalArea = 0.0;
-  bool cutCounted = false;
   bool hasConveyor = false;
   bool levelWon = false;
   bool levelFailed = false;
@@ -314,8 +312,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   bool boardSettled = false;
   // How long the board has kept moving since the budget was spent.
   pf::rest::Patience restPatience;
-  bool cutMade = false;
-  bool extraCutLimit = false;
   bool powerCutArmed = false;
   bool hintRunning = false;
   pf::PanelSlide panel;

@@ -61,7 +61,7 @@ void HelloWorld::checkAndSliceObjects() {
   }
   // Only a swipe that spent a cut uses the power cut up (the cut-made flag would still
   // be set by any earlier cut of the level).
-  if (cutCounted && powerCutArmed) {
+  if (cuts.swipeSpentACut() && powerCutArmed) {
     if (inPlay().panel != nullptr) inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true, 0);
     setPowerCutArmed(false);
     showNode(powerStrip, false);
@@ -72,14 +72,9 @@ void HelloWorld::checkAndSliceObjects() {
 
 // One swipe spends at most one cut, however many boxes it splits.
 void HelloWorld::countCut() {
-  if (cutCounted || remainingCuts <= 0) return;
-  --remainingCuts;
-  ++cutsUsed;
-  cutMade = true;
-  extraCutLimit = false;
+  if (!cuts.spend()) return;
   if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), true);
-  if (hud) hud->setCutIcon(remainingCuts, false);
-  cutCounted = true;
+  if (hud) hud->setCutIcon(cuts.remaining(), false);
 }
 
 void HelloWorld::particleGenration(const eng::Vec2& point, bool power) {
@@ -162,7 +157,7 @@ void HelloWorld::onTouchesBegan(const eng::TouchList& touches) {
 
 void HelloWorld::onTouchesMoved(const eng::TouchList& touches) {
   for (eng::Touch* touch : touches) {
-    if (remainingCuts > 0 && swipeStart.x > 0.0f && swipeStart.y > 0.0f && swipeEnd.x > 0.0f &&
+    if (cuts.remaining() > 0 && swipeStart.x > 0.0f && swipeStart.y > 0.0f && swipeEnd.x > 0.0f &&
         swipeEnd.y > 0.0f) {
       const eng::Vec2 p = convertTouchToNodeSpace(touch);
       swipeEnd = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
@@ -180,16 +175,16 @@ void HelloWorld::onTouchesEnded(const eng::TouchList& touches) {
   for (eng::Touch* touch : touches) {
     const eng::Vec2 p = convertTouchToNodeSpace(touch);
     swipeEnd = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
-    cutCounted = false;
+    cuts.beginSwipe();
     IsSlicedOn = false;
     ResetAllCutPoints();
     // Every swipe casts, straight up and down ones too; only a tap does not.
     if (!isTap(swipeStart, swipeEnd)) castCut(swipeStart, swipeEnd);
-    if (remainingCuts != 0) checkAndSliceObjects();
+    if (cuts.remaining() != 0) checkAndSliceObjects();
     hideCutMarkers();
   }
-  inPlay().remainingCuts = remainingCuts;
-  eng::log("remainednumberofCut%d", remainingCuts);
+  inPlay().remainingCuts = cuts.remaining();
+  eng::log("remainednumberofCut%d", cuts.remaining());
 }
 
 void HelloWorld::onTouchesCancelled(const eng::TouchList& touches) {

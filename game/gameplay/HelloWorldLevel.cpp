@@ -79,12 +79,11 @@ void HelloWorld::AddElementsObstacles() {
   if (hasConveyor) CreateChainForConveyor();
 
   targetPercent = pf::LevelTable::targetPercent(loadedLevel);
-  cutBudget = pf::LevelTable::cutBudget(loadedLevel);
-  remainingCuts = cutBudget;
+  cuts.start(pf::LevelTable::cutBudget(loadedLevel));
   extraCutCount = ZVInApp::getinstance()->getNumberofSlicestobeProvided();
 
   levelTotalArea();
-  if (hud) hud->startLevel(remainingCuts, targetPercent);
+  if (hud) hud->startLevel(cuts.remaining(), targetPercent);
 }
 
 void HelloWorld::addobstacles(const Body& body, bool create) {

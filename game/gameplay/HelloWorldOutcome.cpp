@@ -90,7 +90,7 @@ void HelloWorld::snapshotBoard() {
   pf::outcome::BoardSnapshot& snap = outcomeSnapshot;
   snap.totalArea = totalArea;
   snap.areaOnBoard = areaOnBoard;
-  snap.remainingCuts = remainingCuts;
+  snap.remainingCuts = cuts.remaining();
   snap.progressValue = progressValue;
   snap.levelWon = levelWon;
   snap.levelFailed = levelFailed;
@@ -122,7 +122,7 @@ void HelloWorld::checkLevelProgress() {
   boardSettled = d.boardSettled;
   // With the budget spent, a board that stays awake without moving (welded pieces on jam) is
   // given the rest rule's patience, and no more, to settle; pieces still on their way are not.
-  if (remainingCuts == 0 && !levelWon && !levelFailed) {
+  if (cuts.remaining() == 0 && !levelWon && !levelFailed) {
     restPatience.settled(d.atRest, d.still, inPlay().timeStep);
   } else {
     restPatience.reset();
@@ -153,7 +153,7 @@ void HelloWorld::checkLevelProgress() {
 
 void HelloWorld::decideWin() {
   levelWon = true;
-  storeLevelDataToRMS(loadedLevel, remainingCuts);
+  storeLevelDataToRMS(loadedLevel, cuts.remaining());
   clearSlices();
   if (inPlay().tutorialRunning && tutorial.step() == pf::TutorialStep::ExplainTarget) showTutorialLastStage();
   scheduleOnce(&HelloWorld::replaceSCeneWithLevelComplete, 1.0f);

@@ -72,7 +72,7 @@ void HelloWorld::CheckForPowerUP() {
   if (stored("IS_FREE_POWERCUT_POWER_CONSUMED") && !powerCutArmed)
     inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true);
   if (stored("IS_FREE_EXTRASLICE_POWER_CONSUMED"))
-    inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), !extraCutLimit);
+    inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), !cuts.isExtraCutLimit());
   if (stored("IS_FREE_HINT_POWER_CONSUMED")) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::Hint), true);
 }
 
@@ -142,16 +142,15 @@ void HelloWorld::ExtraSliceAnimCallbackSlices(eng::Ref*) {
 void HelloWorld::CheckForTheExtraSlicetobeAdded() {
   if (!extraCutsPending) return;
   extraCutsPending = false;
-  for (int i = remainingCuts; i < remainingCuts + extraCutCount; ++i) {
+  for (int i = cuts.remaining(); i < cuts.remaining() + extraCutCount; ++i) {
     if (!hud) break;
     // Six icons exist; a seventh cut still counts, it just has no icon.
     hud->setCutIcon(i, true);
     hud->pulseCutIcon(i);
   }
-  remainingCuts += extraCutCount;
-  inPlay().remainingCuts = remainingCuts;
-  if (remainingCuts > 5) {
-    extraCutLimit = true;
+  cuts.addExtra(extraCutCount);
+  inPlay().remainingCuts = cuts.remaining();
+  if (cuts.isExtraCutLimit()) {
     if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), false);
   }
 }
@@ -167,9 +166,9 @@ void HelloWorld::resumeLevelWithExtraSlice() {
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   boardSettled = false;
   levelFailed = false;
-  for (int i = remainingCuts; i < remainingCuts + extraCutCount; ++i) {
+  for (int i = cuts.remaining(); i < cuts.remaining() + extraCutCount; ++i) {
     if (hud) hud->setCutIcon(i, true);
   }
-  remainingCuts += extraCutCount;
-  inPlay().remainingCuts = remainingCuts;
+  cuts.add(extraCutCount);
+  inPlay().remainingCuts = cuts.remaining();
 }
