@@ -175,9 +175,7 @@ int HelloWorld::GetBackgroungMusicofTheme() {
 
 void HelloWorld::initVariable() {
   hasConveyor = false;
-  levelWon = false;
-  levelFailed = false;
-  outOfCuts = false;
+  levelState = pf::outcome::LevelState::Playing;
   introBodyPending = false;
   tutorial.reset();
   boardSettled = false;

@@ -125,9 +125,14 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   int getTargetPercent() const { return targetPercent; }
   double getTotalArea() const { return totalArea; }
   double getAreaOnBoard() const { return areaOnBoard; }
-  bool isLevelWon() const { return levelWon; }
-  bool isLevelFailed() const { return levelFailed; }
-  bool isOutOfCuts() const { return outOfCuts; }
+  pf::outcome::LevelState getLevelState() const { return levelState; }
+  bool isLevelWon() const { return levelState == pf::outcome::LevelState::Won; }
+  bool isLevelFailed() const {
+    return levelState == pf::outcome::LevelState::FailedRiskyFell ||
+           levelState == pf::outcome::LevelState::FailedOutOfCuts;
+  }
+  // The level failed because the cuts ran out (the failed screen then offers one more).
+  bool isOutOfCuts() const { return levelState == pf::outcome::LevelState::FailedOutOfCuts; }
   bool isPowerCutArmed() const { return powerCutArmed; }
   void setPowerCutArmed(bool armed);
   bool isHintRunning() const { return hintRunning; }
@@ -305,9 +310,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   double areaOnBoard = 0.0;
   double totalArea = 0.0;
   bool hasConveyor = false;
-  bool levelWon = false;
-  bool levelFailed = false;
-  bool outOfCuts = false;
+  pf::outcome::LevelState levelState = pf::outcome::LevelState::Playing;
   bool introBodyPending = false;
   bool boardSettled = false;
   // How long the board has kept moving since the budget was spent.

@@ -92,8 +92,8 @@ void HelloWorld::snapshotBoard() {
   snap.areaOnBoard = areaOnBoard;
   snap.remainingCuts = cuts.remaining();
   snap.progressValue = progressValue;
-  snap.levelWon = levelWon;
-  snap.levelFailed = levelFailed;
+  snap.levelWon = isLevelWon();
+  snap.levelFailed = isLevelFailed();
   snap.boardSettled = boardSettled;
   snap.bottom = -windowCentre.y;
   snap.nothingBelow = false;
@@ -122,7 +122,7 @@ void HelloWorld::checkLevelProgress() {
   boardSettled = d.boardSettled;
   // With the budget spent, a board that stays awake without moving (welded pieces on jam) is
   // given the rest rule's patience, and no more, to settle; pieces still on their way are not.
-  if (cuts.remaining() == 0 && !levelWon && !levelFailed) {
+  if (cuts.remaining() == 0 && levelState == pf::outcome::LevelState::Playing) {
     restPatience.settled(d.atRest, d.still, inPlay().timeStep);
   } else {
     restPatience.reset();
@@ -152,7 +152,7 @@ void HelloWorld::checkLevelProgress() {
 }
 
 void HelloWorld::decideWin() {
-  levelWon = true;
+  levelState = pf::outcome::LevelState::Won;
   storeLevelDataToRMS(loadedLevel, cuts.remaining());
   clearSlices();
   if (inPlay().tutorialRunning && tutorial.step() == pf::TutorialStep::ExplainTarget) showTutorialLastStage();
@@ -160,8 +160,7 @@ void HelloWorld::decideWin() {
 }
 
 void HelloWorld::decideFailure(bool outOfCutsFailure) {
-  levelFailed = true;
-  if (outOfCutsFailure) outOfCuts = true;
+  levelState = outOfCutsFailure ? pf::outcome::LevelState::FailedOutOfCuts : pf::outcome::LevelState::FailedRiskyFell;
   clearSlices();
   scheduleOnce(&HelloWorld::replaceSCeneWithLevelFailed, 1.0f);
 }
@@ -193,7 +192,7 @@ void HelloWorld::replaceSCeneWithLevelFailed(float) {
   MediaPlayer::StopBackgroundMusic();
   GameEngine::getinstance()->setCurrentScene(STATE_LEVELOVER);
   if (levelFailedLayer != nullptr) {
-    levelFailedLayer->Show(outOfCuts);
+    levelFailedLayer->Show(isOutOfCuts());
   } else {
     eng::log("HelloWorld: level %d failed; no level-failed screen to show", loadedLevel);
   }

@@ -75,7 +75,7 @@ void HelloWorld::keyBackClicked() {
   context.screenState = engine->getCurrentScene();
   context.buttonsTakeInput = hud == nullptr || hud->acceptsInput();
   context.hintRunning = hintRunning;
-  context.levelOver = levelWon || levelFailed;
+  context.levelOver = levelState != pf::outcome::LevelState::Playing;
   const pf::BackKeyStep step = pf::backKeyStep(context);
   if (step == pf::BackKeyStep::Ignore) return;
   SetEventcallback();

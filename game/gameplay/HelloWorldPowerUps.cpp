@@ -38,7 +38,7 @@ void HelloWorld::pauseForBackground() {
 // menu takes no input, so presses then do nothing.
 void HelloWorld::PowerUpcallback(eng::Ref*) {
   MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
-  if (levelWon || levelFailed || inPlay().panel == nullptr) return;
+  if (isLevelWon() || isLevelFailed() || inPlay().panel == nullptr) return;
   if (eng::Menu* menu = getPauseAndPowerMenu()) menu->setEnabled(false);
   switch (panel.press()) {
     case pf::PanelSlide::Move::Show:
@@ -79,7 +79,7 @@ void HelloWorld::CheckForPowerUP() {
 // --- hint --------------------------------------------------------------------------------
 
 void HelloWorld::HintAnimCallbackSlices(eng::Ref*) {
-  if (levelWon || levelFailed) {
+  if (isLevelWon() || isLevelFailed()) {
     // The panel already took the board's touches for the replay.
     setHintRunning(false);
     setTouchEnabled(true);
@@ -165,7 +165,7 @@ void HelloWorld::PowerCUtAnimCallbackSlices(eng::Ref*) {
 void HelloWorld::resumeLevelWithExtraSlice() {
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   boardSettled = false;
-  levelFailed = false;
+  levelState = pf::outcome::LevelState::Playing;
   for (int i = cuts.remaining(); i < cuts.remaining() + extraCutCount; ++i) {
     if (hud) hud->setCutIcon(i, true);
   }

@@ -39,6 +39,10 @@ struct BoardSnapshot {
   bool restPatienceSpent = false;
 };
 
+// Where the level stands. Decided at most once a level; only the failed screen's sold cut
+// takes a failed level back to Playing.
+enum class LevelState { Playing, Won, FailedRiskyFell, FailedOutOfCuts };
+
 struct LevelRules {
   int targetPercent = 0;
   // The belt never rests; its links and wheels are left out of the rest test.

@@ -142,6 +142,38 @@ TEST_F(GameTest, OutOfCutsWithASettledBoardFails) {
   EXPECT_TRUE(HelloWorldProbe::isBoardSettled(game()));
 }
 
+TEST_F(GameTest, AfterTheSoldExtraCutARiskyFallShowsTheFellOffScreenNotOutOfCuts) {
+  RecordingOverlay* failed = nullptr;
+  gameLayerParts().levelFailed = [&](HelloWorld*) { return failed = RecordingOverlay::create(); };
+  pf::test::LevelBuilder level;
+  level.platform(level.rectClip(400, 20), -200, 100);
+  level.box(level.rectClip(200, 100), -100, 120, kTarget);
+  // A risky box balanced on a peg at the right: cut down its middle, both halves tip off.
+  level.platform(level.rectClip(20, 20), 200, 100);
+  level.box(level.rectClip(100, 40), 160, 120, kRisky);
+  start(level, 2);
+  ASSERT_NE(failed, nullptr);
+  driver->runUntilRest(600);
+  game()->setRemainingCuts(0);
+  driver->step(62);
+  ASSERT_TRUE(game()->isOutOfCuts());
+  ASSERT_EQ(failed->shows, std::vector<bool>{true});
+
+  // What the failed screen does once the cut is paid for: it leaves, and the level goes on.
+  failed->setVisible(false);
+  failed->setTouchEnabled(false);
+  game()->resumeLevelWithExtraSlice();
+  EXPECT_FALSE(game()->isLevelFailed());
+  EXPECT_FALSE(game()->isOutOfCuts());
+  driver->swipe({529, 200}, {531, 60});
+  ASSERT_EQ(game()->getRemainingCuts(), 0) << "the sold cut split the risky box";
+  driver->runUntilRest(1200);
+  EXPECT_TRUE(game()->isLevelFailed());
+  EXPECT_FALSE(game()->isOutOfCuts()) << "the risky box fell";
+  driver->step(61);
+  EXPECT_EQ(failed->shows, (std::vector<bool>{true, false}));
+}
+
 TEST_F(GameTest, StarsAndImprovementKeysFollowTheCutsLeft) {
   const pf::test::LevelBuilder level = fallingShare(173, 40, 77, 40);
   std::string error;
