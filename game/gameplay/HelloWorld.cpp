@@ -20,8 +20,6 @@
 #include "screens/Utils.h"
 #include "services/ZVInApp.h"
 
-bool IsSlicedOn = false;
-
 pf::LevelInPlay& HelloWorld::inPlay() {
   static pf::LevelInPlay level;
   return level;

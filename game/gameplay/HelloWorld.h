@@ -41,8 +41,6 @@ struct HelloWorldProbe;
 // The zone border and the solid strip; the three colour borders are declared with the
 // filled polygons.
 extern eng::Sprite* gLineSpriteSolid;
-// The current swipe has travelled more than 100 points (the slice sound has played).
-extern bool IsSlicedOn;
 
 class HelloWorld : public eng::Layer, public b2ContactListener {
  public:
@@ -327,6 +325,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
 
   // Swipe, in board points.
   eng::Vec2 swipeStart, swipeEnd;
+  // The current swipe has travelled more than the slice sound's distance (the sound has played).
+  bool sliceSoundPlayed = false;
   float touchScaleX = 1.0f, touchScaleY = 1.0f;
 
   // Window geometry.

@@ -162,8 +162,8 @@ void HelloWorld::onTouchesMoved(const eng::TouchList& touches) {
       const eng::Vec2 p = convertTouchToNodeSpace(touch);
       swipeEnd = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
     }
-    if (!IsSlicedOn && swipeStart.distance(swipeEnd) > kSliceSoundDistance) {
-      IsSlicedOn = true;
+    if (!sliceSoundPlayed && swipeStart.distance(swipeEnd) > kSliceSoundDistance) {
+      sliceSoundPlayed = true;
       MediaPlayer::playSoundEffect(MediaPlayer::kSlice);
     }
     placeAt(cutEndMarker, swipeEnd);
@@ -176,7 +176,7 @@ void HelloWorld::onTouchesEnded(const eng::TouchList& touches) {
     const eng::Vec2 p = convertTouchToNodeSpace(touch);
     swipeEnd = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
     cuts.beginSwipe();
-    IsSlicedOn = false;
+    sliceSoundPlayed = false;
     ResetAllCutPoints();
     // Every swipe casts, straight up and down ones too; only a tap does not.
     if (!isTap(swipeStart, swipeEnd)) castCut(swipeStart, swipeEnd);
