@@ -15,8 +15,12 @@ bool keepsBoardMoving(const RestState& body, float bottom) {
 }
 
 RestState restStateOf(const b2Body& body, int property) {
-  return {body.GetType() == b2_staticBody, property, body.GetJointList() != nullptr, body.GetPosition().y,
-          body.IsAwake(), isStill(body)};
+  return {body.GetType() == b2_staticBody,
+          property,
+          body.GetJointList() != nullptr,
+          body.GetPosition().y,
+          body.IsAwake(),
+          isStill(body)};
 }
 
 bool isStill(const b2Body& body) {
@@ -28,7 +32,8 @@ bool isStill(const b2Body& body) {
 bool boardAtRest(const b2World& world, float bottom) {
   for (const b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
     const PolygonSprite* sprite = spriteOf(body);
-    if (sprite != nullptr && keepsBoardMoving(restStateOf(*body, sprite->getBodyType()), bottom)) return false;
+    if (sprite != nullptr && keepsBoardMoving(restStateOf(*body, sprite->getBodyType()), bottom))
+      return false;
   }
   return true;
 }

@@ -20,9 +20,9 @@ inline constexpr int kPatienceFrames = 6 * 60;
 // What the rule needs to know of one body.
 struct RestState {
   bool isStatic = false;
-  int property = 0;    // pf::Property code
-  bool held = false;   // a joint holds it (bolt pin, weld, motor)
-  float y = 0.0f;      // metres
+  int property = 0;   // pf::Property code
+  bool held = false;  // a joint holds it (bolt pin, weld, motor)
+  float y = 0.0f;     // metres
   bool awake = false;
   bool still = false;  // slower than the physics' sleep thresholds, awake or not
 };

@@ -122,7 +122,9 @@ void HintWorld::StartHintLayer(int count, Body* list, const std::vector<FakeCuts
   schedule(&HintWorld::tick);
 }
 
-void HintWorld::SwitchToHintLayer(float) { setVisible(true); }
+void HintWorld::SwitchToHintLayer(float) {
+  setVisible(true);
+}
 
 void HintWorld::AddElementsObstacles() {
   hasConveyor = false;
@@ -141,7 +143,8 @@ void HintWorld::AddElementsObstacles() {
 
 void HintWorld::addobstacles(const Body& body, int index) {
   // Introduced bodies and arrows belong to the game's teaching, not to the solution.
-  if (body.getProperty() == pf::Property::IntroducedObstacle || body.getProperty() == pf::Property::ArrowArea) return;
+  if (body.getProperty() == pf::Property::IntroducedObstacle || body.getProperty() == pf::Property::ArrowArea)
+    return;
   Polygon* polygon = Polygon::createBasePolygon(board.world(), body, {HelloWorld::getLevel(), index});
   if (polygon != nullptr) addChild(polygon, -4);
 }
@@ -154,7 +157,7 @@ void HintWorld::addElements(const Body& body, int index) {
     return;
   }
   const int tag = getChildByTag(HelloWorld::kTagConveyorWheelA) != nullptr ? HelloWorld::kTagConveyorWheelB
-                                                                            : HelloWorld::kTagConveyorWheelA;
+                                                                           : HelloWorld::kTagConveyorWheelA;
   addChild(polygon, -4, tag);
   pf::conveyor::attachWheelMotor(*board.world(), polygon->getBody(), body);
   hasConveyor = true;
@@ -166,8 +169,8 @@ void HintWorld::CreateChainForConveyor() {
   auto* wheelB = dynamic_cast<PolygonSprite*>(getChildByTag(HelloWorld::kTagConveyorWheelB));
   if (wheelA == nullptr || wheelB == nullptr) return;
   if (ropeTexture == nullptr) {
-    ropeTexture =
-        eng::TextureCache::getInstance()->addImage(eng::FileUtils::getInstance()->fullPathForFilename("rope.png"));
+    ropeTexture = eng::TextureCache::getInstance()->addImage(
+        eng::FileUtils::getInstance()->fullPathForFilename("rope.png"));
     if (ropeTexture != nullptr) ropeTexture->retain();
   }
   pf::conveyor::buildBelt(*board.world(), *this, *wheelA, *wheelB, ropeTexture, HelloWorld::getLevel());
@@ -177,11 +180,14 @@ void HintWorld::levelTotalArea() {
   totalArea = 0.0;
   for (b2Body* body = board.world()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite != nullptr && GameBoard::countsAtStart(*body, *sprite)) totalArea += std::floor(sprite->getArea());
+    if (sprite != nullptr && GameBoard::countsAtStart(*body, *sprite))
+      totalArea += std::floor(sprite->getArea());
   }
 }
 
-void HintWorld::tick(float dt) { update(dt); }
+void HintWorld::tick(float dt) {
+  update(dt);
+}
 
 void HintWorld::update(float dt) {
   if (!running) return;
@@ -212,7 +218,9 @@ void HintWorld::SingleStep(float) {
 void HintWorld::measureBoard() {
   if (gameLayer == nullptr) return;
   const double gameTotal = gameLayer->getTotalArea();
-  if (gameTotal > 0.0) gameLayer->ShowTargetPercentageOnHUD(static_cast<float>(pf::progress::hudPercent(gameTotal, areaOnBoard)));
+  if (gameTotal > 0.0)
+    gameLayer->ShowTargetPercentageOnHUD(
+        static_cast<float>(pf::progress::hudPercent(gameTotal, areaOnBoard)));
 }
 
 void HintWorld::ShowLevelData() {
@@ -255,7 +263,8 @@ void HintWorld::checkLevelProgress() {
   // There is no win or loss here: what falls off is only taken away.
   for (b2Body* body = board.world()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite != nullptr && body->GetType() != b2_staticBody && body->GetPosition().y * pf::kPointsPerMeter < bottom) {
+    if (sprite != nullptr && body->GetType() != b2_staticBody &&
+        body->GetPosition().y * pf::kPointsPerMeter < bottom) {
       ShowLevelData();
       board.queueRemoval(sprite);
     }
@@ -300,9 +309,8 @@ void HintWorld::DrawFakeLineCallback(const eng::Vec2& s, const eng::Vec2& e) {
   if (endMarker != nullptr) {
     endMarker->setPosition(s);
     endMarker->stopAllActions();
-    endMarker->runAction(eng::Sequence::create({eng::MoveTo::create(0.5f, e), eng::CallFunc::create([this] {
-      DisableLineCallback();
-    })}));
+    endMarker->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(0.5f, e), eng::CallFunc::create([this] { DisableLineCallback(); })}));
   }
 }
 
@@ -324,7 +332,9 @@ void HintWorld::stretchStrip() {
   if (width > 0.0f) strip->setScaleX(a.distance(b) / width);
 }
 
-void HintWorld::FakeCutCallback(const eng::Vec2& s, const eng::Vec2& e) { ApplyFakeCut(s, e); }
+void HintWorld::FakeCutCallback(const eng::Vec2& s, const eng::Vec2& e) {
+  ApplyFakeCut(s, e);
+}
 
 void HintWorld::ApplyFakeCut(const eng::Vec2& s, const eng::Vec2& e) {
   b2World* world = board.world();

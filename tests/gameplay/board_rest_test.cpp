@@ -68,8 +68,8 @@ TEST(BoardRest, PatienceEndsAfterSixStillSecondsAndStartsAgainWhenSomethingMoves
   for (int i = 0; i < 20; ++i) EXPECT_FALSE(patience.settled(false, true, kStep));
 
   patience.reset();
-  for (int i = 0; i < 2 * pf::rest::kPatienceFrames; ++i) EXPECT_FALSE(patience.settled(false, true, 0.0f))
-      << "a frozen world spends no patience";
+  for (int i = 0; i < 2 * pf::rest::kPatienceFrames; ++i)
+    EXPECT_FALSE(patience.settled(false, true, 0.0f)) << "a frozen world spends no patience";
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ TEST_F(SpentBudget, ATinWeldedToItsJamFailsOutOfCutsOnceThePatienceIsSpent) {
   ASSERT_NE(game, nullptr);
   ASSERT_EQ(game->getCutBudget(), 4);
   // Four cuts across the tin, each at right angles to the slope: every strip stays stuck.
-  const std::vector<pf::sim::Cut> strips = {
-      {-57.9f, -39.0f, -2.2f, 132.1f}, {-29.3f, -48.3f, 26.3f, 122.9f},
-      {27.7f, -66.9f, 83.3f, 104.3f},  {56.2f, -76.1f, 111.9f, 95.0f}};
+  const std::vector<pf::sim::Cut> strips = {{-57.9f, -39.0f, -2.2f, 132.1f},
+                                            {-29.3f, -48.3f, 26.3f, 122.9f},
+                                            {27.7f, -66.9f, 83.3f, 104.3f},
+                                            {56.2f, -76.1f, 111.9f, 95.0f}};
   int lastCut = 0;
   for (const pf::sim::Cut& cut : strips) {
     driver->step(90);
