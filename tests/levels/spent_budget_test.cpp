@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "apps/plankfall-sim/GameDriver.h"
@@ -69,6 +71,14 @@ TEST_F(SpentBudget, ATinWeldedToItsJamFailsOutOfCutsOnceThePatienceIsSpent) {
   // Once the strips stopped moving (within a second or so of the last cut), six seconds more.
   EXPECT_GE(driver->frames() - lastCut, pf::rest::kPatienceFrames);
   EXPECT_LE(driver->frames() - lastCut, pf::rest::kPatienceFrames + 120);
+
+  // The simulator's own run of the same cuts reports the outcome, not "undecided".
+  driver = std::make_unique<pf::sim::GameDriver>();
+  ASSERT_TRUE(driver->start(31));
+  pf::sim::playCuts(*driver, strips, 7200);
+  const std::string report = pf::sim::reportJson(*driver->game(), driver->frames());
+  EXPECT_NE(report.find("\"outcome\":\"failed\",\"out_of_cuts\":true"), std::string::npos) << report;
+  EXPECT_LT(driver->frames(), 7200);
 }
 
 }  // namespace
