@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 #include "gameplay/BoardRest.h"
 #include "gameplay/CutBudget.h"
+#include "gameplay/CutMarkers.h"
 #include "gameplay/GameBoard.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/LevelInPlay.h"
@@ -338,12 +339,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   eng::Node* boardLayer = nullptr;
   eng::Node* backgroundLayer = nullptr;
   TouchTrailLayer* trailLayer = nullptr;
-  eng::Sprite* cutStartMarker = nullptr;
-  eng::Sprite* cutEndMarker = nullptr;
-  eng::Sprite* cutStrip = nullptr;
-  eng::Sprite* powerStartMarker = nullptr;
-  eng::Sprite* powerEndMarker = nullptr;
-  eng::Sprite* powerStrip = nullptr;
+  CutMarkers markers;
   eng::Layer* pauseLayer = nullptr;
   ResultOverlay* levelCompleteLayer = nullptr;
   ResultOverlay* levelFailedLayer = nullptr;

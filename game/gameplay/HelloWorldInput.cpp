@@ -20,14 +20,6 @@ namespace {
 
 constexpr float kSliceSoundDistance = 100.0f;
 
-void showNode(eng::Node* node, bool visible) {
-  if (node != nullptr) node->setVisible(visible);
-}
-
-void placeAt(eng::Node* node, const eng::Vec2& position) {
-  if (node != nullptr) node->setPosition(position);
-}
-
 }  // namespace
 
 // --- slicing -------------------------------------------------------------------------------------
@@ -64,9 +56,7 @@ void HelloWorld::checkAndSliceObjects() {
   if (cuts.swipeSpentACut() && powerCutArmed) {
     if (inPlay().panel != nullptr) inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true, 0);
     setPowerCutArmed(false);
-    showNode(powerStrip, false);
-    showNode(powerStartMarker, false);
-    showNode(powerEndMarker, false);
+    markers.show(true, false);
   }
 }
 
@@ -97,24 +87,15 @@ void HelloWorld::particleGenration(const eng::Vec2& point, bool power) {
 // --- input ---------------------------------------------------------------------------------------
 
 void HelloWorld::showCutMarkers() {
-  const bool power = powerCutArmed;
-  showNode(power ? powerStartMarker : cutStartMarker, true);
-  showNode(power ? powerEndMarker : cutEndMarker, true);
-  showNode(power ? powerStrip : cutStrip, true);
+  markers.show(powerCutArmed, true);
 }
 
 void HelloWorld::hideCutMarkers() {
-  const bool power = powerCutArmed;
-  showNode(power ? powerStartMarker : cutStartMarker, false);
-  showNode(power ? powerEndMarker : cutEndMarker, false);
-  showNode(power ? powerStrip : cutStrip, false);
+  markers.show(powerCutArmed, false);
 }
 
 void HelloWorld::placeCutMarkers() {
-  placeAt(cutStartMarker, swipeStart);
-  placeAt(powerStartMarker, swipeStart);
-  placeAt(cutEndMarker, swipeEnd);
-  placeAt(powerEndMarker, swipeEnd);
+  markers.place(swipeStart, swipeEnd);
 }
 
 void HelloWorld::dismissIntroducedBody() {
@@ -134,7 +115,7 @@ void HelloWorld::onTouchesBegan(const eng::TouchList& touches) {
       swipeStart = eng::Vec2(p.x / touchScaleX, p.y / touchScaleY);
       swipeEnd = swipeStart;
     }
-    if (cutStartMarker != nullptr && cutEndMarker != nullptr && cutStrip != nullptr) {
+    if (markers.complete()) {
       showCutMarkers();
       placeCutMarkers();
     }
@@ -166,8 +147,7 @@ void HelloWorld::onTouchesMoved(const eng::TouchList& touches) {
       sliceSoundPlayed = true;
       MediaPlayer::playSoundEffect(MediaPlayer::kSlice);
     }
-    placeAt(cutEndMarker, swipeEnd);
-    placeAt(powerEndMarker, swipeEnd);
+    markers.placeEnd(swipeEnd);
   }
 }
 
@@ -192,17 +172,10 @@ void HelloWorld::onTouchesCancelled(const eng::TouchList& touches) {
 }
 
 void HelloWorld::draw() {
-  if (tutorial.step() == pf::TutorialStep::DemonstrateSwipe && cutStartMarker != nullptr &&
-      cutEndMarker != nullptr) {
-    swipeStart = cutStartMarker->getPosition();
-    swipeEnd = cutEndMarker->getPosition();
+  if (tutorial.step() == pf::TutorialStep::DemonstrateSwipe && markers.plain().start != nullptr &&
+      markers.plain().end != nullptr) {
+    swipeStart = markers.plain().start->getPosition();
+    swipeEnd = markers.plain().end->getPosition();
   }
-  if (cutStartMarker == nullptr || cutEndMarker == nullptr || cutStrip == nullptr) return;
-  eng::Sprite* strip = powerCutArmed ? powerStrip : cutStrip;
-  if (strip == nullptr) return;
-  strip->setAnchorPoint(eng::Vec2(1.0f, 0.5f));
-  strip->setPosition(swipeStart);
-  strip->setRotation(-std::atan2(swipeStart.y - swipeEnd.y, swipeStart.x - swipeEnd.x) * pf::kRadiansToDegrees);
-  const float width = strip->getContentSize().width;
-  if (width > 0.0f) strip->setScaleX(swipeStart.distance(swipeEnd) / width);
+  if (markers.complete()) markers.stretch(powerCutArmed, swipeStart, swipeEnd);
 }

@@ -12,14 +12,6 @@
 #include "gameplay/LevelProgress.h"
 #include "geometry/PolygonSprite.h"
 
-namespace {
-
-void showNode(eng::Node* node, bool visible) {
-  if (node != nullptr) node->setVisible(visible);
-}
-
-}  // namespace
-
 void HelloWorld::levelTotalArea() {
   totalArea = 0.0;
   b2World* world = getWorld();
@@ -172,9 +164,7 @@ void HelloWorld::storeLevelDataToRMS(int level, int remaining) {
 void HelloWorld::replaceSCeneWithLevelComplete(float) {
   SetEventcallback();
   if (inPlay().tutorialRunning) applyTutorialAction(tutorial.onLevelCompleteShown());
-  showNode(cutStartMarker, false);
-  showNode(cutEndMarker, false);
-  showNode(cutStrip, false);
+  markers.show(false, false);
   restartCount = 0;
   showOverlay(levelCompleteLayer);
   MediaPlayer::PauseBackGroundMusic(0);

@@ -121,24 +121,7 @@ void HelloWorld::CreateGameLayer() {
   backgroundLayer = eng::Layer::create();
   LoadLevelDataAsPerTheme(backgroundLayer);
 
-  cutStartMarker = createSprite("Border/POINT.png");
-  cutEndMarker = createSprite("Border/POINT.png");
-  cutStrip = createSprite("Border/Strip.png");
-  powerStartMarker = createSprite("Border/PowerPoint.png");
-  powerEndMarker = createSprite("Border/PowerPoint.png");
-  powerStrip = createSprite("Border/PowerStrip.png");
-  for (eng::Sprite* marker : {cutStartMarker, cutEndMarker, powerStartMarker, powerEndMarker}) {
-    if (marker == nullptr) continue;
-    marker->setVisible(false);
-    marker->setBatched(true);  // one draw call with the strip
-    boardLayer->addChild(marker, 5);
-  }
-  for (eng::Sprite* strip : {cutStrip, powerStrip}) {
-    if (strip == nullptr) continue;
-    strip->setVisible(false);
-    strip->setBatched(true);
-    boardLayer->addChild(strip, 4);
-  }
+  if (boardLayer != nullptr) markers.create(*boardLayer);
 
   trailLayer = TouchTrailLayer::create();
   if (trailLayer != nullptr) boardLayer->addChild(trailLayer, 8, kTagTrailLayer);
@@ -205,8 +188,8 @@ constexpr int kFrameTutorialHand = 46;
 
 void HelloWorld::createFirstLevelInstructionLayer() {
   if (loadedLevel != 1) return;
-  if (cutStartMarker != nullptr) cutStartMarker->setVisible(true);
-  if (cutEndMarker != nullptr) cutEndMarker->setVisible(true);
+  if (markers.plain().start != nullptr) markers.plain().start->setVisible(true);
+  if (markers.plain().end != nullptr) markers.plain().end->setVisible(true);
   inPlay().tutorialRunning = true;
   tutorial.start();
   LevelFirstTutorialLayer(0.0f);
@@ -239,15 +222,15 @@ void HelloWorld::LevelFirstTutorialLayer(float) {
             {eng::MoveBy::create(3.0f, move), eng::DelayTime::create(1.0f), eng::Place::create(handStart),
              eng::CallFunc::create([] {})})));
       }
-      if (cutStartMarker != nullptr) cutStartMarker->setPosition(markerStart);
-      if (cutEndMarker != nullptr) {
-        cutEndMarker->stopAllActions();
-        cutEndMarker->setPosition(markerStart);
-        cutEndMarker->runAction(eng::RepeatForever::create(eng::Sequence::create(
+      if (markers.plain().start != nullptr) markers.plain().start->setPosition(markerStart);
+      if (markers.plain().end != nullptr) {
+        markers.plain().end->stopAllActions();
+        markers.plain().end->setPosition(markerStart);
+        markers.plain().end->runAction(eng::RepeatForever::create(eng::Sequence::create(
             {eng::Place::create(markerStart), eng::MoveBy::create(3.0f, move), eng::DelayTime::create(1.0f),
              eng::Place::create(markerStart), eng::CallFunc::create([] {})})));
       }
-      if (cutStrip != nullptr) cutStrip->setVisible(true);
+      if (markers.plain().strip != nullptr) markers.plain().strip->setVisible(true);
       break;
     }
     case pf::TutorialStep::ExplainCuts:

@@ -37,9 +37,7 @@ void HelloWorld::SetEventcallback() {
   placeCutMarkers();
   dismissIntroducedBody();
   if (powerCutArmed) {
-    showNode(powerStartMarker, false);
-    showNode(powerEndMarker, false);
-    showNode(powerStrip, false);
+    markers.show(true, false);
   }
   dismissPanelAndInstructions();
   if (inPlay().tutorialRunning) applyTutorialAction(tutorial.onGestureCancelled());
@@ -50,7 +48,7 @@ void HelloWorld::applyTutorialAction(pf::TutorialAction action) {
     case pf::TutorialAction::None:
       return;
     case pf::TutorialAction::StopDemonstration:
-      if (cutEndMarker != nullptr) cutEndMarker->stopAllActions();
+      if (markers.plain().end != nullptr) markers.plain().end->stopAllActions();
       removeChildByTag(kTagTutorialOverlay, true);
       return;
     case pf::TutorialAction::ResumeWorld:
@@ -84,9 +82,9 @@ void HelloWorld::keyBackClicked() {
     case pf::BackKeyStep::StopAtLevelOver:
     case pf::BackKeyStep::Pause:
       MediaPlayer::PauseBackGroundMusic(0);
-      showNode(cutStartMarker, false);
-      showNode(cutEndMarker, false);
-      showNode(powerCutArmed ? powerStrip : cutStrip, false);
+      showNode(markers.plain().start, false);
+      showNode(markers.plain().end, false);
+      showNode(powerCutArmed ? markers.power().strip : markers.plain().strip, false);
       if (step == pf::BackKeyStep::StopAtLevelOver) return;
       inPlay().musicEnabled = MediaPlayer::isMusicEnabled();
       pauseWorld();
