@@ -40,7 +40,7 @@ struct Command {
   Kind kind = kTap;
   eng::Vec2 from, to;
   int frames = 12;
-  int value = 0;
+  long long value = 0;  // an expect's number (a coin balance is 64-bit)
   std::string file;
 };
 
@@ -70,7 +70,7 @@ class ScriptDriver : public eng::Ref {
 
  private:
   void run(const Command& c);
-  void expect(const Command& c, const char* what, int actual);
+  void expect(const Command& c, const char* what, long long actual);
   void shoot(const Command& c);
   void stop(int code, const std::string& line);
   void touch(int phase, const eng::Vec2& point, int id);

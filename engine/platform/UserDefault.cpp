@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -395,7 +397,13 @@ int UserDefault::getIntegerForKey(const char* key) {
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
   long long v = 0;
-  return readInteger(key, &v) ? static_cast<int>(v) : defaultValue;
+  if (!readInteger(key, &v)) return defaultValue;
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+long long UserDefault::getInteger64ForKey(const char* key, long long defaultValue) {
+  long long v = 0;
+  return readInteger(key, &v) ? v : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const char* key) {
@@ -412,6 +420,10 @@ void UserDefault::setBoolForKey(const char* key, bool value) {
 }
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
+  write(key, nullptr, value);
+}
+
+void UserDefault::setInteger64ForKey(const char* key, long long value) {
   write(key, nullptr, value);
 }
 

@@ -277,7 +277,7 @@ void GameHud::blinkProgress() {
   nodes.progressBar->runAction(eng::Blink::create(1.0f, 4));
 }
 
-void GameHud::showCoins(int coins, const std::string& text) {
+void GameHud::showCoins(long long coins, const std::string& text) {
   if (nodes.coinsLabel == nullptr || coins == shownCoins) return;
   nodes.coinsLabel->setString(text.c_str());
   shownCoins = coins;

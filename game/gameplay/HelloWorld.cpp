@@ -315,7 +315,7 @@ void HelloWorld::BeginContact(b2Contact* contact) {
 }
 
 void HelloWorld::refreshCoinsLabel() {
-  const int coins = ZVInApp::getinstance()->getTotalCoinsEarned();
+  const long long coins = ZVInApp::getinstance()->getTotalCoinsEarned();
   GameEngine::getinstance()->setLableCoinsEarned(coins);
   if (hud) hud->showCoins(coins, GameEngine::getinstance()->getLableCoinsEarned());
 }

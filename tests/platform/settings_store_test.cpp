@@ -79,6 +79,26 @@ TEST_F(SettingsStore, ValuesRoundTripAndSurviveReopening) {
   }
 }
 
+TEST_F(SettingsStore, IntegersBeyond32BitsKeepTheirValueAndNeverWrapTheirSign) {
+  struct Case {
+    long long stored;
+    int as32;  // what a 32-bit read gives: the nearest end of its range, never a flipped sign
+  };
+  const Case cases[] = {
+      {2147483648LL, INT_MAX}, {3000000000LL, INT_MAX}, {-3000000000LL, INT_MIN}, {4294967296LL + 5, INT_MAX},
+      {LLONG_MAX, INT_MAX},    {2147483647LL, INT_MAX}, {-2147483648LL, INT_MIN},
+  };
+  for (const Case& c : cases) store()->setInteger64ForKey(("Big" + std::to_string(c.stored)).c_str(), c.stored);
+  reopen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string key = "Big" + std::to_string(c.stored);
+    EXPECT_EQ(store()->getInteger64ForKey(key.c_str()), c.stored);
+    EXPECT_EQ(store()->getIntegerForKey(key.c_str()), c.as32);
+  }
+  EXPECT_EQ(store()->getInteger64ForKey("NeverWritten", -7), -7);
+}
+
 TEST_F(SettingsStore, WriteSurvivesSigkillRightAfterIt) {
   pid_t child = fork();
   ASSERT_NE(child, -1);

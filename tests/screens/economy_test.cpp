@@ -35,6 +35,26 @@ TEST_F(ScreensTest, ThePayoutPaysOnlyTheStarsNotPaidBefore) {
   }
 }
 
+TEST_F(ScreensTest, BalancesBeyond32BitsArePaidStoredAndShownWhole) {
+  for (const long long start : {2147483648LL, 2147483600LL, 3000000000LL}) {
+    SCOPED_TRACE(start);
+    reopenedStore()->setInteger64ForKey("TotalCoinsEarned", start);
+    ZVInApp::getinstance()->setTotalCoinsEarned(storedBalance());  // as a start-up reads it
+    EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), start);
+    results::writeInt("PrStarsOnLvl", 110, 0);
+    results::writeInt("Stars", 110, 3);
+    EXPECT_EQ(LevelCompleted::PayStars(110), 3);
+    EXPECT_EQ(storedBalance(), start + 300);
+    EXPECT_EQ(std::string(GameEngine::getinstance()->getLableCoinsEarned()), std::to_string(start + 300));
+  }
+  // The ceiling: a payout saturates there instead of wrapping.
+  setBalance(ZVInApp::kMaxCoins - 100);
+  results::writeInt("PrStarsOnLvl", 111, 0);
+  results::writeInt("Stars", 111, 3);
+  LevelCompleted::PayStars(111);
+  EXPECT_EQ(storedBalance(), ZVInApp::kMaxCoins);
+}
+
 TEST_F(ScreensTest, ARestartBetweenTheWinAndThePayoutPaysTheStarsOnce) {
   setBalance(1000);
   pf::progress::storeLevelResult(17, 1);  // the win: two stars recorded

@@ -112,6 +112,21 @@ TEST_F(StartUp, ALaterLaunchChangesNoFirstLaunchValue) {
   EXPECT_EQ(LogoScene::maxPlayedLevel, 2);
 }
 
+TEST_F(StartUp, ABalanceBeyond32BitsIsLoadedAndShownWhole) {
+  FRONT_REQUIRE_DATA();
+  for (const long long coins : {2147483648LL, 3000000000LL}) {
+    SCOPED_TRACE(coins);
+    store()->setBoolForKey("ISFirstLaunch", true);
+    store()->setIntegerForKey("DataBaseUpdate", 1);
+    store()->setInteger64ForKey("TotalCoinsEarned", coins);
+    eng::Director::getInstance()->reset();
+    runLogoToMenu();
+    EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), coins);
+    EXPECT_EQ(std::string(GameEngine::getinstance()->getLableCoinsEarned()), std::to_string(coins));
+    EXPECT_EQ(store()->getInteger64ForKey("TotalCoinsEarned"), coins);
+  }
+}
+
 TEST_F(StartUp, AStoreMarkedLaunchedButUnseededGetsOnlyThePowerUpCounts) {
   FRONT_REQUIRE_DATA();
   store()->setBoolForKey("ISFirstLaunch", true);

@@ -28,9 +28,9 @@ void writeFirstLaunchKeys(int step, bool& firstLaunchDone) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
   switch (step) {
     case 0: {
-      store->setIntegerForKey("TotalCoinsEarned", kFirstLaunchCoins);
+      store->setInteger64ForKey("TotalCoinsEarned", kFirstLaunchCoins);
       ZVInApp* inApp = ZVInApp::getinstance();
-      inApp->setTotalCoinsEarned(store->getIntegerForKey("TotalCoinsEarned"));
+      inApp->setTotalCoinsEarned(store->getInteger64ForKey("TotalCoinsEarned"));
       GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
       store->setBoolForKey("IsUnlockedLevels1", true);
       store->setIntegerForKey("IsShowRateMe", 1);
@@ -98,7 +98,7 @@ LogoScene* LogoScene::create() {
 }
 
 void LogoScene::loadEconomyAndFonts() {
-  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getIntegerForKey("TotalCoinsEarned"));
+  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getInteger64ForKey("TotalCoinsEarned"));
   GameEngine::getinstance()->LoadFont();
 }
 
