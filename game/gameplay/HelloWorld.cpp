@@ -94,11 +94,8 @@ bool HelloWorld::init() {
   // The level file is read first: a level that cannot be read changes nothing, and the
   // player stays on the screen they came from.
   themeCode = Utils::GetThemeOfLevelNo(currentLevel);
-  levelReader = LevelReader::create(kLevelFolder, currentLevel);
-  if (!levelReader) {
-    eng::logError("HelloWorld: level %d cannot be read; staying on the previous screen", currentLevel);
-    return false;
-  }
+  levelReader = readPlayableLevel(currentLevel);
+  if (!levelReader) return false;  // logged; the player stays on the screen they came from
 
   GameEngine* engine = GameEngine::getinstance();
   engine->setCurrentScene(STATE_GAMESCENE);
@@ -259,9 +256,8 @@ void HelloWorld::RestartGame() {
 
 bool HelloWorld::GoToNextLevel() {
   reportHighestUnlockedLevel();
-  std::unique_ptr<LevelReader> next = LevelReader::create(kLevelFolder, currentLevel);
+  std::unique_ptr<LevelReader> next = readPlayableLevel(currentLevel);
   if (!next) {
-    eng::logError("HelloWorld: level %d cannot be read; level %d stays", currentLevel, loadedLevel);
     currentLevel = loadedLevel;
     return false;
   }

@@ -38,12 +38,19 @@ void HelloWorld::initPhysics() {
   timeStep = kFrameStep;
 }
 
-bool HelloWorld::loadLevelData() {
-  if (!levelReader) levelReader = LevelReader::create(kLevelFolder, currentLevel);
-  if (!levelReader) {
-    eng::logError("HelloWorld: level %d cannot be read", currentLevel);
-    return false;
+std::unique_ptr<LevelReader> HelloWorld::readPlayableLevel(int level) {
+  std::unique_ptr<LevelReader> reader = LevelReader::create(kLevelFolder, level);
+  if (reader && !reader->getMissingPiece().empty()) {
+    eng::logError("HelloWorld: level %d cannot be played and is not opened: %s", level,
+                  reader->getMissingPiece().c_str());
+    reader.reset();
   }
+  return reader;
+}
+
+bool HelloWorld::loadLevelData() {
+  if (!levelReader) levelReader = readPlayableLevel(currentLevel);
+  if (!levelReader) return false;
   loadedLevel = currentLevel;
   const std::vector<ZVSprite*> sprites = levelReader->GetAllElementsoftheLevel();
   bodies.assign(sprites.size(), Body());

@@ -37,6 +37,15 @@ class LevelReader {
   const std::vector<std::string>& getPicturePaths() const { return picturePaths; }
   const std::vector<std::string>& getOutlinePaths() const { return outlinePaths; }
 
+  // Empty when every element that makes a body has its picture and an outline of three or more
+  // vertices; otherwise what the first one lacks. Such a level cannot be played as designed (a
+  // missing target would make it a free win), so the game refuses it.
+  const std::string& getMissingPiece() const { return missingPiece; }
+
+  // More elements than this and the level is refused: the physics of 1,000 overlapping boxes
+  // take ~65 ms a frame (3,000 hang); 200 keep a frame inside 60 Hz, and the levels use 13 at most.
+  static constexpr size_t kMaxElements = 200;
+
  private:
   void clear();
 
@@ -45,4 +54,5 @@ class LevelReader {
   std::vector<ZVSprite*> elementSprites;
   std::vector<std::string> picturePaths;
   std::vector<std::string> outlinePaths;
+  std::string missingPiece;
 };
