@@ -40,7 +40,9 @@ void HelloWorld::initPhysics() {
 
 std::unique_ptr<LevelReader> HelloWorld::readPlayableLevel(int level) {
   std::unique_ptr<LevelReader> reader = LevelReader::create(kLevelFolder, level);
-  if (reader && !reader->getMissingPiece().empty()) {
+  if (!reader) {
+    eng::logError("HelloWorld: level %d cannot be read; it is not opened", level);
+  } else if (!reader->getMissingPiece().empty()) {
     eng::logError("HelloWorld: level %d cannot be played and is not opened: %s", level,
                   reader->getMissingPiece().c_str());
     reader.reset();
