@@ -28,6 +28,14 @@ class UserDefault {
   static std::string getStoreDirectory();
   static std::string getStoreFilePath();
   static constexpr const char* kStoreFileName = "settings.sqlite";
+  static constexpr const char* kLockFileName = "settings.sqlite.lock";
+
+  // One game per store: claims the store folder for this process with a lock on kLockFileName
+  // beside the store, held until the process ends (the system drops the lock of a process that
+  // died, so a stale lock never blocks). False, with `why` naming the holder's process id, while
+  // another live process holds it: two games on one store would each write back the balance they
+  // read. A folder where no lock can be made (read-only) is not refused: nothing can be written.
+  static bool claimStore(std::string* why);
 
   bool getBoolForKey(const char* key);
   bool getBoolForKey(const char* key, bool defaultValue);
