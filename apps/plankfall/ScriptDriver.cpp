@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Node.h"
@@ -145,14 +146,14 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<C
 }
 
 bool loadScript(const std::string& path, std::vector<Command>& commands, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ":0: cannot be read";
+  std::string text, why;
+  if (!eng::readBoundedFile(path, kMaxScriptBytes, text, why)) {
+    error = path + ":0: " + why;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseScript(text.str(), path, commands, error);
+  // An editor's UTF-8 byte-order mark is not part of the first line.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return parseScript(text, path, commands, error);
 }
 
 bool takeScriptArgument(std::vector<std::string>& args, std::string& path, std::string& error) {

@@ -47,7 +47,9 @@ struct Command {
 // False with `error` as "NAME:LINE: message" for the first malformed line.
 bool parseScript(const std::string& text, const std::string& name, std::vector<Command>& commands,
                  std::string& error);
-// Reads and parses the file; the error names it the same way.
+// Reads and parses the file; the error names it the same way. A script is a few pages of text:
+// a larger file, a folder, a FIFO or a device is refused (/dev/zero would be read without end).
+constexpr size_t kMaxScriptBytes = 1024 * 1024;
 bool loadScript(const std::string& path, std::vector<Command>& commands, std::string& error);
 
 // Takes "--script FILE" out of the arguments; `path` stays empty without one.
