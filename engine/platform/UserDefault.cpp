@@ -428,6 +428,11 @@ void UserDefault::write(const char* key, const std::string* text, long long inte
   }
 }
 
+bool UserDefault::hasKey(const char* key) {
+  std::string ignored;
+  return readText(key, &ignored);
+}
+
 bool UserDefault::getBoolForKey(const char* key) {
   return getBoolForKey(key, false);
 }

@@ -47,6 +47,9 @@ class UserDefault {
   std::string getStringForKey(const char* key);
   std::string getStringForKey(const char* key, const std::string& defaultValue);
 
+  // Whether the key holds a value at all (a written false or 0 counts; a missing key reads alike).
+  bool hasKey(const char* key);
+
   void setBoolForKey(const char* key, bool value);
   void setIntegerForKey(const char* key, int value);
   void setInteger64ForKey(const char* key, long long value);
