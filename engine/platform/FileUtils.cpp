@@ -159,7 +159,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
   }
   if (refused) {
-    log("FileUtils: refused a path that leaves the data root: %s", name.c_str());
+    logWarning("FileUtils: refused a path that leaves the data root: %s", name.c_str());
     return "";
   }
   return name;
@@ -192,7 +192,7 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
   }
   std::string full = locate(path);
   if (full.empty() || !statKind(full, false)) {
-    log("FileUtils: no such file: %s", path.c_str());
+    logWarning("FileUtils: no such file: %s", path.c_str());
     return nullptr;
   }
   if (struct stat st; ::stat(full.c_str(), &st) == 0 && st.st_size > kMaxDataFileBytes) {
@@ -202,7 +202,7 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
   }
   FILE* f = std::fopen(full.c_str(), "rb");
   if (!f) {
-    log("FileUtils: cannot open %s: %s", full.c_str(), std::strerror(errno));
+    logWarning("FileUtils: cannot open %s: %s", full.c_str(), std::strerror(errno));
     return nullptr;
   }
   unsigned char* buffer = nullptr;
@@ -214,7 +214,7 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
       if (buffer) {
         length = std::fread(buffer, 1, static_cast<size_t>(end), f);
         if (length != static_cast<unsigned long>(end)) {
-          log("FileUtils: short read of %s (%lu of %ld bytes)", full.c_str(), length, end);
+          logWarning("FileUtils: short read of %s (%lu of %ld bytes)", full.c_str(), length, end);
           std::free(buffer);
           buffer = nullptr;
           length = 0;

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/UserDefault.h"
 #include "tests/screens_front/FrontFixture.h"
@@ -139,6 +141,40 @@ TEST_F(GameProcess, UnboundedOrEmptyInputsAreRefusedAtOnce) {
     std::string output;
     EXPECT_EQ(runGame(c.args, output), 2);
     EXPECT_NE(output.find(c.message), std::string::npos) << output;
+  }
+}
+
+TEST_F(GameProcess, ADataFolderWithoutItsMenusOrFontsIsRefused) {
+  FRONT_REQUIRE_DATA();
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* leftOut;  // every part of the data folder but these
+    std::vector<std::string> keep;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"all but the levels", {"Test_Levels"}, "the menus (Menu_HD/Menus) is missing"},
+      {"the fonts", {}, "the font Fonts/Font_Credit/ZVFont is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leftOut);
+    const fs::path data = dir->path() / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    for (const auto& entry : fs::directory_iterator(packagedData())) {
+      const std::string name = entry.path().filename().string();
+      const bool keep = c.keep.empty() ? name != "Fonts"
+                                       : std::find(c.keep.begin(), c.keep.end(), name) != c.keep.end();
+      if (keep) fs::create_symlink(entry.path(), data / name);
+    }
+    for (const char* level : {"", "--level 2 "}) {
+      std::string output;
+      const int status = runGame(std::string(level) + "--data '" + data.string() + "' --save-dir '" +
+                                     saveDir.string() + "' --frames 30",
+                                 output);
+      EXPECT_NE(status, 0) << "a black screen that exits 0";
+      EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
   }
 }
 
