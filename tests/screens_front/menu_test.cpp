@@ -1,11 +1,16 @@
 // The main menu: layer switching and the back key, the sound and music switches, the exit
 // confirmation, the game-complete popup, and the credits' scrolling.
+#include <filesystem>
+#include <fstream>
+
 #include "engine/platform/UserDefault.h"
+#include "framework/ZVLabelFont.h"
 #include "screens/front/LogoScene.h"
 #include "screens/front/MenuScene.h"
 #include "screens/front/ZoneScene.h"
 #include "services/MediaPlayer.h"
 #include "tests/screens_front/FrontFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace front_test {
 namespace {
@@ -183,6 +188,35 @@ TEST_F(Menu, CreditsScrollPauseUnderAFingerAndGoOn) {
   back();
   frames(2);
   EXPECT_FALSE(scroll->isVisible());
+}
+
+// A one-line 1 MB About.txt froze the main menu (100 KB took 21 s to lay out): the credits are
+// cut to their first 16 KB, at a line break, and laid out without a search per letter.
+TEST_F(Menu, AnOversizedAboutTextIsCutAndTheMenuOpens) {
+  FRONT_REQUIRE_DATA();
+  namespace fs = std::filesystem;
+  pf::test::TempDir data("pf_front_about");
+  for (const auto& entry : fs::directory_iterator(packagedData())) {
+    if (entry.path().filename() != "About.txt") fs::create_symlink(entry.path(), data.path() / entry.path().filename());
+  }
+  std::string text;
+  for (int line = 0; text.size() < 1024 * 1024; ++line) text += "credit line " + std::to_string(line) + " \xC3\xA9\n";
+  text += std::string(200000, 'x');  // and a long last line
+  std::ofstream(data.path() / "About.txt") << text;
+  eng::FileUtils::getInstance()->setDataRoot(data.path().string());
+  pf::test::LogCapture log;
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(log.count("About.txt has " + std::to_string(text.size()) + " bytes; the credits show its first"), 1u);
+  auto* credits = dynamic_cast<ZVLabelFont*>(menu->getScrollLayer()->getChildByTag(MenuScene::kCreditsTag));
+  ASSERT_NE(credits, nullptr);
+  const std::string& shown = credits->getString();
+  EXPECT_LE(shown.size(), MenuScene::kMaxCreditsBytes);
+  EXPECT_GT(shown.size(), MenuScene::kMaxCreditsBytes - 40);
+  EXPECT_EQ(text.compare(0, shown.size(), shown), 0);
+  EXPECT_EQ(text[shown.size()], '\n') << "cut at a line break";
+  EXPECT_GT(menu->getTextHeight(), 0.0f);
+  eng::FileUtils::getInstance()->setDataRoot(packagedData());
 }
 
 }  // namespace

@@ -242,9 +242,17 @@ void MenuScene::CreateHelpLayer() {
   }
   scrollLayer = eng::Node::create();
   help->addChild(scrollLayer, 2, kScrollTag);
-  const std::string text =
+  std::string text =
       eng::FileUtils::getInstance()->getStringFromFile(eng::FileUtils::getInstance()->fullPathForFilename("About.txt"));
   if (text.empty()) eng::logError("MenuScene: About.txt is missing or empty; the credits are blank");
+  if (text.size() > kMaxCreditsBytes) {
+    // The credits are a page or two; more is laid out with the menu and would hold up its frame.
+    const size_t feed = text.rfind('\n', kMaxCreditsBytes);
+    size_t cut = feed != std::string::npos && feed > 0 ? feed : kMaxCreditsBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+    eng::logWarning("MenuScene: About.txt has %zu bytes; the credits show its first %zu", text.size(), cut);
+    text.resize(cut);
+  }
   if (ZVLabelFont* credits = front::makeLabel(1, text.c_str(), 0.8f * win.width)) {
     textHeight = credits->getContentSize().height;
     // Centred across the screen; the text's top starts at the middle and rises from there.

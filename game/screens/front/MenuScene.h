@@ -26,6 +26,8 @@ class MenuScene : public eng::Layer, public AdListener {
   static constexpr int kGameCompleteTag = 7;
   static constexpr int kScrollTag = 400;
   static constexpr int kCreditsTag = 500;
+  // About.txt past this is cut at a line break (logged).
+  static constexpr size_t kMaxCreditsBytes = 16 * 1024;
   // Items of the menus.
   enum MainItem { kPlay = 0, kHelp = 1, kSettings = 2, kMoreGames = 3 };
   enum SettingsItem { kSound = 0, kMusic = 2 };
