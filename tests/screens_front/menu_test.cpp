@@ -2,6 +2,8 @@
 // confirmation, the game-complete popup, and the credits' scrolling.
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
@@ -217,6 +219,63 @@ TEST_F(Menu, AnOversizedAboutTextIsCutAndTheMenuOpens) {
   EXPECT_EQ(text[shown.size()], '\n') << "cut at a line break";
   EXPECT_GT(menu->getTextHeight(), 0.0f);
   eng::FileUtils::getInstance()->setDataRoot(packagedData());
+}
+
+// A copy of the packaged data folder made of links, with the given files replaced by junk.
+void mirrorWithDamage(const std::filesystem::path& from, const std::filesystem::path& to,
+                      const std::vector<std::string>& damaged) {
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const std::string name = entry.path().filename().string();
+    bool above = false, hit = false;
+    for (const std::string& d : damaged) {
+      const fs::path rel = fs::relative(entry.path(), packagedData());
+      hit |= rel == d;
+      above |= d.rfind(rel.string() + "/", 0) == 0;
+    }
+    if (hit) {
+      std::ofstream(to / name) << "damaged";
+    } else if (above) {
+      fs::create_directories(to / name);
+      mirrorWithDamage(entry.path(), to / name, damaged);
+    } else {
+      fs::create_symlink(entry.path(), to / name);
+    }
+  }
+}
+
+// A damaged menu file left the main menu without buttons and nothing said why: the screen names
+// the files, and without the exit popup's buttons the back key itself ends the game.
+TEST_F(Menu, DamagedMenuFilesAreNamedOnScreenAndBackStillLeaves) {
+  FRONT_REQUIRE_DATA();
+  pf::test::TempDir data("pf_front_damaged_menu");
+  mirrorWithDamage(packagedData(), data.path(),
+                   {"Menu_HD/Menus/MainMenu/MenuMain/ZVMenuMain", "Menu_HD/Menus/MainMenu/Exit/ZVExit"});
+  eng::FileUtils::getInstance()->setDataRoot(data.path().string());
+  pf::test::LogCapture log;
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(log.count("does not load; its buttons are left out"), 2u);
+  auto* notice = dynamic_cast<ZVLabelFont*>(menu->getChildByTag(MenuScene::kMissingNoticeTag));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(notice->getString().find("Menu_HD/Menus/MainMenu/MenuMain/ZVMenuMain"), std::string::npos);
+  EXPECT_NE(notice->getString().find("Menu_HD/Menus/MainMenu/Exit/ZVExit"), std::string::npos);
+  tap(kPlay.x, kPlay.y);
+  frames(10);
+  EXPECT_EQ(state(), STATE_MENUSCENE) << "no play button";
+  back();
+  EXPECT_EQ(quits, 1);
+  eng::FileUtils::getInstance()->setDataRoot(packagedData());
+}
+
+TEST_F(Menu, AWholeMenuFolderShowsNoNotice) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getChildByTag(MenuScene::kMissingNoticeTag), nullptr);
+  back();
+  EXPECT_EQ(state(), STATE_EXITPOPUP);
+  EXPECT_EQ(quits, 0);
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ bool MenuScene::init() {
   CreateHelpLayer();
   CreateHudLayer();
   CreateExitPopup();
+  ShowMissingMenus();
 
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(front::kScreenPriority);
@@ -495,6 +496,25 @@ void MenuScene::SwitchLayer(Target target) {
   }
 }
 
+void MenuScene::ShowMissingMenus() {
+  std::string missing;
+  const std::pair<zvhMenuGroup*, const char*> menus[] = {{mainGroup, kMainMenuMenu},     {socialGroup, kSocialMenu},
+                                                          {settingsGroup, kSettingsMenu}, {exitGroup, kExitMenu},
+                                                          {completeGroup, kCompleteMenu}};
+  for (const auto& [group, path] : menus) {
+    if (group == nullptr) missing += std::string(missing.empty() ? "" : ", ") + front::kGroup + path;
+  }
+  if (missing.empty()) return;
+  // The player sees why buttons are gone; the back key still leads out (see keyBackClicked).
+  const std::string text = "Missing or damaged game files: " + missing + ". Reinstall the game.";
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  if (ZVLabelFont* notice = front::makeLabel(2, text.c_str(), 0.9f * win.width)) {
+    notice->setScale(0.6f);
+    notice->setPosition(centre.x, 0.82f * win.height);
+    addChild(notice, 20, kMissingNoticeTag);
+  }
+}
+
 void MenuScene::ShowExitPopup() {
   GameEngine::getinstance()->setCurrentScene(STATE_EXITPOPUP);
   SetMenusEnabled(false);
@@ -516,6 +536,12 @@ void MenuScene::keyBackClicked() {
     case STATE_MENUSCENE:
       if (popupShowing) {
         DismissGameCompletePopup();
+      } else if (exitGroup == nullptr) {
+        // No yes or no to press: the back key is the way out, as "yes" would be.
+        AdLayer::ExitGame();
+        eng::UserDefault::getInstance()->flush();
+        leaving = true;
+        if (quitAction != nullptr) quitAction();
       } else {
         ShowExitPopup();
       }
