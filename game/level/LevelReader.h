@@ -42,9 +42,10 @@ class LevelReader {
   // missing target would make it a free win), so the game refuses it.
   const std::string& getMissingPiece() const { return missingPiece; }
 
-  // More elements than this and the level is refused: the physics of 1,000 overlapping boxes
-  // take ~65 ms a frame (3,000 hang); 200 keep a frame inside 60 Hz, and the levels use 13 at most.
-  static constexpr size_t kMaxElements = 200;
+  // More elements than this and the level is refused: 1,000 overlapping boxes ran at 65 ms a frame
+  // (3,000 hung). 100 of them cost ~15 ms a frame more than level 1 on the desktop with software
+  // GL, about one 60 Hz frame; the levels use 13 at most.
+  static constexpr size_t kMaxElements = 100;
 
  private:
   void clear();

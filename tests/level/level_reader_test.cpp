@@ -191,7 +191,7 @@ TEST_F(LevelReaderTest, MoreElementsThanAFrameCanCarryAreRefused) {
     writeLevel(9, level);
     auto reader = LevelReader::create("Test_Levels", 9);
     EXPECT_EQ(reader != nullptr, count <= LevelReader::kMaxElements);
-    EXPECT_EQ(errorsMentioning("at most 200 can be played"), count <= LevelReader::kMaxElements ? 0 : 1);
+    EXPECT_EQ(errorsMentioning("at most 100 can be played"), count <= LevelReader::kMaxElements ? 0 : 1);
     clearLog();
   }
 }
