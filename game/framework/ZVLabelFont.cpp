@@ -333,6 +333,12 @@ void ZVLabelFont::setAlignment(int alignment) {
   updateLabel();
 }
 
+void ZVLabelFont::fitWidth(float maxWidth) {
+  const float width = getContentSize().width;
+  const float scale = width > maxWidth && width > 0.f ? maxWidth / width : 1.f;
+  if (scale != getScaleX() || scale != getScaleY()) setScale(scale);
+}
+
 void ZVLabelFont::setWidth(float width) {
   m_width = width;
   updateLabel();

@@ -77,6 +77,13 @@ class ZVLabelFont : public eng::SpriteBatchNode, public eng::RGBAProtocol {
   // one-line 64 KB text took 14 s to lay out. Null when there is none.
   eng::Sprite* letterAt(size_t i) const;
 
+ public:
+  // Scales the label down (never up) so that it is at most `maxWidth` wide: a number of any
+  // length stays inside its box.
+  void fitWidth(float maxWidth);
+
+ private:
+
   uint8_t m_opacity = 255;
   eng::Color3B m_color = eng::Color3B::WHITE;
   bool m_opacityModifyRGB = false;

@@ -97,5 +97,6 @@ class GameHud : public HudPart {
   eng::Node* hudRightLayer = nullptr;
   eng::Node* pauseMenuLayer = nullptr;
   long long shownCoins = -1;
+  float coinsMaxWidth = 120.0f;  // the number's room beside the coin
   int shownPercent = -1;
 };

@@ -10,7 +10,7 @@
 class ZVInApp {
  public:
   using Coins = long long;
-  static constexpr Coins kMaxCoins = 999'999'999'999'999LL;  // 15 digits: still fits the coin box
+  static constexpr Coins kMaxCoins = 999'999'999'999'999LL;  // 15 digits (the coin labels shrink to fit)
 
   static ZVInApp* getinstance();
 

@@ -2,6 +2,8 @@
 // 100 coins a star), and the balance across win, better replay, skip and extra cut, always
 // read back from the settings store as a restarted game finds it.
 
+#include "framework/ZVLabelFont.h"
+#include "gameplay/GameHud.h"
 #include "gameplay/LevelProgress.h"
 #include "tests/screens/ScreensTest.h"
 
@@ -47,6 +49,18 @@ TEST_F(ScreensTest, BalancesBeyond32BitsArePaidStoredAndShownWhole) {
     EXPECT_EQ(storedBalance(), start + 300);
     EXPECT_EQ(std::string(GameEngine::getinstance()->getLableCoinsEarned()), std::to_string(start + 300));
   }
+  // In play the counter shows the number whole, shrunk to stay inside its box.
+  write(pegLevel(), 2);
+  start(2);
+  driver->step(2);
+  auto* hud = dynamic_cast<GameHud*>(game()->getHud());
+  ASSERT_NE(hud, nullptr);
+  ZVLabelFont* label = hud->getNodes().coinsLabel;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), std::to_string(storedBalance()));
+  EXPECT_LT(label->getScaleX(), 1.0f);
+  EXPECT_LE(label->getBoundingBox().size.width, 110.0f) << "the counter is about 230 points wide, its coin at the left";
+
   // The ceiling: a payout saturates there instead of wrapping.
   setBalance(ZVInApp::kMaxCoins - 100);
   results::writeInt("PrStarsOnLvl", 111, 0);
