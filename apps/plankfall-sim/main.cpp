@@ -155,28 +155,19 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
 constexpr std::streamsize kMaxCutsBytes = 4 * 1024 * 1024;
 
 bool readCutsFile(const std::string& path, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  // Regular files only, read without waiting: a FIFO would block the open, a device never ends.
+  std::string why;
+  if (eng::readBoundedFile(path, static_cast<size_t>(kMaxCutsBytes), text, why)) return true;
+  if (why == "is a folder") {
     error = "is a folder, not a cuts file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  text.resize(static_cast<size_t>(kMaxCutsBytes) + 1);
-  in.read(text.data(), kMaxCutsBytes + 1);
-  if (in.bad()) {
-    error = "cannot be read";
-    return false;
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (static_cast<std::streamsize>(text.size()) > kMaxCutsBytes) {
+  } else if (why.rfind("is larger than", 0) == 0) {
     error = "is larger than " + std::to_string(kMaxCutsBytes / (1024 * 1024)) + " MB; a cuts file is a few lines";
-    return false;
+  } else if (why == "is not a regular file") {
+    error = "is not a regular file, not a cuts file";
+  } else {
+    error = "cannot be read";
   }
-  return true;
+  return false;
 }
 
 }  // namespace

@@ -195,6 +195,34 @@ bool PlayApp::applicationDidFinishLaunching() {
   return launched && !m_noLevel;
 }
 
+namespace {
+
+// What every screen needs from the data folder: without the menus and the fonts the game shows
+// a black screen. The first one missing, or empty when all are there.
+std::string missingDataPart() {
+  eng::FileUtils* files = eng::FileUtils::getInstance();
+  if (!files->isDirectoryExist("Menu_HD/Menus")) return "the menus (Menu_HD/Menus)";
+  if (!files->isDirectoryExist("Menu_HD/Clips")) return "the menu pictures (Menu_HD/Clips)";
+  for (const char* font : {GameEngine::kCreditFont, GameEngine::kLevelFont, GameEngine::kPopupFont}) {
+    for (const char* part : {"/ZVFont", "/ZVFont.png"}) {
+      if (!files->isFileExist(std::string(font) + part)) return std::string("the font ") + font + part;
+    }
+  }
+  return {};
+}
+
+// False, with one line, when the data folder lacks what every screen needs.
+bool dataFolderComplete() {
+  const std::string missing = missingDataPart();
+  if (missing.empty()) return true;
+  eng::logError("PlayFlow: the data folder %s is incomplete: %s is missing (build the data folder, or pass "
+                "--data DIR)",
+                eng::FileUtils::getInstance()->getDataRoot().c_str(), missing.c_str());
+  return false;
+}
+
+}  // namespace
+
 eng::Scene* PlayApp::createFirstScene() {
   if (!m_options.levelGiven) {
     // The menus work without levels, but there would be nothing to play.
@@ -205,7 +233,15 @@ eng::Scene* PlayApp::createFirstScene() {
       m_noLevel = true;
       return nullptr;
     }
+    if (!dataFolderComplete()) {
+      m_noLevel = true;
+      return nullptr;
+    }
     return LogoScene::scene();
+  }
+  if (!dataFolderComplete()) {
+    m_noLevel = true;
+    return nullptr;
   }
   // Straight into a level: the logo screen's start-up work at once, without its pictures.
   LogoScene::runStartUpAtOnce();

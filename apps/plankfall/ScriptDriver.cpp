@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Node.h"
@@ -22,12 +23,19 @@ namespace script {
 
 namespace {
 
-bool wholeNumber(const std::string& word, int& out) {
+bool wholeNumber(const std::string& word, long long& out, long long limit = 1000000000LL) {
   if (word.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  const long v = std::strtol(word.c_str(), &end, 10);
-  if (*end != '\0' || errno != 0 || v < -1000000000L || v > 1000000000L) return false;
+  const long long v = std::strtoll(word.c_str(), &end, 10);
+  if (*end != '\0' || errno != 0 || v < -limit || v > limit) return false;
+  out = v;
+  return true;
+}
+
+bool wholeNumber(const std::string& word, int& out) {
+  long long v = 0;
+  if (!wholeNumber(word, v)) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -125,7 +133,7 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<C
       else if (w[2] == "level") c.kind = Command::kExpectLevel;
       else if (w[2] == "coins") c.kind = Command::kExpectCoins;
       else return fail("expect takes state, level or coins, got '" + w[2] + "'");
-      if (!wholeNumber(w[3], c.value)) return fail("expect " + w[2] + " needs a whole number, got '" + w[3] + "'");
+      if (!wholeNumber(w[3], c.value, ZVInApp::kMaxCoins)) return fail("expect " + w[2] + " needs a whole number, got '" + w[3] + "'");
     } else {
       return fail("unknown command '" + verb + "'");
     }
@@ -138,14 +146,14 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<C
 }
 
 bool loadScript(const std::string& path, std::vector<Command>& commands, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ":0: cannot be read";
+  std::string text, why;
+  if (!eng::readBoundedFile(path, kMaxScriptBytes, text, why)) {
+    error = path + ":0: " + why;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseScript(text.str(), path, commands, error);
+  // An editor's UTF-8 byte-order mark is not part of the first line.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return parseScript(text, path, commands, error);
 }
 
 bool takeScriptArgument(std::vector<std::string>& args, std::string& path, std::string& error) {
@@ -254,10 +262,10 @@ void ScriptDriver::stop(int code, const std::string& line) {
   eng::Director::getInstance()->end();
 }
 
-void ScriptDriver::expect(const Command& c, const char* what, int actual) {
+void ScriptDriver::expect(const Command& c, const char* what, long long actual) {
   if (actual == c.value || failed) return;
   char line[256];
-  std::snprintf(line, sizeof line, "%s:%d: expect %s %d, got %d", name.c_str(), c.line, what, c.value, actual);
+  std::snprintf(line, sizeof line, "%s:%d: expect %s %lld, got %lld", name.c_str(), c.line, what, c.value, actual);
   stop(3, line);
 }
 

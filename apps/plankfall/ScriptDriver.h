@@ -40,14 +40,16 @@ struct Command {
   Kind kind = kTap;
   eng::Vec2 from, to;
   int frames = 12;
-  int value = 0;
+  long long value = 0;  // an expect's number (a coin balance is 64-bit)
   std::string file;
 };
 
 // False with `error` as "NAME:LINE: message" for the first malformed line.
 bool parseScript(const std::string& text, const std::string& name, std::vector<Command>& commands,
                  std::string& error);
-// Reads and parses the file; the error names it the same way.
+// Reads and parses the file; the error names it the same way. A script is a few pages of text:
+// a larger file, a folder, a FIFO or a device is refused (/dev/zero would be read without end).
+constexpr size_t kMaxScriptBytes = 1024 * 1024;
 bool loadScript(const std::string& path, std::vector<Command>& commands, std::string& error);
 
 // Takes "--script FILE" out of the arguments; `path` stays empty without one.
@@ -70,7 +72,7 @@ class ScriptDriver : public eng::Ref {
 
  private:
   void run(const Command& c);
-  void expect(const Command& c, const char* what, int actual);
+  void expect(const Command& c, const char* what, long long actual);
   void shoot(const Command& c);
   void stop(int code, const std::string& line);
   void touch(int phase, const eng::Vec2& point, int id);

@@ -146,7 +146,7 @@ class SdlMixerBackend : public AudioBackend {
     Mix_Music* m = music(fullPath);
     if (!m) return false;
     if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
-      log("AudioEngine: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
+      logWarning("AudioEngine: cannot play %s: %s", fullPath.c_str(), Mix_GetError());
       return false;
     }
     Mix_VolumeMusic(mixVolume(m_musicVolume));
@@ -178,7 +178,7 @@ class SdlMixerBackend : public AudioBackend {
       c = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
     }
     if (!c) {
-      log("AudioEngine: cannot decode %s: %s", path.c_str(), data.empty() ? "no data" : Mix_GetError());
+      logWarning("AudioEngine: cannot decode %s: %s", path.c_str(), data.empty() ? "no data" : Mix_GetError());
       return nullptr;
     }
     m_chunks[path] = c;
@@ -195,7 +195,7 @@ class SdlMixerBackend : public AudioBackend {
           Mix_LoadMUS_RW(SDL_RWFromConstMem(loaded.data.data(), static_cast<int>(loaded.data.size())), 1);
     }
     if (!loaded.music) {
-      log("AudioEngine: cannot decode %s: %s", path.c_str(),
+      logWarning("AudioEngine: cannot decode %s: %s", path.c_str(),
           loaded.data.empty() ? "no data" : Mix_GetError());
       return nullptr;
     }

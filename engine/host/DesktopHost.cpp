@@ -3,7 +3,10 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <unistd.h>
@@ -114,6 +117,10 @@ bool DesktopHost::configure() {
     return false;
   }
   if (!m_options.saveDir.empty()) UserDefault::setStoreDirectory(m_options.saveDir);
+  if (std::string why; !UserDefault::claimStore(&why)) {
+    std::fprintf(stderr, "%s: %s\n", prefix.c_str(), why.c_str());
+    return false;
+  }
   log("host: data %s, settings %s", FileUtils::getInstance()->getDataRoot().c_str(),
       UserDefault::getStoreFilePath().c_str());
   return true;
@@ -567,8 +574,29 @@ void reportFirstFrame() {
 
 }  // namespace
 
+namespace {
+
+// SIGTERM and SIGINT end the run the way closing the window does, whenever they come: the
+// handler only notes them, the frame loop ends at its next turn (SDL keeps a handler that is
+// already installed, so this one also covers the time before the window and after it).
+std::atomic<bool> terminationAsked{false};
+
+void noteTermination(int) {
+  terminationAsked.store(true);
+}
+
+void catchTermination() {
+  struct sigaction action {};
+  action.sa_handler = noteTermination;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGTERM, SIGINT}) sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
 int DesktopHost::run(Application& app) {
   m_app = &app;
+  catchTermination();
   if (!configure()) return 2;
   app.applicationWillStart();
   log("host: start-up %.1f ms: configured", msSinceLoad());
@@ -588,6 +616,10 @@ int DesktopHost::run(Application& app) {
   int status = 0;
   auto next = std::chrono::steady_clock::now();
   while (!m_quit && !director->isEnded()) {
+    if (terminationAsked.load()) {
+      log("host: asked to end");
+      break;
+    }
     SDL_Event e;
     if (!director->isAnimating() && !fixed) {
       // Nothing to draw while in the background: wait for events instead of spinning.

@@ -30,10 +30,19 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& o, std::st
     if (arg == "--data") {
       const char* v = value("--data");
       if (!v) return false;
+      if (!*v) {
+        error = "--data needs a folder, got an empty name";
+        return false;
+      }
       o.dataDir = v;
     } else if (arg == "--save-dir") {
       const char* v = value("--save-dir");
       if (!v) return false;
+      // An empty name would quietly mean the player's own store.
+      if (!*v) {
+        error = "--save-dir needs a folder, got an empty name";
+        return false;
+      }
       o.saveDir = v;
     } else if (arg == "--screenshot") {
       const char* v = value("--screenshot");

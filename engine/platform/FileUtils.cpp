@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,7 +159,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
   }
   if (refused) {
-    log("FileUtils: refused a path that leaves the data root: %s", name.c_str());
+    logWarning("FileUtils: refused a path that leaves the data root: %s", name.c_str());
     return "";
   }
   return name;
@@ -191,12 +192,17 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
   }
   std::string full = locate(path);
   if (full.empty() || !statKind(full, false)) {
-    log("FileUtils: no such file: %s", path.c_str());
+    logWarning("FileUtils: no such file: %s", path.c_str());
+    return nullptr;
+  }
+  if (struct stat st; ::stat(full.c_str(), &st) == 0 && st.st_size > kMaxDataFileBytes) {
+    logError("FileUtils: %s refused: %lld bytes, more than any data file may have (%ld MB)", full.c_str(),
+             static_cast<long long>(st.st_size), kMaxDataFileBytes / (1024 * 1024));
     return nullptr;
   }
   FILE* f = std::fopen(full.c_str(), "rb");
   if (!f) {
-    log("FileUtils: cannot open %s: %s", full.c_str(), std::strerror(errno));
+    logWarning("FileUtils: cannot open %s: %s", full.c_str(), std::strerror(errno));
     return nullptr;
   }
   unsigned char* buffer = nullptr;
@@ -208,7 +214,7 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
       if (buffer) {
         length = std::fread(buffer, 1, static_cast<size_t>(end), f);
         if (length != static_cast<unsigned long>(end)) {
-          log("FileUtils: short read of %s (%lu of %ld bytes)", full.c_str(), length, end);
+          logWarning("FileUtils: short read of %s (%lu of %ld bytes)", full.c_str(), length, end);
           std::free(buffer);
           buffer = nullptr;
           length = 0;
@@ -219,6 +225,48 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
   std::fclose(f);
   if (size) *size = length;
   return buffer;
+}
+
+bool readBoundedFile(const std::string& path, size_t maxBytes, std::string& text, std::string& why) {
+  text.clear();
+  // Non-blocking open: a FIFO would otherwise wait for a writer before fstat could refuse it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::string("cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+    ::close(fd);
+    return false;
+  }
+  const auto tooLarge = [&] {
+    why = "is larger than " + std::to_string(maxBytes / 1024) + " KB";
+    text.clear();
+    ::close(fd);
+    return false;
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
+  // The size can change while it is read: read at most one byte past the cap.
+  text.resize(maxBytes + 1);
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("cannot be read: ") + std::strerror(errno);
+      text.clear();
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > maxBytes) return tooLarge();
+  text.resize(got);
+  ::close(fd);
+  return true;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& path) const {

@@ -38,9 +38,11 @@ class FileUtils {
 
   // Whole-file read. `mode` must be a read mode ("rb", "r"). Returns a malloc() buffer the caller
   // free()s (the byte streams take it over), and its length in *size; nullptr and 0 when the file is
-  // missing, empty, unreadable or outside the root.
+  // missing, empty, unreadable, outside the root, not a regular file or larger than kMaxDataFileBytes
+  // (logged: the data's largest file, a music track, is under 1 MB).
   unsigned char* getFileData(const std::string& path, const char* mode, unsigned long* size) const;
   std::string getStringFromFile(const std::string& path) const;
+  static constexpr long kMaxDataFileBytes = 64L * 1024 * 1024;
 
  private:
   FileUtils();
@@ -55,5 +57,11 @@ class FileUtils {
   bool m_rootSet = false;
   std::vector<std::string> m_searchPaths;
 };
+
+// Reads a file given by the user (a path anywhere, not below the data root) whole into `text`:
+// regular files only (a folder, a FIFO or a device is refused without waiting on it) and at most
+// `maxBytes`. False with `why` ("is a folder", "is not a regular file", "is larger than N KB",
+// "cannot be read: ...") otherwise.
+bool readBoundedFile(const std::string& path, size_t maxBytes, std::string& text, std::string& why);
 
 }  // namespace eng

@@ -46,11 +46,12 @@ void emit(LogLevel level, const std::string& text) {
   {
     std::lock_guard lock(s.mutex);
     sink = s.sink;
-    print = level == LogLevel::Error || s.verbose;
+    print = level != LogLevel::Info || s.verbose;
     if (level == LogLevel::Error && !sink) ++s.unclaimedErrors;
   }
   if (print) {
-    std::fprintf(stderr, "%c/%s: %s\n", level == LogLevel::Error ? 'E' : 'I', kLogTag, text.c_str());
+    const char mark = level == LogLevel::Error ? 'E' : (level == LogLevel::Warning ? 'W' : 'I');
+    std::fprintf(stderr, "%c/%s: %s\n", mark, kLogTag, text.c_str());
   }
   if (sink) sink(level, text);
 }
@@ -63,6 +64,14 @@ void log(const char* fmt, ...) {
   std::string text = format(fmt, args);
   va_end(args);
   emit(LogLevel::Info, text);
+}
+
+void logWarning(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string text = format(fmt, args);
+  va_end(args);
+  emit(LogLevel::Warning, text);
 }
 
 void logError(const char* fmt, ...) {

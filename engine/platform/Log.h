@@ -1,19 +1,22 @@
 #pragma once
 
 // Diagnostic log. Info lines carry the tag "libimageprocessing" and are printed only when verbose
-// (setLogVerbose(true) or env PF_VERBOSE=1); errors are always printed. Both go to stderr, one line
-// each, in the form "I/libimageprocessing: text" / "E/libimageprocessing: text".
+// (setLogVerbose(true) or env PF_VERBOSE=1); warnings and errors are always printed. All go to
+// stderr, one line each, in the form "I/libimageprocessing: text" (W/, E/ likewise).
+// Warnings are for data the caller copes without (a missing or damaged picture, sound or file):
+// the player or packager must see them, but they do not fail a test as an error line does.
 
 #include <functional>
 #include <string>
 
 namespace eng {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 inline constexpr const char* kLogTag = "libimageprocessing";
 
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void setLogVerbose(bool verbose);

@@ -1,8 +1,13 @@
 #include "engine/platform/UserDefault.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -101,6 +106,45 @@ std::string UserDefault::getStoreDirectory() {
 
 std::string UserDefault::getStoreFilePath() {
   return getStoreDirectory() + "/" + kStoreFileName;
+}
+
+bool UserDefault::claimStore(std::string* why) {
+  static int heldFd = -1;
+  static std::string heldDir;
+  const std::string dir = getStoreDirectory();
+  if (heldFd >= 0 && heldDir == dir) return true;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string path = dir + "/" + kLockFileName;
+  // Non-blocking: a FIFO put there must not hang the start-up.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    log("UserDefault: no lock can be made at %s; another game on this store would not be noticed", path.c_str());
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    char pid[32] = {0};
+    const ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+    if (n > 0) pid[n] = '\0';
+    for (char& c : pid) {
+      if (c == '\n') c = '\0';
+    }
+    ::close(fd);
+    if (why) {
+      *why = "another game" + (pid[0] ? " (process " + std::string(pid) + ")" : std::string()) +
+             " is using the settings store in " + dir + "; close it first (or pass another --save-dir)";
+    }
+    return false;
+  }
+  if (heldFd >= 0) ::close(heldFd);
+  heldFd = fd;
+  heldDir = dir;
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+    log("UserDefault: could not note this process in %s", path.c_str());
+  return true;
 }
 
 void UserDefault::close() {
@@ -252,7 +296,11 @@ bool UserDefault::ensureOpen() {
   if (ec)
     logError("UserDefault: cannot create the settings folder %s: %s", dir.c_str(), ec.message().c_str());
   const std::string path = dir + "/" + kStoreFileName;
-  if (!ec) {
+  struct stat st;
+  if (!ec && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A FIFO or device there would hang the open or feed it without end; a folder cannot be one.
+    logError("UserDefault: settings store %s refused: it is not a regular file", path.c_str());
+  } else if (!ec) {
     if (openAt(path, /*quiet=*/true)) return true;
     // Readable but not writable (a write-protected file or folder): show the player's progress.
     if (fileExists(path) && openReadOnlyCopy(path, m_openError)) return true;
@@ -380,6 +428,11 @@ void UserDefault::write(const char* key, const std::string* text, long long inte
   }
 }
 
+bool UserDefault::hasKey(const char* key) {
+  std::string ignored;
+  return readText(key, &ignored);
+}
+
 bool UserDefault::getBoolForKey(const char* key) {
   return getBoolForKey(key, false);
 }
@@ -395,7 +448,13 @@ int UserDefault::getIntegerForKey(const char* key) {
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
   long long v = 0;
-  return readInteger(key, &v) ? static_cast<int>(v) : defaultValue;
+  if (!readInteger(key, &v)) return defaultValue;
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+long long UserDefault::getInteger64ForKey(const char* key, long long defaultValue) {
+  long long v = 0;
+  return readInteger(key, &v) ? v : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const char* key) {
@@ -412,6 +471,10 @@ void UserDefault::setBoolForKey(const char* key, bool value) {
 }
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
+  write(key, nullptr, value);
+}
+
+void UserDefault::setInteger64ForKey(const char* key, long long value) {
   write(key, nullptr, value);
 }
 

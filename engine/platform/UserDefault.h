@@ -1,6 +1,6 @@
 #pragma once
 
-// The player's key/value settings store: bool, 32-bit int and string values by key, in an SQLite file
+// The player's key/value settings store: bool, integer (32- and 64-bit) and string values by key, in an SQLite file
 // "settings.sqlite" in the store directory. Every write is committed (and synced) before the setter
 // returns, except inside a Batch, whose writes land together when it ends. A key never written reads
 // false / 0 / "" (or the given default). A damaged store file is moved aside (kept for inspection,
@@ -28,16 +28,31 @@ class UserDefault {
   static std::string getStoreDirectory();
   static std::string getStoreFilePath();
   static constexpr const char* kStoreFileName = "settings.sqlite";
+  static constexpr const char* kLockFileName = "settings.sqlite.lock";
+
+  // One game per store: claims the store folder for this process with a lock on kLockFileName
+  // beside the store, held until the process ends (the system drops the lock of a process that
+  // died, so a stale lock never blocks). False, with `why` naming the holder's process id, while
+  // another live process holds it: two games on one store would each write back the balance they
+  // read. A folder where no lock can be made (read-only) is not refused: nothing can be written.
+  static bool claimStore(std::string* why);
 
   bool getBoolForKey(const char* key);
   bool getBoolForKey(const char* key, bool defaultValue);
   int getIntegerForKey(const char* key);
   int getIntegerForKey(const char* key, int defaultValue);
+  // Integers are stored as 64-bit; the 32-bit read clamps a value outside its range (a damaged
+  // store) to the nearest end rather than wrapping its sign.
+  long long getInteger64ForKey(const char* key, long long defaultValue = 0);
   std::string getStringForKey(const char* key);
   std::string getStringForKey(const char* key, const std::string& defaultValue);
 
+  // Whether the key holds a value at all (a written false or 0 counts; a missing key reads alike).
+  bool hasKey(const char* key);
+
   void setBoolForKey(const char* key, bool value);
   void setIntegerForKey(const char* key, int value);
+  void setInteger64ForKey(const char* key, long long value);
   void setStringForKey(const char* key, const std::string& value);
 
   // Groups the writes of one event (a win, a purchase, a skip) into one transaction: after a kill at

@@ -14,7 +14,7 @@ bool Image::initWithFile(const std::string& path) {
   unsigned long size = 0;
   unsigned char* data = FileUtils::getInstance()->getFileData(path, "rb", &size);
   if (!data) {
-    log("Image: cannot read %s", path.c_str());
+    logWarning("Image: cannot read %s", path.c_str());
     return false;
   }
   bool ok = initWithPngData(data, size, path);
@@ -27,24 +27,24 @@ bool Image::initWithPngData(const unsigned char* data, size_t size, const std::s
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-    log("Image: %s is not a PNG file", nameForLog.c_str());
+    logWarning("Image: %s is not a PNG file", nameForLog.c_str());
     return false;
   }
   if (!png_image_begin_read_from_memory(&image, data, size)) {
-    log("Image: %s is damaged: %s", nameForLog.c_str(), image.message);
+    logWarning("Image: %s is damaged: %s", nameForLog.c_str(), image.message);
     png_image_free(&image);
     return false;
   }
   if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxSide) ||
       image.height > static_cast<png_uint_32>(kMaxSide)) {
-    log("Image: %s has an unusable size %ux%u", nameForLog.c_str(), image.width, image.height);
+    logWarning("Image: %s has an unusable size %ux%u", nameForLog.c_str(), image.width, image.height);
     png_image_free(&image);
     return false;
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    log("Image: %s is damaged: %s", nameForLog.c_str(), image.message);
+    logWarning("Image: %s is damaged: %s", nameForLog.c_str(), image.message);
     png_image_free(&image);
     return false;
   }

@@ -33,13 +33,13 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
   }
   if (!decoded && !image.initWithFile(key)) {
-    log("TextureCache: cannot load %s", path.c_str());
+    logWarning("TextureCache: cannot load %s", path.c_str());
     return nullptr;
   }
   auto* texture = new Texture2D();
   if (!texture->initWithImage(image, key)) {
     texture->release();
-    log("TextureCache: cannot load %s", path.c_str());
+    logWarning("TextureCache: cannot load %s", path.c_str());
     return nullptr;
   }
   m_textures[key] = texture;

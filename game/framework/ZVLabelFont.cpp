@@ -181,7 +181,7 @@ void ZVLabelFont::createFontChars() {
     eng::Rect rect(glyph.origin / s, glyph.size / s);
     rect.origin += m_imageOffset;
     const int tag = static_cast<int>(i);
-    auto* letter = dynamic_cast<eng::Sprite*>(getChildByTag(tag));
+    eng::Sprite* letter = letterAt(i);
     if (letter != nullptr) {
       letter->setTextureRect(rect);
       letter->setVisible(true);
@@ -190,6 +190,8 @@ void ZVLabelFont::createFontChars() {
       letter = eng::Sprite::createWithTexture(getTexture(), rect);
       if (letter == nullptr) continue;
       addChild(letter, tag, tag);
+      if (m_letters.size() <= i) m_letters.resize(i + 1);
+      m_letters[i] = letter;
     }
     letter->setPosition((static_cast<float>(nextX) + w / 2.f) / s,
                         (static_cast<float>(nextY + lineHeight) - h / 2.f) / s);
@@ -204,6 +206,13 @@ void ZVLabelFont::createFontChars() {
   float width = static_cast<float>(longestLine);
   if (lastWidth > static_cast<float>(lastAdvance)) width += lastWidth - static_cast<float>(lastAdvance);
   setContentSize(eng::Size(width / s, static_cast<float>(totalHeight) / s));
+}
+
+eng::Sprite* ZVLabelFont::letterAt(size_t i) const {
+  if (i >= m_letters.size()) return nullptr;
+  eng::Sprite* letter = m_letters[i].get();
+  // Removed from the label by someone else: no longer one of its letters.
+  return letter != nullptr && letter->getParent() == this ? letter : nullptr;
 }
 
 float ZVLabelFont::getLetterPosXLeft(const eng::Sprite* letter) const {
@@ -249,7 +258,7 @@ void ZVLabelFont::updateLabel() {
         hasWordLeft = false;
         continue;
       }
-      const auto* letter = dynamic_cast<const eng::Sprite*>(getChildByTag(static_cast<int>(i)));
+      const eng::Sprite* letter = letterAt(i);
       if (letter == nullptr || !letter->isVisible()) {
         word.push_back(c);
         continue;
@@ -301,14 +310,14 @@ void ZVLabelFont::updateLabel() {
     for (size_t end = 0; end <= n; ++end) {
       if (end < n && m_characters[end] != kLineFeed) continue;
       if (end > start) {
-        const auto* last = dynamic_cast<const eng::Sprite*>(getChildByTag(static_cast<int>(end - 1)));
+        const eng::Sprite* last = letterAt(end - 1);
         if (last != nullptr && last->isVisible()) {
           const float lineWidth = last->getPositionX() + last->getContentSize().width / 2.f;
           const float shift =
               m_alignment == kAlignCenter ? labelWidth / 2.f - lineWidth / 2.f : labelWidth - lineWidth;
           if (shift != 0.f) {
             for (size_t k = start; k < end; ++k) {
-              eng::Node* letter = getChildByTag(static_cast<int>(k));
+              eng::Node* letter = letterAt(k);
               if (letter != nullptr) letter->setPositionX(letter->getPositionX() + shift);
             }
           }
@@ -322,6 +331,12 @@ void ZVLabelFont::updateLabel() {
 void ZVLabelFont::setAlignment(int alignment) {
   m_alignment = alignment;
   updateLabel();
+}
+
+void ZVLabelFont::fitWidth(float maxWidth) {
+  const float width = getContentSize().width;
+  const float scale = width > maxWidth && width > 0.f ? maxWidth / width : 1.f;
+  if (scale != getScaleX() || scale != getScaleY()) setScale(scale);
 }
 
 void ZVLabelFont::setWidth(float width) {

@@ -73,6 +73,17 @@ class ZVLabelFont : public eng::SpriteBatchNode, public eng::RGBAProtocol {
   void createFontChars();
 
  private:
+  // The letter sprite of character i (tagged i), without a search: getChildByTag is linear, and a
+  // one-line 64 KB text took 14 s to lay out. Null when there is none.
+  eng::Sprite* letterAt(size_t i) const;
+
+ public:
+  // Scales the label down (never up) so that it is at most `maxWidth` wide: a number of any
+  // length stays inside its box.
+  void fitWidth(float maxWidth);
+
+ private:
+
   uint8_t m_opacity = 255;
   eng::Color3B m_color = eng::Color3B::WHITE;
   bool m_opacityModifyRGB = false;
@@ -84,4 +95,5 @@ class ZVLabelFont : public eng::SpriteBatchNode, public eng::RGBAProtocol {
   bool m_lineBreakWithoutSpace = false;
   eng::Vec2 m_imageOffset;
   eng::RefPtr<eng::Sprite> m_reusedChar;
+  std::vector<eng::RefPtr<eng::Sprite>> m_letters;  // index = tag; each is also a child
 };

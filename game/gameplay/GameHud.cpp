@@ -110,6 +110,8 @@ void GameHud::buildLeft() {
       const eng::Rect box = counter->getBoundingBox();
       // The counter's left end holds the coin: the number is centred on the rest.
       label->setPosition(box.getMidX(), box.getMidY());
+      coinsMaxWidth = box.size.width * 0.48f;  // centred: clear of the coin at the left
+      label->fitWidth(coinsMaxWidth);
       hudLayer->addChild(label, 3);
       nodes.coinsLabel = label;
     }
@@ -277,9 +279,10 @@ void GameHud::blinkProgress() {
   nodes.progressBar->runAction(eng::Blink::create(1.0f, 4));
 }
 
-void GameHud::showCoins(int coins, const std::string& text) {
+void GameHud::showCoins(long long coins, const std::string& text) {
   if (nodes.coinsLabel == nullptr || coins == shownCoins) return;
   nodes.coinsLabel->setString(text.c_str());
+  nodes.coinsLabel->fitWidth(coinsMaxWidth);
   shownCoins = coins;
 }
 

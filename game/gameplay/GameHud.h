@@ -75,7 +75,7 @@ class GameHud : public HudPart {
   void showPercent(int percent) override;
   void fillProgress(int progressValue) override;
   void blinkProgress() override;
-  void showCoins(int coins, const std::string& text) override;
+  void showCoins(long long coins, const std::string& text) override;
   bool acceptsInput() const override;
   eng::Rect powerButtonRect() const override { return nodes.powerButtonRect; }
   eng::Menu* pauseAndPowerMenu() const override { return nodes.pauseAndPowerMenu; }
@@ -96,6 +96,7 @@ class GameHud : public HudPart {
   eng::Node* hudLayer = nullptr;
   eng::Node* hudRightLayer = nullptr;
   eng::Node* pauseMenuLayer = nullptr;
-  int shownCoins = -1;
+  long long shownCoins = -1;
+  float coinsMaxWidth = 120.0f;  // the number's room beside the coin
   int shownPercent = -1;
 };

@@ -50,7 +50,7 @@ class HudPart {
   virtual void fillProgress(int progressValue) = 0;
   // A target piece fell: the bar blinks.
   virtual void blinkProgress() = 0;
-  virtual void showCoins(int coins, const std::string& text) = 0;
+  virtual void showCoins(long long coins, const std::string& text) = 0;
   // False while the pause and power buttons take no input: the back key is ignored
   // then as well.
   virtual bool acceptsInput() const = 0;

@@ -89,11 +89,8 @@ bool HelloWorld::init() {
   // The level file is read first: a level that cannot be read changes nothing, and the
   // player stays on the screen they came from.
   inPlay().theme = Utils::GetThemeOfLevelNo(inPlay().level);
-  levelReader = LevelReader::create(kLevelFolder, inPlay().level);
-  if (!levelReader) {
-    eng::logError("HelloWorld: level %d cannot be read; staying on the previous screen", inPlay().level);
-    return false;
-  }
+  levelReader = readPlayableLevel(inPlay().level);
+  if (!levelReader) return false;  // logged; the player stays on the screen they came from
 
   GameEngine* engine = GameEngine::getinstance();
   engine->setCurrentScene(STATE_GAMESCENE);
@@ -249,9 +246,8 @@ void HelloWorld::RestartGame() {
 
 bool HelloWorld::GoToNextLevel() {
   reportHighestUnlockedLevel();
-  std::unique_ptr<LevelReader> next = LevelReader::create(kLevelFolder, inPlay().level);
+  std::unique_ptr<LevelReader> next = readPlayableLevel(inPlay().level);
   if (!next) {
-    eng::logError("HelloWorld: level %d cannot be read; level %d stays", inPlay().level, loadedLevel);
     inPlay().level = loadedLevel;
     return false;
   }
@@ -305,7 +301,7 @@ void HelloWorld::BeginContact(b2Contact* contact) {
 }
 
 void HelloWorld::refreshCoinsLabel() {
-  const int coins = ZVInApp::getinstance()->getTotalCoinsEarned();
+  const long long coins = ZVInApp::getinstance()->getTotalCoinsEarned();
   GameEngine::getinstance()->setLableCoinsEarned(coins);
   if (hud) hud->showCoins(coins, GameEngine::getinstance()->getLableCoinsEarned());
 }

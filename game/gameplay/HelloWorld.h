@@ -203,6 +203,9 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void initPhysics();
   // False (with a log line) when the level file cannot be read.
   bool loadLevelData();
+  // The level's reader, or null (with one log line) when its file cannot be read or one of its
+  // pieces cannot be built: such a level is never opened, so it cannot be won without play.
+  static std::unique_ptr<LevelReader> readPlayableLevel(int level);
   void AddElementsObstacles();
   void addobstacles(const Body& body, bool create);
   void addElements(const Body& body, bool create, int index);

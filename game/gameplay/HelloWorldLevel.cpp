@@ -38,12 +38,21 @@ void HelloWorld::initPhysics() {
   resumeWorld();
 }
 
-bool HelloWorld::loadLevelData() {
-  if (!levelReader) levelReader = LevelReader::create(kLevelFolder, inPlay().level);
-  if (!levelReader) {
-    eng::logError("HelloWorld: level %d cannot be read", inPlay().level);
-    return false;
+std::unique_ptr<LevelReader> HelloWorld::readPlayableLevel(int level) {
+  std::unique_ptr<LevelReader> reader = LevelReader::create(kLevelFolder, level);
+  if (!reader) {
+    eng::logError("HelloWorld: level %d cannot be read; it is not opened", level);
+  } else if (!reader->getMissingPiece().empty()) {
+    eng::logError("HelloWorld: level %d cannot be played and is not opened: %s", level,
+                  reader->getMissingPiece().c_str());
+    reader.reset();
   }
+  return reader;
+}
+
+bool HelloWorld::loadLevelData() {
+  if (!levelReader) levelReader = readPlayableLevel(inPlay().level);
+  if (!levelReader) return false;
   loadedLevel = inPlay().level;
   const std::vector<ZVSprite*> sprites = levelReader->GetAllElementsoftheLevel();
   bodies.assign(sprites.size(), Body());

@@ -95,7 +95,11 @@ ChordSplit splitAlongChord(const b2Vec2* vertices, int count, b2Vec2 entry, b2Ve
   const b2Vec2 x = exit;
   for (int i = 0; i < count; ++i) {
     const b2Vec2 v = vertices[i];
-    if (v == e || v == x) continue;
+    // A corner the cut passes through (or as near as Box2D would weld) is the chord's end itself:
+    // kept as a vertex it would make both pieces unbuildable and leave the box whole.
+    if (b2DistanceSquared(v, e) < pf::kWeldDistance * pf::kWeldDistance ||
+        b2DistanceSquared(v, x) < pf::kWeldDistance * pf::kWeldDistance)
+      continue;
     const float d = e.x * x.y + x.x * v.y + v.x * e.y - e.y * x.x - x.y * v.x - v.y * e.x;
     split.lastSide = d;
     if (d > 0.0f) {

@@ -1,5 +1,6 @@
 #include "level/LevelReader.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "formats/ZVMemoryStream.h"
 #include "level/SpriteReader.h"
 #include "level/ZVSprite.h"
+#include "formats/Codes.h"
 
 std::unique_ptr<LevelReader> LevelReader::create(const std::string& folderName, int levelNumber) {
   auto reader = std::make_unique<LevelReader>();
@@ -27,6 +29,7 @@ void LevelReader::clear() {
   picturePaths.clear();
   outlinePaths.clear();
   level = pf::formats::LevelSource();
+  missingPiece.clear();
 }
 
 bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
@@ -55,6 +58,13 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
       eng::logError("LevelReader: level file %s refused: %s", path.c_str(), reason.c_str());
       return false;
     }
+  }
+
+  if (level.elements.size() > kMaxElements) {
+    eng::logError("LevelReader: level file %s refused: %zu elements, at most %zu can be played", path.c_str(),
+                  level.elements.size(), kMaxElements);
+    clear();
+    return false;
   }
 
   const int hintCount = static_cast<int>(level.hintCuts.size());
@@ -101,10 +111,24 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
       clip.loaded = true;
       clip.texture = eng::TextureCache::getInstance()->addImage(picturePaths[clipIndex]);
       if (clip.texture == nullptr) {
-        eng::logError("LevelReader: clip picture %s cannot be loaded; its elements have no texture",
+        eng::logError("LevelReader: clip picture %s cannot be loaded",
                       picturePaths[clipIndex].c_str());
       } else {
         clip.outline = SpriteReader::create(outlinePaths[clipIndex]);
+      }
+    }
+    if (missingPiece.empty() && (element.type == static_cast<int>(pf::ElementType::Obstacle) ||
+                                 element.type == static_cast<int>(pf::ElementType::Loose))) {
+      // An arrow area is only a picture; every other such element is a body.
+      const bool pictureOnly = element.type == static_cast<int>(pf::ElementType::Obstacle) &&
+                               element.property == static_cast<int>(pf::Property::ArrowArea);
+      char what[64];
+      std::snprintf(what, sizeof what, "element %zu (clip %d of folder %d): ", i, level.clips[clipIndex].clip,
+                    level.clips[clipIndex].folder);
+      if (clip.texture == nullptr) {
+        missingPiece = what + ("clip picture " + picturePaths[clipIndex] + " cannot be loaded");
+      } else if (!pictureOnly && (!clip.outline || clip.outline->vertexList().size() < 3)) {
+        missingPiece = what + ("clip outline " + outlinePaths[clipIndex] + " is missing, damaged or too short");
       }
     }
     auto* sprite = new ZVSprite();

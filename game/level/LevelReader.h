@@ -37,6 +37,16 @@ class LevelReader {
   const std::vector<std::string>& getPicturePaths() const { return picturePaths; }
   const std::vector<std::string>& getOutlinePaths() const { return outlinePaths; }
 
+  // Empty when every element that makes a body has its picture and an outline of three or more
+  // vertices; otherwise what the first one lacks. Such a level cannot be played as designed (a
+  // missing target would make it a free win), so the game refuses it.
+  const std::string& getMissingPiece() const { return missingPiece; }
+
+  // More elements than this and the level is refused: 1,000 overlapping boxes ran at 65 ms a frame
+  // (3,000 hung). 100 of them cost ~15 ms a frame more than level 1 on the desktop with software
+  // GL, about one 60 Hz frame; the levels use 13 at most.
+  static constexpr size_t kMaxElements = 100;
+
  private:
   void clear();
 
@@ -45,4 +55,5 @@ class LevelReader {
   std::vector<ZVSprite*> elementSprites;
   std::vector<std::string> picturePaths;
   std::vector<std::string> outlinePaths;
+  std::string missingPiece;
 };

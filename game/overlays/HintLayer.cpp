@@ -144,7 +144,7 @@ void HintLayer::buy(int item) {
   // One purchase at a time: a press while the price is still flying is ignored.
   if (p == nullptr || flying != nullptr) return;
   const int level = HelloWorld::getLevel();
-  const int coins = ZVInApp::getinstance()->getTotalCoinsEarned();
+  const long long coins = ZVInApp::getinstance()->getTotalCoinsEarned();
   const bool canPay = coins >= p->price && (item != kHintPack || level >= 3);
   if (!canPay) {
     if (level < p->fromLevel) return;
@@ -184,7 +184,7 @@ void HintLayer::arrive(int item) {
   {
     // The price and the pack land together, or neither does.
     eng::UserDefault::Batch batch;
-    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
     count = store->getIntegerForKey(p->countKey) + kPackSize;
     store->setIntegerForKey(p->countKey, count);
   }

@@ -230,7 +230,7 @@ void PauseLayer::SkeepLevelCallback(eng::Ref* item) {
   {
     // The charge and the unlock it pays for land together, or neither does.
     eng::UserDefault::Batch batch;
-    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
     store->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", level + 1).c_str(), true);
     store->setIntegerForKey("Unlocked_Zone", level + 1);
   }

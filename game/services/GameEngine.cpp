@@ -59,9 +59,9 @@ void GameEngine::UnLoadAssets() {
   popupFont.reset();
 }
 
-void GameEngine::setLableCoinsEarned(int coins) {
+void GameEngine::setLableCoinsEarned(long long coins) {
   if (coins == coinsInText) return;
-  std::snprintf(coinsText, sizeof coinsText, "%d", coins);
+  std::snprintf(coinsText, sizeof coinsText, "%lld", coins);
   coinsInText = coins;
 }
 

@@ -44,7 +44,7 @@ class GameEngine {
   ZVFont* getFont(int number) const;
   void UnLoadAssets();
 
-  void setLableCoinsEarned(int coins);
+  void setLableCoinsEarned(long long coins);
   const char* getLableCoinsEarned() const { return coinsText; }
 
   static void initSound();
@@ -61,5 +61,5 @@ class GameEngine {
   std::unique_ptr<ZVFont> levelFont;
   std::unique_ptr<ZVFont> popupFont;
   char coinsText[252] = "0";
-  int coinsInText = 0;  // the number coinsText shows: the game layer sets it every frame
+  long long coinsInText = 0;  // the number coinsText shows: the game layer sets it every frame
 };

@@ -1,7 +1,5 @@
 #include "services/ZVInApp.h"
 
-#include <climits>
-
 #include "engine/platform/UserDefault.h"
 
 ZVInApp* ZVInApp::getinstance() {
@@ -19,10 +17,8 @@ int ZVInApp::ConvertStarsToCoins(int stars) {
 }
 
 void ZVInApp::UpdateTotalCoins() {
-  // A damaged store could hold absurd counts; saturate instead of wrapping the balance.
-  const long long balance =
-      static_cast<long long>(totalCoinsEarned) + static_cast<long long>(totalStarsEarned) * kCoinsPerStar;
-  totalCoinsEarned = balance > INT_MAX ? INT_MAX : (balance < INT_MIN ? INT_MIN : static_cast<int>(balance));
+  // Both terms are far inside 64 bits (the balance is clamped, the stars are an int).
+  totalCoinsEarned = clampCoins(totalCoinsEarned + static_cast<Coins>(totalStarsEarned) * kCoinsPerStar);
 }
 
 bool ZVInApp::ReduceCoinsFromTotal() {
@@ -30,6 +26,6 @@ bool ZVInApp::ReduceCoinsFromTotal() {
   totalCoinsEarned -= coinsToReduceFromTotal;
   // Joins the caller's batch when the charge is part of a larger event (a skip, a purchase).
   eng::UserDefault::Batch batch;
-  eng::UserDefault::getInstance()->setIntegerForKey("TotalCoinsEarned", totalCoinsEarned);
+  eng::UserDefault::getInstance()->setInteger64ForKey("TotalCoinsEarned", totalCoinsEarned);
   return true;
 }

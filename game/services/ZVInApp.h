@@ -3,16 +3,23 @@
 // The coin balance and the fixed prices. One instance, made on first use and kept
 // for the whole run; the balance is persisted under "TotalCoinsEarned" by the
 // screens that change it (and by ReduceCoinsFromTotal).
+//
+// The balance is 64-bit in memory and in the store, and held within [-kMaxCoins, kMaxCoins]:
+// a damaged store or endless payouts saturate there instead of wrapping, and every sum of a
+// balance and a price or payout stays far inside 64 bits.
 class ZVInApp {
  public:
+  using Coins = long long;
+  static constexpr Coins kMaxCoins = 999'999'999'999'999LL;  // 15 digits (the coin labels shrink to fit)
+
   static ZVInApp* getinstance();
 
   // Refills the prices; the balance and the stars to be paid stay as they are.
   void LoadUserDefaults();
 
-  int getTotalCoinsEarned() const { return totalCoinsEarned; }
+  Coins getTotalCoinsEarned() const { return totalCoinsEarned; }
   // Memory only; callers write "TotalCoinsEarned" themselves.
-  void setTotalCoinsEarned(int coins) { totalCoinsEarned = coins; }
+  void setTotalCoinsEarned(Coins coins) { totalCoinsEarned = clampCoins(coins); }
   void setTotalStarsEarned(int stars) { totalStarsEarned = stars; }
   int getTotalStarsEarned() const { return totalStarsEarned; }
 
@@ -25,10 +32,14 @@ class ZVInApp {
   int getNumberofSlicestobeProvided() const { return numberOfSlicesToBeProvided; }
   int getCoinsToReduceFromTotal() const { return coinsToReduceFromTotal; }
 
+  static Coins clampCoins(Coins coins) {
+    return coins > kMaxCoins ? kMaxCoins : (coins < -kMaxCoins ? -kMaxCoins : coins);
+  }
+
   static constexpr int kCoinsPerStar = 100;
 
   int totalStarsEarned = 0;
-  int totalCoinsEarned = 0;
+  Coins totalCoinsEarned = 0;
   int coinsToReduceFromTotal = 0;
   int numberOfSlicesToBeProvided = 0;
 

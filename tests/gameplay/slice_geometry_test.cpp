@@ -117,10 +117,19 @@ TEST(SplitAlongChord, SquareCutDiagonallyAndStraight) {
     EXPECT_NEAR(signedArea(ordered), 2.0, 1e-6);
   }
 
-  // A chord through two corners: the corners equal to entry/exit are skipped.
-  split = pf::slicing::splitAlongChord(square, 4, b2Vec2(0, 0), b2Vec2(2, 2));
-  EXPECT_EQ(split.first.size(), 3u);
-  EXPECT_EQ(split.second.size(), 3u);
+  // A chord through two corners, exactly or within 0.01 point (0.0003 m): those corners are the
+  // chord's ends, and each side is a sound triangle.
+  for (const float off : {0.0f, 0.0003f, -0.0003f}) {
+    SCOPED_TRACE(off);
+    split = pf::slicing::splitAlongChord(square, 4, b2Vec2(off, -off), b2Vec2(2 - off, 2 + off));
+    ASSERT_EQ(split.first.size(), 3u);
+    ASSERT_EQ(split.second.size(), 3u);
+    for (auto* side : {&split.first, &split.second}) {
+      const std::vector<b2Vec2> ordered = arrangeVertices(*side);
+      EXPECT_TRUE(areVerticesAcceptable(ordered));
+      EXPECT_NEAR(std::fabs(signedArea(ordered)), 2.0, 1e-3);
+    }
+  }
 }
 
 TEST(SplitAlongChord, ListsHoldEveryVertexOfALargeShape) {

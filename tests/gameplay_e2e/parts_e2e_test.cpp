@@ -32,14 +32,14 @@ class RecordingHud : public HudPart {
   void showPercent(int percent) override { lastPercent = percent; }
   void fillProgress(int value) override { calls.push_back("fill " + std::to_string(value)); }
   void blinkProgress() override { calls.push_back("blink"); }
-  void showCoins(int coins, const std::string&) override { lastCoins = coins; }
+  void showCoins(long long coins, const std::string&) override { lastCoins = coins; }
   bool acceptsInput() const override { return takesInput; }
   eng::Rect powerButtonRect() const override { return {}; }
 
   std::vector<std::string>& calls;
   eng::Node* attachedTo = nullptr;
   int lastPercent = -1;
-  int lastCoins = -1;
+  long long lastCoins = -1;
   bool takesInput = true;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -111,6 +112,12 @@ TEST_F(SimulatorTest, BadInputIsRefusedWithAStatus) {
                           " --level 2 --cut 1,2,1e39,4", " --level 2 --cuts /dev/zero"}) {
     EXPECT_EQ(runSim(dataArg() + bad).status, 2) << bad;
   }
+  // A FIFO is refused without waiting for a writer (it hung the run).
+  const std::string fifo = (data.path() / "cuts.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const SimRun piped = runSim(dataArg() + " --level 2 --cuts " + fifo);
+  EXPECT_EQ(piped.status, 2);
+  EXPECT_EQ(piped.out, "");
   // A folder is no cuts file (it once read as no cuts at all).
   const SimRun folder = runSim(dataArg() + " --level 2 --cuts " + data.path().string());
   EXPECT_EQ(folder.status, 2);

@@ -65,6 +65,42 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   EXPECT_EQ(countPieces(kPlatform), 0);
 }
 
+// A cut exactly through two opposite corners of a box (or within 0.01 point of them) splits it
+// into two triangles: the corners the cut passes count as its ends (it left the box whole).
+TEST_F(GameTest, ACutThroughTwoOppositeCornersSplitsTheBoxIntoTwoTriangles) {
+  for (const float off : {0.0f, 0.01f, -0.01f}) {
+    SCOPED_TRACE(off);
+    start(boxOnPlatform(), 2);
+    driver->runUntilRest(600);
+    b2Body* box = nullptr;
+    for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+      if (auto* s = spriteOf(b); s != nullptr && s->getColor() == kTarget) box = b;
+    }
+    ASSERT_NE(box, nullptr);
+    const auto* shape = static_cast<const b2PolygonShape*>(box->GetFixtureList()->GetShape());
+    ASSERT_EQ(shape->m_count, 4);
+    // Opposite corners in layer points, the cut running past both.
+    const b2Vec2 a = 32.0f * box->GetWorldPoint(shape->m_vertices[0]);
+    const b2Vec2 c = 32.0f * box->GetWorldPoint(shape->m_vertices[2]);
+    b2Vec2 along = c - a;
+    along.Normalize();
+    const b2Vec2 normal(-along.y, along.x);
+    const b2Vec2 from = a - 30.0f * along + off * normal;
+    const b2Vec2 to = c + 30.0f * along + off * normal;
+    driver->swipe({from.x, from.y}, {to.x, to.y});
+    driver->step(1);
+    int triangles = 0;
+    for (b2Body* b = game()->getWorld()->GetBodyList(); b != nullptr; b = b->GetNext()) {
+      auto* s = spriteOf(b);
+      if (s == nullptr || s->getColor() != kTarget) continue;
+      EXPECT_EQ(static_cast<const b2PolygonShape*>(b->GetFixtureList()->GetShape())->m_count, 3);
+      ++triangles;
+    }
+    EXPECT_EQ(triangles, 2);
+    eng::Director::getInstance()->reset();
+  }
+}
+
 // A swipe whose ends lie far off the board cuts as its part on the board does: single-precision
 // ray casts along a segment 1e38 points long once placed the hits anywhere, and the pieces
 // invented area (a negative fallen share).

@@ -82,6 +82,7 @@ class LevelDataTest : public ::testing::Test {
 
   // Lines logged as errors since the test began.
   const std::vector<std::string>& errors() const { return errors_; }
+  void clearLog() { errors_.clear(); }
   int errorsMentioning(const std::string& part) const {
     int n = 0;
     for (const auto& line : errors_) n += line.find(part) != std::string::npos;

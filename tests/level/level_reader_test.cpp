@@ -145,6 +145,55 @@ TEST_F(LevelReaderTest, MissingPictureLeavesTheElementWithoutTexture) {
   EXPECT_EQ(orphan->getBodtColor(), 2);
   EXPECT_EQ(errorsMentioning("ClipFolder9/Clip9.png"), 1);
   EXPECT_NE(elements[0]->getTexture(), nullptr);
+  EXPECT_NE(reader->getMissingPiece().find("element 1 (clip 9 of folder 9): clip picture"), std::string::npos)
+      << reader->getMissingPiece();
+}
+
+TEST_F(LevelReaderTest, OnlyABodyWithoutPictureOrOutlineIsAMissingPiece) {
+  writePicture(3, 0, 32, 32);  // a picture without outline
+  writePicture(2, 0, 64, 32);
+  writeOutline(2, 0, kBoxOutline);
+  struct Case {
+    const char* what;
+    int16_t type, property;
+    bool missing;
+  };
+  const Case cases[] = {
+      {"a platform", 0, 0, true},
+      {"a loose box", 1, 0, true},
+      {"an arrow area (a picture only)", 0, 9, false},
+      {"a type that makes nothing", 5, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LevelSource level;
+    level.clips = {{2, 0}, {3, 0}};
+    level.elements = {{0, 1, 2, 0, 100, 100, 0, 0, 0}, {1, 1, 2, 0, 100, 100, c.type, c.property, 1}};
+    writeLevel(8, level);
+    auto reader = LevelReader::create("Test_Levels", 8);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->getMissingPiece().empty(), !c.missing) << reader->getMissingPiece();
+    if (c.missing) {
+      EXPECT_NE(reader->getMissingPiece().find("ClipFolder3/ZVClip0"), std::string::npos);
+    }
+    clearLog();
+  }
+}
+
+TEST_F(LevelReaderTest, MoreElementsThanAFrameCanCarryAreRefused) {
+  writePicture(2, 0, 64, 32);
+  writeOutline(2, 0, kBoxOutline);
+  for (const size_t count : {LevelReader::kMaxElements, LevelReader::kMaxElements + 1}) {
+    SCOPED_TRACE(count);
+    LevelSource level;
+    level.clips = {{2, 0}};
+    level.elements.assign(count, {0, 1, 2, 0, 100, 100, 1, 0, 1});
+    writeLevel(9, level);
+    auto reader = LevelReader::create("Test_Levels", 9);
+    EXPECT_EQ(reader != nullptr, count <= LevelReader::kMaxElements);
+    EXPECT_EQ(errorsMentioning("at most 100 can be played"), count <= LevelReader::kMaxElements ? 0 : 1);
+    clearLog();
+  }
 }
 
 TEST_F(LevelReaderTest, MissingOutlineKeepsThePictureWithAnEmptyOutline) {

@@ -1,6 +1,12 @@
 // The desktop game's script: what it accepts, and the line it names for what it refuses.
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 
 #include "apps/plankfall/ScriptDriver.h"
 
@@ -68,7 +74,49 @@ TEST(Script, TheArgumentIsTakenOutAndAMissingFileIsNamed) {
   EXPECT_FALSE(script::takeScriptArgument(bad, path, error));
   std::vector<script::Command> commands;
   EXPECT_FALSE(script::loadScript("/nonexistent/flow.txt", commands, error));
-  EXPECT_EQ(error, "/nonexistent/flow.txt:0: cannot be read");
+  EXPECT_EQ(error.rfind("/nonexistent/flow.txt:0: cannot be read", 0), 0u) << error;
+}
+
+TEST(Script, OnlyARegularFileOfBoundedSizeIsRead) {
+  pf::test::TempDir dir;
+  const std::string fifo = (dir / "fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (dir / "big");
+  std::ofstream(big) << std::string(script::kMaxScriptBytes + 1, '#');
+  const std::string atCap = (dir / "at-cap");
+  std::ofstream(atCap) << "1 back\n" << std::string(script::kMaxScriptBytes - 7, '#');
+  struct Case {
+    std::string path;
+    const char* error;  // null: read
+  };
+  const Case cases[] = {
+      {"/dev/zero", "is not a regular file"},  // read without end before
+      {dir.path().string(), "is a folder"},    // ran as an empty script before
+      {fifo, "is not a regular file"},         // waited for a writer before
+      {big, "is larger than 1024 KB"},
+      {atCap, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<script::Command> commands;
+    std::string error;
+    EXPECT_EQ(script::loadScript(c.path, commands, error), c.error == nullptr) << error;
+    if (c.error) {
+      EXPECT_EQ(error, c.path + ":0: " + c.error);
+    }
+  }
+}
+
+TEST(Script, AByteOrderMarkAndA64BitCoinCountAreRead) {
+  pf::test::TempDir dir;
+  const std::string path = (dir / "bom.script");
+  std::ofstream(path) << "\xEF\xBB\xBF" << "10 back\n20 expect coins 3000000000\n";
+  std::vector<script::Command> commands;
+  std::string error;
+  ASSERT_TRUE(script::loadScript(path, commands, error)) << error;
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].kind, script::Command::kBack);
+  EXPECT_EQ(commands[1].value, 3000000000LL);
 }
 
 }  // namespace

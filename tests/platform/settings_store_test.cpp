@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,26 @@ TEST_F(SettingsStore, ValuesRoundTripAndSurviveReopening) {
     EXPECT_EQ(store()->getIntegerForKey("HintCount"), 6);
     reopen();
   }
+}
+
+TEST_F(SettingsStore, IntegersBeyond32BitsKeepTheirValueAndNeverWrapTheirSign) {
+  struct Case {
+    long long stored;
+    int as32;  // what a 32-bit read gives: the nearest end of its range, never a flipped sign
+  };
+  const Case cases[] = {
+      {2147483648LL, INT_MAX}, {3000000000LL, INT_MAX}, {-3000000000LL, INT_MIN}, {4294967296LL + 5, INT_MAX},
+      {LLONG_MAX, INT_MAX},    {2147483647LL, INT_MAX}, {-2147483648LL, INT_MIN},
+  };
+  for (const Case& c : cases) store()->setInteger64ForKey(("Big" + std::to_string(c.stored)).c_str(), c.stored);
+  reopen();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string key = "Big" + std::to_string(c.stored);
+    EXPECT_EQ(store()->getInteger64ForKey(key.c_str()), c.stored);
+    EXPECT_EQ(store()->getIntegerForKey(key.c_str()), c.as32);
+  }
+  EXPECT_EQ(store()->getInteger64ForKey("NeverWritten", -7), -7);
 }
 
 TEST_F(SettingsStore, WriteSurvivesSigkillRightAfterIt) {
@@ -272,6 +293,48 @@ TEST_F(SettingsStore, BatchLandsWholeOrNotAtAll) {
   EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 700);
   EXPECT_FALSE(store()->getBoolForKey("IsUnlockedLevels10"));
   EXPECT_EQ(logs.count("undone as a whole"), 1u);
+}
+
+TEST_F(SettingsStore, AFifoAtTheStorePathIsRefusedAndTheSessionPlaysOn) {
+  ASSERT_EQ(::mkfifo((dir / "settings.sqlite").c_str(), 0600), 0);
+  LogCapture logs;
+  // Opening it used to wait for a writer for ever.
+  store()->setIntegerForKey("HintCount", 3);
+  EXPECT_EQ(store()->getIntegerForKey("HintCount"), 3);
+  EXPECT_EQ(logs.count("settings.sqlite refused: it is not a regular file"), 1u);
+  EXPECT_EQ(logs.count("will not be saved in this session"), 1u);
+  EXPECT_TRUE(fs::is_fifo(dir / "settings.sqlite")) << "left as it is";
+}
+
+TEST_F(SettingsStore, OneProcessAtATimeClaimsTheStoreAndADeadOneLetsGo) {
+  int ready[2], hold[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string why;
+    const char ok = UserDefault::claimStore(&why) ? '1' : '0';
+    (void)!::write(ready[1], &ok, 1);
+    char c;
+    (void)!::read(hold[0], &c, 1);  // holds the claim until killed
+    ::_exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+  EXPECT_EQ(ok, '1');
+  std::string why;
+  EXPECT_FALSE(UserDefault::claimStore(&why));
+  EXPECT_NE(why.find("another game (process " + std::to_string(child) + ")"), std::string::npos) << why;
+  EXPECT_NE(why.find(dir.path().string()), std::string::npos) << why;
+  // Killed, it leaves its lock file behind; the lock itself dies with it.
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(fs::exists(dir / "settings.sqlite.lock"));
+  EXPECT_TRUE(UserDefault::claimStore(&why)) << why;
+  EXPECT_TRUE(UserDefault::claimStore(&why)) << "a second claim by the holder";
+  for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
 
 TEST(SettingsStoreFallback, UnusableFolderKeepsTheSessionPlayable) {

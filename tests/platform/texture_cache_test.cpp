@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/render/GLState.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
@@ -149,7 +150,13 @@ TEST_F(TextureCacheTest, BadFilesGiveNullAndALogLine) {
   for (const char* name : {"garbage.png", "truncated.png", "flipped.png", "empty.png", "huge.png",
                            "missing.png", "../outside.png"}) {
     LogCapture logs;
+    // Printed without --verbose too: a broken picture was reported only to those who asked.
+    eng::setLogVerbose(false);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr) << name;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("W/libimageprocessing: "), std::string::npos) << printed;
+    EXPECT_NE(printed.find(std::string(name).substr(0, 6)), std::string::npos) << printed;
     EXPECT_GE(logs.lines().size(), 1u) << name;
     bool named = false;
     for (const auto& l : logs.lines()) named |= l.find(std::string(name).substr(0, 6)) != std::string::npos;

@@ -242,7 +242,8 @@ TEST(HostOptions, ParsesTheFlags) {
 
   const std::vector<std::vector<const char*>> bad = {
       {"plankfall", "--data"},        {"plankfall", "--frames", "0"}, {"plankfall", "--frames", "x"},
-      {"plankfall", "--size", "640"}, {"plankfall", "--size", "0x5"}, {"plankfall", "--fly"}};
+      {"plankfall", "--size", "640"}, {"plankfall", "--size", "0x5"}, {"plankfall", "--fly"},
+      {"plankfall", "--save-dir", ""}, {"plankfall", "--data", ""}};  // an empty save folder meant the player's own
   for (const auto& args : bad) {
     eng::HostOptions b;
     std::string e;

@@ -187,8 +187,8 @@ class ScreensTest : public ::testing::Test {
     eng::UserDefault::getInstance()->close();
     return eng::UserDefault::getInstance();
   }
-  int storedBalance() { return reopenedStore()->getIntegerForKey("TotalCoinsEarned"); }
-  void setBalance(int coins) {
+  long long storedBalance() { return reopenedStore()->getInteger64ForKey("TotalCoinsEarned"); }
+  void setBalance(long long coins) {
     ZVInApp::getinstance()->setTotalCoinsEarned(coins);
     results::storeBalance(coins);
   }

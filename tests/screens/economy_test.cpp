@@ -2,6 +2,8 @@
 // 100 coins a star), and the balance across win, better replay, skip and extra cut, always
 // read back from the settings store as a restarted game finds it.
 
+#include "framework/ZVLabelFont.h"
+#include "gameplay/GameHud.h"
 #include "gameplay/LevelProgress.h"
 #include "tests/screens/ScreensTest.h"
 
@@ -33,6 +35,38 @@ TEST_F(ScreensTest, ThePayoutPaysOnlyTheStarsNotPaidBefore) {
     EXPECT_EQ(storedBalance(), balance);
     EXPECT_EQ(results::readInt("PrStarsOnLvl", 105), c.paidAfter);
   }
+}
+
+TEST_F(ScreensTest, BalancesBeyond32BitsArePaidStoredAndShownWhole) {
+  for (const long long start : {2147483648LL, 2147483600LL, 3000000000LL}) {
+    SCOPED_TRACE(start);
+    reopenedStore()->setInteger64ForKey("TotalCoinsEarned", start);
+    ZVInApp::getinstance()->setTotalCoinsEarned(storedBalance());  // as a start-up reads it
+    EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), start);
+    results::writeInt("PrStarsOnLvl", 110, 0);
+    results::writeInt("Stars", 110, 3);
+    EXPECT_EQ(LevelCompleted::PayStars(110), 3);
+    EXPECT_EQ(storedBalance(), start + 300);
+    EXPECT_EQ(std::string(GameEngine::getinstance()->getLableCoinsEarned()), std::to_string(start + 300));
+  }
+  // In play the counter shows the number whole, shrunk to stay inside its box.
+  write(pegLevel(), 2);
+  start(2);
+  driver->step(2);
+  auto* hud = dynamic_cast<GameHud*>(game()->getHud());
+  ASSERT_NE(hud, nullptr);
+  ZVLabelFont* label = hud->getNodes().coinsLabel;
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getString(), std::to_string(storedBalance()));
+  EXPECT_LT(label->getScaleX(), 1.0f);
+  EXPECT_LE(label->getBoundingBox().size.width, 110.0f) << "the counter is about 230 points wide, its coin at the left";
+
+  // The ceiling: a payout saturates there instead of wrapping.
+  setBalance(ZVInApp::kMaxCoins - 100);
+  results::writeInt("PrStarsOnLvl", 111, 0);
+  results::writeInt("Stars", 111, 3);
+  LevelCompleted::PayStars(111);
+  EXPECT_EQ(storedBalance(), ZVInApp::kMaxCoins);
 }
 
 TEST_F(ScreensTest, ARestartBetweenTheWinAndThePayoutPaysTheStarsOnce) {

@@ -1,11 +1,18 @@
 // The main menu: layer switching and the back key, the sound and music switches, the exit
 // confirmation, the game-complete popup, and the credits' scrolling.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "engine/platform/UserDefault.h"
+#include "framework/ZVLabelFont.h"
 #include "screens/front/LogoScene.h"
 #include "screens/front/MenuScene.h"
 #include "screens/front/ZoneScene.h"
 #include "services/MediaPlayer.h"
 #include "tests/screens_front/FrontFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace front_test {
 namespace {
@@ -183,6 +190,92 @@ TEST_F(Menu, CreditsScrollPauseUnderAFingerAndGoOn) {
   back();
   frames(2);
   EXPECT_FALSE(scroll->isVisible());
+}
+
+// A one-line 1 MB About.txt froze the main menu (100 KB took 21 s to lay out): the credits are
+// cut to their first 16 KB, at a line break, and laid out without a search per letter.
+TEST_F(Menu, AnOversizedAboutTextIsCutAndTheMenuOpens) {
+  FRONT_REQUIRE_DATA();
+  namespace fs = std::filesystem;
+  pf::test::TempDir data("pf_front_about");
+  for (const auto& entry : fs::directory_iterator(packagedData())) {
+    if (entry.path().filename() != "About.txt") fs::create_symlink(entry.path(), data.path() / entry.path().filename());
+  }
+  std::string text;
+  for (int line = 0; text.size() < 1024 * 1024; ++line) text += "credit line " + std::to_string(line) + " \xC3\xA9\n";
+  text += std::string(200000, 'x');  // and a long last line
+  std::ofstream(data.path() / "About.txt") << text;
+  eng::FileUtils::getInstance()->setDataRoot(data.path().string());
+  pf::test::LogCapture log;
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(log.count("About.txt has " + std::to_string(text.size()) + " bytes; the credits show its first"), 1u);
+  auto* credits = dynamic_cast<ZVLabelFont*>(menu->getScrollLayer()->getChildByTag(MenuScene::kCreditsTag));
+  ASSERT_NE(credits, nullptr);
+  const std::string& shown = credits->getString();
+  EXPECT_LE(shown.size(), MenuScene::kMaxCreditsBytes);
+  EXPECT_GT(shown.size(), MenuScene::kMaxCreditsBytes - 40);
+  EXPECT_EQ(text.compare(0, shown.size(), shown), 0);
+  EXPECT_EQ(text[shown.size()], '\n') << "cut at a line break";
+  EXPECT_GT(menu->getTextHeight(), 0.0f);
+  eng::FileUtils::getInstance()->setDataRoot(packagedData());
+}
+
+// A copy of the packaged data folder made of links, with the given files replaced by junk.
+void mirrorWithDamage(const std::filesystem::path& from, const std::filesystem::path& to,
+                      const std::vector<std::string>& damaged) {
+  namespace fs = std::filesystem;
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const std::string name = entry.path().filename().string();
+    bool above = false, hit = false;
+    for (const std::string& d : damaged) {
+      const fs::path rel = fs::relative(entry.path(), packagedData());
+      hit |= rel == d;
+      above |= d.rfind(rel.string() + "/", 0) == 0;
+    }
+    if (hit) {
+      std::ofstream(to / name) << "damaged";
+    } else if (above) {
+      fs::create_directories(to / name);
+      mirrorWithDamage(entry.path(), to / name, damaged);
+    } else {
+      fs::create_symlink(entry.path(), to / name);
+    }
+  }
+}
+
+// A damaged menu file left the main menu without buttons and nothing said why: the screen names
+// the files, and without the exit popup's buttons the back key itself ends the game.
+TEST_F(Menu, DamagedMenuFilesAreNamedOnScreenAndBackStillLeaves) {
+  FRONT_REQUIRE_DATA();
+  pf::test::TempDir data("pf_front_damaged_menu");
+  mirrorWithDamage(packagedData(), data.path(),
+                   {"Menu_HD/Menus/MainMenu/MenuMain/ZVMenuMain", "Menu_HD/Menus/MainMenu/Exit/ZVExit"});
+  eng::FileUtils::getInstance()->setDataRoot(data.path().string());
+  pf::test::LogCapture log;
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(log.count("does not load; its buttons are left out"), 2u);
+  auto* notice = dynamic_cast<ZVLabelFont*>(menu->getChildByTag(MenuScene::kMissingNoticeTag));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(notice->getString().find("Menu_HD/Menus/MainMenu/MenuMain/ZVMenuMain"), std::string::npos);
+  EXPECT_NE(notice->getString().find("Menu_HD/Menus/MainMenu/Exit/ZVExit"), std::string::npos);
+  tap(kPlay.x, kPlay.y);
+  frames(10);
+  EXPECT_EQ(state(), STATE_MENUSCENE) << "no play button";
+  back();
+  EXPECT_EQ(quits, 1);
+  eng::FileUtils::getInstance()->setDataRoot(packagedData());
+}
+
+TEST_F(Menu, AWholeMenuFolderShowsNoNotice) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getChildByTag(MenuScene::kMissingNoticeTag), nullptr);
+  back();
+  EXPECT_EQ(state(), STATE_EXITPOPUP);
+  EXPECT_EQ(quits, 0);
 }
 
 }  // namespace

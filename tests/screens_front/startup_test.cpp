@@ -1,5 +1,6 @@
 // The logo screen's start-up: the first-launch defaults, what a later launch leaves alone, and
 // the hand-over to the main menu at the eighth step whatever the store holds.
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "screens/front/MenuScene.h"
 #include "services/MediaPlayer.h"
 #include "tests/screens_front/FrontFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace front_test {
 namespace {
@@ -110,6 +112,63 @@ TEST_F(StartUp, ALaterLaunchChangesNoFirstLaunchValue) {
   EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), 1700);
   EXPECT_FALSE(MediaPlayer::isMusicEnabled());
   EXPECT_EQ(LogoScene::maxPlayedLevel, 2);
+}
+
+TEST_F(StartUp, ADamagedOrLostFirstLaunchMarkIsRepairedAndTheProgressKept) {
+  FRONT_REQUIRE_DATA();
+  struct Case {
+    const char* what;
+    std::function<void(eng::UserDefault*)> mark;
+    size_t damageLines;
+  };
+  const Case cases[] = {
+      {"text", [](eng::UserDefault* s) { s->setStringForKey("ISFirstLaunch", "garbage"); }, 1},
+      {"a number other than 1", [](eng::UserDefault* s) { s->setIntegerForKey("ISFirstLaunch", 7); }, 1},
+      {"false", [](eng::UserDefault* s) { s->setBoolForKey("ISFirstLaunch", false); }, 1},
+      {"missing (a first launch killed part way)", [](eng::UserDefault*) {}, 0},
+  };
+  // What play changed: none of it may be reset to the first-launch values.
+  const std::vector<Key> progress = {
+      {"TotalCoinsEarned", 1700}, {"IsShowRateMe", 2},          {"music", false},
+      {"UnlockZone1", true},      {"2IsAlwaysOpen", true},      {"IsUnlockedLevels5", true},
+      {"IsUnlockedLevels1", true}, {"IS_FREE_EXTRASLICE_POWER_CONSUMED", true}, {"ISGameCompleted", true},
+      {"HintCount", 4},           {"DataBaseUpdate", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Director::getInstance()->reset();
+    for (const Key& key : progress) {
+      if (const bool* b = std::get_if<bool>(&key.value)) store()->setBoolForKey(key.name.c_str(), *b);
+      if (const int* i = std::get_if<int>(&key.value)) store()->setIntegerForKey(key.name.c_str(), *i);
+    }
+    c.mark(store());
+    pf::test::LogCapture log;
+    runLogoToMenu();
+    EXPECT_EQ(log.count("\"ISFirstLaunch\" is damaged"), c.damageLines);
+    for (const Key& key : progress) expectValue(key);
+    EXPECT_EQ(store()->getIntegerForKey("ISFirstLaunch"), 1) << "repaired";
+    EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), 1700);
+    // Only what was missing is filled in.
+    EXPECT_TRUE(store()->getBoolForKey("1IsAlwaysOpen"));
+    EXPECT_TRUE(store()->getBoolForKey("sound"));
+    EXPECT_EQ(store()->getStringForKey("XML_Version"), "0.0.0");
+    EXPECT_EQ(state(), STATE_MENUSCENE);
+  }
+}
+
+TEST_F(StartUp, ABalanceBeyond32BitsIsLoadedAndShownWhole) {
+  FRONT_REQUIRE_DATA();
+  for (const long long coins : {2147483648LL, 3000000000LL}) {
+    SCOPED_TRACE(coins);
+    store()->setBoolForKey("ISFirstLaunch", true);
+    store()->setIntegerForKey("DataBaseUpdate", 1);
+    store()->setInteger64ForKey("TotalCoinsEarned", coins);
+    eng::Director::getInstance()->reset();
+    runLogoToMenu();
+    EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), coins);
+    EXPECT_EQ(std::string(GameEngine::getinstance()->getLableCoinsEarned()), std::to_string(coins));
+    EXPECT_EQ(store()->getInteger64ForKey("TotalCoinsEarned"), coins);
+  }
 }
 
 TEST_F(StartUp, AStoreMarkedLaunchedButUnseededGetsOnlyThePowerUpCounts) {

@@ -60,6 +60,11 @@ Anchors anchors() {
   return a;
 }
 
+namespace {
+// The width the number may take beside the coin, in every screen's counter (one asset).
+float coinTextWidth = 110.0f;
+}  // namespace
+
 ZVLabelFont* addCoinCounter(eng::Node* parent, zvhAsset* hud, int z) {
   const Anchors a = anchors();
   if (eng::Node* bar = cloneFrame(hud, kHudBar)) {
@@ -78,6 +83,8 @@ ZVLabelFont* addCoinCounter(eng::Node* parent, zvhAsset* hud, int z) {
   if (label != nullptr) {
     // The coin sits at the box's left end; the number takes the rest.
     label->setPosition(box.getMidX() + box.size.width * 0.1f, box.getMidY());
+    coinTextWidth = box.size.width * 0.62f;
+    label->fitWidth(coinTextWidth);
     parent->addChild(label, z + 6);
   }
   return label;
@@ -86,7 +93,10 @@ ZVLabelFont* addCoinCounter(eng::Node* parent, zvhAsset* hud, int z) {
 void refreshCoins(ZVLabelFont* label) {
   GameEngine* engine = GameEngine::getinstance();
   engine->setLableCoinsEarned(ZVInApp::getinstance()->getTotalCoinsEarned());
-  if (label != nullptr) label->setString(engine->getLableCoinsEarned(), true);
+  if (label == nullptr) return;
+  const std::string before = label->getString();
+  label->setString(engine->getLableCoinsEarned(), true);
+  if (label->getString() != before) label->fitWidth(coinTextWidth);
 }
 
 eng::Menu* makeBackButton(zvhAsset* mainMenu, std::function<void()> pressed) {

@@ -242,7 +242,7 @@ void LevelScene::startLevel(int slot) {
   const int level = getLevelNumberOfCurrentTheme(slot);
   HelloWorld::setLevel(level);
   HelloWorld::setThemeData(currentTheme);
-  eng::UserDefault::getInstance()->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+  eng::UserDefault::getInstance()->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
   eng::Scene* game = HelloWorld::scene();
   if (game == nullptr) {
     eng::logError("LevelScene: level %d cannot be opened; the board stays", level);

@@ -23,44 +23,51 @@ constexpr int kFirstLaunchCoins = 1000;
 constexpr int kLastLevel = 90;
 constexpr int kZones = 6;
 
-// The first-launch writes of one step (none for the steps that only count or show).
+// The first-launch writes of one step (none for the steps that only count or show). Each
+// default lands only on a key that holds no value: a store with progress but a damaged or lost
+// "ISFirstLaunch" (or a first launch killed part way) gets the flag and its missing defaults
+// back, never its coins, unlocks, zone keys or power-up flags reset.
 void writeFirstLaunchKeys(int step, bool& firstLaunchDone) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
+  const auto setBool = [store](const std::string& key, bool value) {
+    if (!store->hasKey(key.c_str())) store->setBoolForKey(key.c_str(), value);
+  };
+  const auto setInt = [store](const char* key, int value) {
+    if (!store->hasKey(key)) store->setIntegerForKey(key, value);
+  };
   switch (step) {
     case 0: {
-      store->setIntegerForKey("TotalCoinsEarned", kFirstLaunchCoins);
+      setInt("TotalCoinsEarned", kFirstLaunchCoins);
       ZVInApp* inApp = ZVInApp::getinstance();
-      inApp->setTotalCoinsEarned(store->getIntegerForKey("TotalCoinsEarned"));
+      inApp->setTotalCoinsEarned(store->getInteger64ForKey("TotalCoinsEarned"));
       GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
-      store->setBoolForKey("IsUnlockedLevels1", true);
-      store->setIntegerForKey("IsShowRateMe", 1);
+      setBool("IsUnlockedLevels1", true);
+      setInt("IsShowRateMe", 1);
       break;
     }
     case 2:
-      store->setBoolForKey("ISGameCompleted", false);
-      store->setBoolForKey("ShowGameCompletePopup", false);
-      for (int kind : {1, 2, 3, 4, 6})
-        store->setBoolForKey(pf::progress::levelKey("IS_SHowInstruc_ObjectCode", kind).c_str(), true);
-      for (int zone = 1; zone <= kZones; ++zone)
-        store->setBoolForKey((std::to_string(zone) + "IsAlwaysOpen").c_str(), zone == 1);
+      setBool("ISGameCompleted", false);
+      setBool("ShowGameCompletePopup", false);
+      for (int kind : {1, 2, 3, 4, 6}) setBool(pf::progress::levelKey("IS_SHowInstruc_ObjectCode", kind), true);
+      for (int zone = 1; zone <= kZones; ++zone) setBool(std::to_string(zone) + "IsAlwaysOpen", zone == 1);
       break;
     case 3:
-      MediaPlayer::setMusicEnabled(true);
-      MediaPlayer::setSoundEnabled(true);
+      if (!store->hasKey("music")) MediaPlayer::setMusicEnabled(true);
+      if (!store->hasKey("sound")) MediaPlayer::setSoundEnabled(true);
       ZVInApp::getinstance()->LoadUserDefaults();
       break;
     case 4:
-      for (int zone = 1; zone <= kZones; ++zone)
-        store->setBoolForKey(pf::progress::levelKey("UnlockZone", zone).c_str(), false);
+      for (int zone = 1; zone <= kZones; ++zone) setBool(pf::progress::levelKey("UnlockZone", zone), false);
       break;
     case 5:
       firstLaunchDone = true;
-      store->setStringForKey("XML_Version", "0.0.0");
-      store->setBoolForKey("ISXMLupdated", false);
+      if (!store->hasKey("XML_Version")) store->setStringForKey("XML_Version", "0.0.0");
+      setBool("ISXMLupdated", false);
+      // Written over a damaged value: this is the repair.
       store->setBoolForKey("ISFirstLaunch", true);
-      store->setBoolForKey("IS_FREE_EXTRASLICE_POWER_CONSUMED", false);
-      store->setBoolForKey("IS_FREE_POWERCUT_POWER_CONSUMED", false);
-      store->setBoolForKey("IS_FREE_SKIP_POWER_CONSUMED", false);
+      setBool("IS_FREE_EXTRASLICE_POWER_CONSUMED", false);
+      setBool("IS_FREE_POWERCUT_POWER_CONSUMED", false);
+      setBool("IS_FREE_SKIP_POWER_CONSUMED", false);
       break;
     default:
       break;
@@ -98,7 +105,7 @@ LogoScene* LogoScene::create() {
 }
 
 void LogoScene::loadEconomyAndFonts() {
-  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getIntegerForKey("TotalCoinsEarned"));
+  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getInteger64ForKey("TotalCoinsEarned"));
   GameEngine::getinstance()->LoadFont();
 }
 
@@ -153,7 +160,14 @@ bool LogoScene::startUpChecks(bool tellJava) {
     }
     store->flush();
   }
-  const bool done = store->getBoolForKey("ISFirstLaunch");
+  const bool done = store->getIntegerForKey("ISFirstLaunch") == 1;
+  if (!done && store->hasKey("ISFirstLaunch")) {
+    // Nothing writes it but true: another value is damage. The first-launch steps repair it and
+    // fill in only what is missing.
+    eng::logError("LogoScene: the first-launch mark \"ISFirstLaunch\" is damaged (\"%s\"); it is repaired and "
+                  "the progress kept",
+                  store->getStringForKey("ISFirstLaunch").c_str());
+  }
   if (tellJava) AdLayer::setCurrentLevel(0);
   {
     eng::UserDefault::Batch batch;

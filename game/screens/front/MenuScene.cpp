@@ -99,6 +99,7 @@ bool MenuScene::init() {
   CreateHelpLayer();
   CreateHudLayer();
   CreateExitPopup();
+  ShowMissingMenus();
 
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(front::kScreenPriority);
@@ -242,9 +243,17 @@ void MenuScene::CreateHelpLayer() {
   }
   scrollLayer = eng::Node::create();
   help->addChild(scrollLayer, 2, kScrollTag);
-  const std::string text =
+  std::string text =
       eng::FileUtils::getInstance()->getStringFromFile(eng::FileUtils::getInstance()->fullPathForFilename("About.txt"));
   if (text.empty()) eng::logError("MenuScene: About.txt is missing or empty; the credits are blank");
+  if (text.size() > kMaxCreditsBytes) {
+    // The credits are a page or two; more is laid out with the menu and would hold up its frame.
+    const size_t feed = text.rfind('\n', kMaxCreditsBytes);
+    size_t cut = feed != std::string::npos && feed > 0 ? feed : kMaxCreditsBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+    eng::logWarning("MenuScene: About.txt has %zu bytes; the credits show its first %zu", text.size(), cut);
+    text.resize(cut);
+  }
   if (ZVLabelFont* credits = front::makeLabel(1, text.c_str(), 0.8f * win.width)) {
     textHeight = credits->getContentSize().height;
     // Centred across the screen; the text's top starts at the middle and rises from there.
@@ -487,6 +496,25 @@ void MenuScene::SwitchLayer(Target target) {
   }
 }
 
+void MenuScene::ShowMissingMenus() {
+  std::string missing;
+  const std::pair<zvhMenuGroup*, const char*> menus[] = {{mainGroup, kMainMenuMenu},     {socialGroup, kSocialMenu},
+                                                          {settingsGroup, kSettingsMenu}, {exitGroup, kExitMenu},
+                                                          {completeGroup, kCompleteMenu}};
+  for (const auto& [group, path] : menus) {
+    if (group == nullptr) missing += std::string(missing.empty() ? "" : ", ") + front::kGroup + path;
+  }
+  if (missing.empty()) return;
+  // The player sees why buttons are gone; the back key still leads out (see keyBackClicked).
+  const std::string text = "Missing or damaged game files: " + missing + ". Reinstall the game.";
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  if (ZVLabelFont* notice = front::makeLabel(2, text.c_str(), 0.9f * win.width)) {
+    notice->setScale(0.6f);
+    notice->setPosition(centre.x, 0.82f * win.height);
+    addChild(notice, 20, kMissingNoticeTag);
+  }
+}
+
 void MenuScene::ShowExitPopup() {
   GameEngine::getinstance()->setCurrentScene(STATE_EXITPOPUP);
   SetMenusEnabled(false);
@@ -508,6 +536,12 @@ void MenuScene::keyBackClicked() {
     case STATE_MENUSCENE:
       if (popupShowing) {
         DismissGameCompletePopup();
+      } else if (exitGroup == nullptr) {
+        // No yes or no to press: the back key is the way out, as "yes" would be.
+        AdLayer::ExitGame();
+        eng::UserDefault::getInstance()->flush();
+        leaving = true;
+        if (quitAction != nullptr) quitAction();
       } else {
         ShowExitPopup();
       }

@@ -26,6 +26,10 @@ class MenuScene : public eng::Layer, public AdListener {
   static constexpr int kGameCompleteTag = 7;
   static constexpr int kScrollTag = 400;
   static constexpr int kCreditsTag = 500;
+  // About.txt past this is cut at a line break (logged).
+  static constexpr size_t kMaxCreditsBytes = 16 * 1024;
+  // The line naming menu files that did not load.
+  static constexpr int kMissingNoticeTag = 30;
   // Items of the menus.
   enum MainItem { kPlay = 0, kHelp = 1, kSettings = 2, kMoreGames = 3 };
   enum SettingsItem { kSound = 0, kMusic = 2 };
@@ -89,6 +93,7 @@ class MenuScene : public eng::Layer, public AdListener {
   void PlaceGameCompletePopup(eng::Node* parent, int z);
   void SetMenusEnabled(bool enabled);
   void ShowExitPopup();
+  void ShowMissingMenus();
   void CloseExitPopup();
   void StopScrolling();
   eng::Node* layer(int tag) const { return getChildByTag(tag); }

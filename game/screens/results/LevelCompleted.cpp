@@ -194,7 +194,7 @@ int LevelCompleted::PayStars(int key) {
     inApp->setTotalStarsEarned(pay);
     inApp->UpdateTotalCoins();
     inApp->setTotalStarsEarned(0);
-    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
   }
   store->flush();
   GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());

@@ -109,7 +109,7 @@ class LevelCompleted : public ResultOverlay, public AdListener, public FacebookL
   int completedLevel = 0;
   int stars = 0;
   int starsPaid = 0;
-  int balanceAfter = 0;
+  long long balanceAfter = 0;
   int starCounter = 1;
   bool coinsLabelStarted = false;
   bool leaving = false;

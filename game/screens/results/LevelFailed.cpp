@@ -303,7 +303,7 @@ void LevelFailed::SkeepLevelCallback(eng::Ref* item) {
   {
     // The charge and the unlock it pays for land together, or neither does.
     eng::UserDefault::Batch batch;
-    store->setIntegerForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
     writeUnlock(m);
   }
   store->flush();

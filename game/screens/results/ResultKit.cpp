@@ -69,9 +69,9 @@ void writeBool(const char* prefix, int number, bool value) {
   eng::UserDefault::getInstance()->setBoolForKey(numbered(prefix, number).c_str(), value);
 }
 
-void storeBalance(int coins) {
+void storeBalance(long long coins) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
-  store->setIntegerForKey("TotalCoinsEarned", coins);
+  store->setInteger64ForKey("TotalCoinsEarned", coins);
   store->flush();
   GameEngine::getinstance()->setLableCoinsEarned(coins);
 }

@@ -51,7 +51,7 @@ bool readBool(const char* prefix, int number);
 void writeInt(const char* prefix, int number, int value);
 void writeBool(const char* prefix, int number, bool value);
 // The balance into "TotalCoinsEarned" and the game engine's coins text.
-void storeBalance(int coins);
+void storeBalance(long long coins);
 
 // Where the end-of-level screens lead. Each returns a new scene, or null when that
 // screen cannot be shown (the player then stays where they are).
