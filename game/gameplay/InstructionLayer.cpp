@@ -30,12 +30,7 @@ const InstructionLayer::Entry* InstructionLayer::entryFor(int level) {
 
 InstructionLayer* InstructionLayer::create() {
   auto* layer = new InstructionLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool InstructionLayer::init() {

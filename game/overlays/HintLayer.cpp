@@ -55,12 +55,7 @@ const HintLayer::Pack* HintLayer::pack(int item) {
 
 HintLayer* HintLayer::create() {
   auto* layer = new HintLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool HintLayer::init() {
@@ -96,9 +91,8 @@ void HintLayer::createHintLayer() {
     panel->setPosition(middle);
     addChild(panel, 2);
   }
-  menu = new ZVMenu();
-  menu->init();
-  menu->autorelease();
+  menu = ZVMenu::create();
+  if (menu == nullptr) return;
   menu->setTouchPriority(overlay::kMenuPriority);
   menu->setPosition(middle);
   menu->setCallback(this, &HintLayer::hintLayerMenuCallback);

@@ -33,12 +33,7 @@ constexpr const char* kPauseMenu = "/Menus/MainMenu/IngameMenu/ZVIngameMenu";
 
 PauseLayer* PauseLayer::create() {
   auto* layer = new PauseLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool PauseLayer::init() {
@@ -78,9 +73,8 @@ void PauseLayer::CreateLayer() {
     addChild(panel, 1);
   }
 
-  menu = new ZVMenu();
-  menu->init();
-  menu->autorelease();
+  menu = ZVMenu::create();
+  if (menu == nullptr) return;
   menu->setTouchPriority(overlay::kMenuPriority);
   menu->setPosition(centre);
   menu->setCallback(this, &PauseLayer::IngameMenuCallback);

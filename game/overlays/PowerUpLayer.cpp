@@ -53,12 +53,7 @@ const PowerUpLayer::Info* PowerUpLayer::info(int type) {
 
 PowerUpLayer* PowerUpLayer::create() {
   auto* layer = new PowerUpLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool PowerUpLayer::init() {

@@ -53,12 +53,8 @@ eng::Action* wobble() {
 }
 
 ZVMenu* makeMenu(eng::Node* parent, const eng::Vec2& position, int z) {
-  auto* menu = new ZVMenu();
-  if (!menu->init()) {
-    menu->release();
-    return nullptr;
-  }
-  menu->autorelease();
+  ZVMenu* menu = ZVMenu::create();
+  if (menu == nullptr) return nullptr;
   menu->setTouchPriority(front::kMenuPriority);
   menu->setPosition(position);
   parent->addChild(menu, z);

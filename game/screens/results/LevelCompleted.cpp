@@ -67,12 +67,7 @@ T* addAt(eng::Node* parent, T* node, const eng::Vec2& at, int z) {
 
 LevelCompleted* LevelCompleted::create() {
   auto* layer = new LevelCompleted();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool LevelCompleted::init() {

@@ -51,12 +51,7 @@ void writeUnlock(int level) {
 
 LevelFailed* LevelFailed::create() {
   auto* layer = new LevelFailed();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool LevelFailed::init() {

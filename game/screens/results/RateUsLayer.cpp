@@ -23,12 +23,7 @@ constexpr float kCaptionScale = 0.8f;
 
 RateUsLayer* RateUsLayer::create() {
   auto* layer = new RateUsLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool RateUsLayer::init() {
