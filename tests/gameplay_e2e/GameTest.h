@@ -31,9 +31,7 @@ class RecordingOverlay : public ResultOverlay {
  public:
   static RecordingOverlay* create() {
     auto* o = new RecordingOverlay();
-    o->init();
-    o->autorelease();
-    return o;
+    return eng::autoreleased(o, o->init());
   }
   void Show(bool flag) override {
     shows.push_back(flag);
