@@ -3,11 +3,14 @@
 #
 #   cmake -DROOT=<source folder> [-DDOC=<file with the block>] -P cmake/CheckLayers.cmake
 #
-# Groups: `engine` is engine/, `apps/NAME` is apps/NAME/, any other name is game/NAME/; a group
-# may sit inside another's folder (`screens/front` is game/screens/front/), and its files then
-# belong to it, not to the outer group. An include "apps/NAME/..." belongs to apps/NAME,
-# "formats/..." and "tools/formats/..." to formats, "X/Y/..." to X/Y when that is a group, and
-# "X/..." to X when X is a group; other includes (system, same-folder) are not edges.
+# Groups: a name whose first part is engine, formats, apps, tools, tests, bench or fuzz is that
+# folder of the source root (`apps/NAME`, `tools/NAME`, `tests`); any other name is game/NAME. A
+# group may sit inside another's folder (`screens/front` is game/screens/front/), and its files
+# then belong to it, not to the outer group. An include "apps/NAME/..." or "tools/NAME/..."
+# belongs to that group, "formats/..." and "tools/formats/..." to formats, "X/Y/..." to X/Y when
+# that is a group, and "X/..." to X when X is a group; other includes (system, same-folder) are
+# not edges. Two spellings are refused outright, because they hide the edge: "game/..." (the
+# game's folders are include roots of their own) and any path with "../".
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source folder>")
@@ -16,60 +19,56 @@ if(NOT DOC)
   set(DOC "${ROOT}/DEVELOPERS.md")
 endif()
 
-file(READ "${DOC}" text)
-string(FIND "${text}" "```layers\n" start)
-if(start LESS 0)
-  message(FATAL_ERROR "CheckLayers: no ```layers block in ${DOC}")
-endif()
-math(EXPR start "${start} + 10")
-string(SUBSTRING "${text}" ${start} -1 text)
-string(FIND "${text}" "```" stop)
-string(SUBSTRING "${text}" 0 ${stop} block)
-string(REPLACE "\n" ";" lines "${block}")
+include("${CMAKE_CURRENT_LIST_DIR}/PlankfallLayers.cmake")
+pf_read_layers("${DOC}")
+set(groups ${pf_layer_groups})
+foreach(group IN LISTS groups)
+  set(allowed_${group} ${pf_layer_allowed_${group}})
+endforeach()
 
-set(groups)
-foreach(line IN LISTS lines)
-  if(line MATCHES "^([A-Za-z0-9_/-]+):(.*)$")
-    set(group "${CMAKE_MATCH_1}")
-    string(STRIP "${CMAKE_MATCH_2}" deps)
-    string(REPLACE " " ";" deps "${deps}")
-    list(APPEND groups "${group}")
-    set(allowed_${group} ${group} ${deps})
-    foreach(dep IN LISTS deps)
-      list(FIND groups "${dep}" known)
-      if(known LESS 0)
-        message(FATAL_ERROR "CheckLayers: ${group} may include ${dep}, which is not declared below it")
-      endif()
-    endforeach()
-  endif()
+# The check's own fixtures (a folder of tests/ with a LAYERS.md) are layered by that file, not
+# this one.
+file(GLOB_RECURSE fixture_docs "${ROOT}/tests/LAYERS.md")
+set(fixture_folders)
+foreach(doc_file IN LISTS fixture_docs)
+  get_filename_component(fixture_folder "${doc_file}" DIRECTORY)
+  list(APPEND fixture_folders "${fixture_folder}")
 endforeach()
 
 set(failures 0)
 foreach(group IN LISTS groups)
-  if(group STREQUAL "engine" OR group STREQUAL "formats")
-    set(folder "${ROOT}/${group}")
-  elseif(group MATCHES "^apps/")
-    set(folder "${ROOT}/${group}")
-  else()
-    set(folder "${ROOT}/game/${group}")
-  endif()
+  pf_group_folder("${group}" relfolder)
+  set(folder "${ROOT}/${relfolder}")
   if(NOT IS_DIRECTORY "${folder}")
     continue()
   endif()
   file(GLOB_RECURSE sources "${folder}/*.h" "${folder}/*.cpp")
   # Files of a group nested in this folder are checked as that group's.
   foreach(inner IN LISTS groups)
-    if(NOT inner STREQUAL group AND NOT group MATCHES "^apps/" AND inner MATCHES "^${group}/")
-      list(FILTER sources EXCLUDE REGEX "^${ROOT}/game/${inner}/")
+    pf_group_folder("${inner}" innerfolder)
+    if(NOT inner STREQUAL group AND innerfolder MATCHES "^${relfolder}/")
+      list(FILTER sources EXCLUDE REGEX "^${ROOT}/${innerfolder}/")
     endif()
+  endforeach()
+  foreach(fixture_folder IN LISTS fixture_folders)
+    list(FILTER sources EXCLUDE REGEX "^${fixture_folder}/")
   endforeach()
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
     foreach(inc IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*$" "\\1" path "${inc}")
+      if(path MATCHES "^game/" OR path MATCHES "(^|/)\\.\\./")
+        file(RELATIVE_PATH rel "${ROOT}" "${source}")
+        message("layering: ${rel} includes \"${path}\"; spell it from its layer's root (\"services/GameEngine.h\", \"engine/...\", \"tests/support/...\"), never with game/ or ../")
+        math(EXPR failures "${failures} + 1")
+        continue()
+      endif()
       set(target "")
-      if(path MATCHES "^apps/([^/]+)/")
-        set(target "apps/${CMAKE_MATCH_1}")
+      if(path MATCHES "^(apps|tools)/([^/]+)/")
+        set(target "${CMAKE_MATCH_1}/${CMAKE_MATCH_2}")
+        if(path MATCHES "^tools/formats/")
+          set(target "formats")
+        endif()
       elseif(path MATCHES "^(tools/)?formats/")
         set(target "formats")
       elseif(path MATCHES "^([^/]+)/([^/]+)/")

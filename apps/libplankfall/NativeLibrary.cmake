@@ -1,5 +1,5 @@
 # Defines pf_native (output libplankfall.so). Needs the engine and game targets.
-foreach(lib pf_engine pf_formats pf_level pf_geometry pf_framework pf_screens pf_services pf_app pf_gameplay
+foreach(lib pf_engine pf_formats pf_level pf_outline pf_geometry pf_framework pf_screens pf_services pf_app pf_gameplay
             pf_overlays pf_bridge pf_results pf_front)
   if(TARGET ${lib})
     get_target_property(kind ${lib} TYPE)

@@ -33,9 +33,7 @@ class ShotTaker : public eng::Node {
  public:
   static ShotTaker* create() {
     auto* node = new ShotTaker();
-    node->init();
-    node->autorelease();
-    return node;
+    return eng::autoreleased(node, node->init());
   }
   void request(const std::string& path) { m_path = path; }
   void draw() override {
@@ -60,7 +58,7 @@ eng::Scene* MenuDemoLayer::scene(const std::string& shotFolder) {
   ShotTaker* shots = nullptr;
   if (!shotFolder.empty()) {
     shots = ShotTaker::create();
-    scene->addChild(shots, 1000);
+    if (shots != nullptr) scene->addChild(shots, 1000);
   }
   auto* layer = new MenuDemoLayer();
   if (layer->initDemo(shotFolder, shots)) scene->addChild(layer);

@@ -53,20 +53,14 @@ void zvhAsset::StopAllAnims() {
   }
 }
 
-void deleteAsset(zvhAsset*& asset) {
+void deleteAsset(std::unique_ptr<zvhAsset>& asset) {
   if (asset == nullptr) return;
   asset->StopAllAnims();
   for (int i = 0; i < asset->getFrameCount(); ++i) {
     zvhFrame* frame = asset->getZVHFrame(i);
     if (frame != nullptr && frame->getNode() != nullptr) frame->getNode()->removeFromParent();
   }
-  delete asset;
-  asset = nullptr;
-}
-
-void deleteAsset(std::unique_ptr<zvhAsset>& asset) {
-  zvhAsset* owned = asset.release();
-  deleteAsset(owned);
+  asset.reset();
 }
 
 eng::Node* takeFrame(zvhAsset* asset, int index) {

@@ -44,8 +44,8 @@ class zvhAsset {
 };
 
 // Takes every frame node of the asset off the stage, stops its animations and frees it; the
-// pointer is left null. Null is a no-op.
-void deleteAsset(zvhAsset*& asset);
+// pointer is left null. Null is a no-op. Owners hold assets by unique_ptr, so there is no
+// raw-pointer form.
 void deleteAsset(std::unique_ptr<zvhAsset>& asset);
 
 // The node of frame `index`, brought up to date, off its parent and visible, for a screen to place;

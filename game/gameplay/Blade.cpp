@@ -41,12 +41,7 @@ eng::Vec2 rotateAround(const eng::Vec2& q, const eng::Vec2& c, float a) {
 
 Blade* Blade::create(const std::string& textureFile, float stroke, int pointLimit) {
   auto* blade = new Blade();
-  if (!blade->initWithTexture(textureFile, stroke, pointLimit)) {
-    delete blade;
-    return nullptr;
-  }
-  blade->autorelease();
-  return blade;
+  return eng::autoreleased(blade, blade->initWithTexture(textureFile, stroke, pointLimit));
 }
 
 bool Blade::initWithTexture(const std::string& textureFile, float strokeValue, int limit) {

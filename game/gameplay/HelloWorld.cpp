@@ -66,12 +66,7 @@ eng::Scene* HelloWorld::scene() {
 
 HelloWorld* HelloWorld::create() {
   auto* layer = new HelloWorld();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 HelloWorld::HelloWorld() : slicer(std::make_unique<Slicer>()) {

@@ -20,6 +20,7 @@
 #include "gameplay/HelloWorld.h"
 #include "gameplay/TouchTrailLayer.h"
 #include "geometry/PolygonSprite.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
@@ -48,23 +49,22 @@ T* attachPart(HelloWorld* layer, const std::function<T*(HelloWorld*)>& factory, 
 
 namespace {
 
-constexpr const char* kBackgroundGroup = "Menu_HD";
-constexpr const char* kBackgroundAsset = "/Sprites/Background/BG_theme/ZVBG_theme";
-
-std::unique_ptr<zvhAsset> loadMenuAsset(const char* path) { return loadAssetOrLog("HelloWorld", "Menu_HD", path); }
+std::unique_ptr<zvhAsset> loadMenuAsset(const char* path) {
+  return loadAssetOrLog("HelloWorld", kit::kGroup, path);
+}
 
 }  // namespace
 
 void HelloWorld::LoadAsset() {
-  hudAsset = loadMenuAsset("/Sprites/Hud/Hud/ZVHud");
-  resultScreenAsset = loadMenuAsset("/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg");
-  zoneBackgroundAsset = loadMenuAsset(kBackgroundAsset);
+  hudAsset = loadMenuAsset(kit::kHudAsset);
+  resultScreenAsset = loadMenuAsset(kit::kResultAsset);
+  zoneBackgroundAsset = loadMenuAsset(kit::kThemeBackgroundAsset);
 }
 
 void HelloWorld::PrefetchAssets() {
-  zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kBackgroundGroup, "/Sprites/Hud/Hud/ZVHud");
-  zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kBackgroundGroup, "/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg");
-  zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kBackgroundGroup, kBackgroundAsset);
+  for (const char* path : {kit::kHudAsset, kit::kResultAsset, kit::kThemeBackgroundAsset}) {
+    zvhResourceManager::getInstance()->PrefetchZVHAssetPictures(kit::kGroup, path);
+  }
 }
 
 void HelloWorld::unloadHudAssets() {

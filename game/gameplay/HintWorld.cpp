@@ -35,12 +35,7 @@ HintWorld::HintWorld() : slicer(std::make_unique<Slicer>()) {}
 
 HintWorld* HintWorld::create() {
   auto* layer = new HintWorld();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool HintWorld::init() {

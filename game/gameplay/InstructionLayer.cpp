@@ -1,6 +1,5 @@
 #include "gameplay/InstructionLayer.h"
 
-#include "services/GameEngine.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "framework/ZVLabelFont.h"
@@ -8,6 +7,7 @@
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhResourceManager.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
@@ -30,20 +30,14 @@ const InstructionLayer::Entry* InstructionLayer::entryFor(int level) {
 
 InstructionLayer* InstructionLayer::create() {
   auto* layer = new InstructionLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool InstructionLayer::init() {
   if (!eng::Layer::init()) return false;
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
-  tutorialAsset =
-      zvhResourceManager::getInstance()->LoadZVHAsset("animated_tutorial", "/Sprites/tutorial/tutorial/ZVtutorial").release();
+  tutorialAsset = zvhResourceManager::getInstance()->LoadZVHAsset(kit::kTutorialGroup, kit::kTutorialAsset);
   if (tutorialAsset == nullptr) eng::logError("InstructionLayer: the tutorial asset does not load");
   setTag(0);
   setKeypadEnabled(true);
@@ -52,8 +46,6 @@ bool InstructionLayer::init() {
 
 InstructionLayer::~InstructionLayer() {
   Clear();
-  delete tutorialAsset;
-  delete ownCardAsset;
 }
 
 void InstructionLayer::Clear() {
@@ -73,9 +65,8 @@ bool InstructionLayer::CreateInstructionFor(int level, zvhAsset* asset) {
   // A restart shows the instruction again: start from an empty layer.
   Clear();
   if (asset == nullptr) {
-    if (ownCardAsset == nullptr)
-      ownCardAsset = zvhResourceManager::getInstance()->LoadZVHAsset("Menu_HD", "/Sprites/Result_Screen/Mask_Bg/ZVMask_Bg").release();
-    asset = ownCardAsset;
+    if (ownCardAsset == nullptr) ownCardAsset = kit::loadAsset(kit::kResultAsset);
+    asset = ownCardAsset.get();
   }
   if (asset != nullptr) {
     if (zvhFrame* card = asset->getZVHFrame(kInstructionFrame)) {
@@ -97,7 +88,7 @@ bool InstructionLayer::CreateInstructionFor(int level, zvhAsset* asset) {
       animation = entry->animation;
     }
   }
-  if (ZVFont* font = GameEngine::getinstance()->getFont(2)) {
+  if (ZVFont* font = kit::font(kit::Font::Level)) {
     if (ZVLabelFont* label = ZVLabelFont::create(font, entry->text, -1.0f, ZVLabelFont::kAlignCenter)) {
       label->setScale(0.8f);
       label->setColor(kCardText);

@@ -4,9 +4,10 @@
 // 61 and 76): the instruction card, the tutorial asset's looping scene of that
 // platform, and its name. Shown at level start, emptied at the first touch.
 
-#include "gameplay/GameLayerParts.h"
+#include <memory>
 
-class zvhAsset;
+#include "framework/zvhAsset.h"
+#include "gameplay/GameLayerParts.h"
 
 class InstructionLayer : public InstructionOverlay {
  public:
@@ -33,9 +34,9 @@ class InstructionLayer : public InstructionOverlay {
   InstructionLayer() = default;
   HelloWorld* gameLayer = nullptr;
   eng::Vec2 centre;
-  zvhAsset* tutorialAsset = nullptr;
+  std::unique_ptr<zvhAsset> tutorialAsset;
   // The result-screen asset, loaded here only while the game layer hands none over.
-  zvhAsset* ownCardAsset = nullptr;
+  std::unique_ptr<zvhAsset> ownCardAsset;
   eng::Node* frame = nullptr;
   eng::Node* animationNode = nullptr;
   int animation = -1;

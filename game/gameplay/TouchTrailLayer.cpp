@@ -5,12 +5,7 @@
 
 TouchTrailLayer* TouchTrailLayer::create() {
   auto* layer = new TouchTrailLayer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool TouchTrailLayer::init() {

@@ -23,12 +23,7 @@ PRFilledPolygon::~PRFilledPolygon() = default;
 PRFilledPolygon* PRFilledPolygon::filledPolygonWithPointsAndTexture(const Vector2dVector& points,
                                                                     eng::Texture2D* texture) {
   auto* polygon = new PRFilledPolygon();
-  if (!polygon->initWithPointsAndTexture(points, texture, 1.0f, 1.0f, 0)) {
-    delete polygon;
-    return nullptr;
-  }
-  polygon->autorelease();
-  return polygon;
+  return eng::autoreleased(polygon, polygon->initWithPointsAndTexture(points, texture, 1.0f, 1.0f, 0));
 }
 
 bool PRFilledPolygon::initWithPointsAndTexture(const Vector2dVector& points, eng::Texture2D* tex, float sx,

@@ -19,12 +19,8 @@ PolygonSprite* PolygonSprite::spriteWithTexture(eng::Texture2D* texture, b2Body*
                                                 float scaleY, bool upright) {
   auto* sprite = new PolygonSprite();
   sprite->setUprightTexture(upright);
-  if (!sprite->initWithTexture(texture, body, original, color, borderCode, bodyType, scaleX, scaleY)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return eng::autoreleased(
+      sprite, sprite->initWithTexture(texture, body, original, color, borderCode, bodyType, scaleX, scaleY));
 }
 
 bool PolygonSprite::initWithTexture(eng::Texture2D* tex, b2Body* physicsBody, bool isOriginal, int colour,
@@ -143,22 +139,17 @@ Polygon* Polygon::createBasePolygon(b2World* world, Body record, const ElementRe
   const b2Vec2 position(record.getXops() * pf::kMetersPerPoint, record.getYops() * pf::kMetersPerPoint);
   b2Body* body = createBodyForWorld(world, position, 0.0f, outline.data(), static_cast<int>(outline.size()),
                                     settings.density, settings.friction, settings.restitution);
-  if (body == nullptr) {
-    delete polygon;
-    return nullptr;
-  }
+  if (body == nullptr) return eng::autoreleased(polygon, false);
   body->SetType(b2_staticBody);
   body->SetTransform(body->GetPosition(), pf::bodyAngleForRotation(record.getAngle()));
   if (record.getColor() == pf::Colour::Trigger) body->GetFixtureList()->SetSensor(true);
 
-  if (!polygon->initWithTexture(record.getTexture(), body, true, record.getColor(), record.getType(),
-                                record.getProperty(), record.getWidth(), record.getHeight())) {
-    world->DestroyBody(body);
-    delete polygon;
-    return nullptr;
-  }
-  polygon->autorelease();
-  return polygon;
+  const bool ok =
+      polygon->initWithTexture(record.getTexture(), body, true, record.getColor(), record.getType(),
+                               record.getProperty(), record.getWidth(), record.getHeight());
+  // The sprite does not own its body; a sprite that could not be made leaves none behind.
+  if (!ok) world->DestroyBody(body);
+  return eng::autoreleased(polygon, ok);
 }
 
 Polygon* Polygon::createPolygon(b2World* world, Body record, bool upright, const ElementRef& where) {
@@ -180,19 +171,14 @@ Polygon* Polygon::createPolygon(b2World* world, Body record, bool upright, const
     body = createBodyForWorld(world, position, 0.0f, outline.data(), static_cast<int>(outline.size()),
                               settings.density, settings.friction, settings.restitution);
   }
-  if (body == nullptr) {
-    delete polygon;
-    return nullptr;
-  }
+  if (body == nullptr) return eng::autoreleased(polygon, false);
   body->SetTransform(body->GetPosition(), pf::bodyAngleForRotation(record.getAngle()));
 
-  if (!polygon->initWithTexture(record.getTexture(), body, true, record.getColor(), record.getColor(),
-                                record.getProperty(), record.getWidth(), record.getHeight())) {
-    world->DestroyBody(body);
-    delete polygon;
-    return nullptr;
-  }
-  polygon->autorelease();
-  return polygon;
+  const bool ok =
+      polygon->initWithTexture(record.getTexture(), body, true, record.getColor(), record.getColor(),
+                               record.getProperty(), record.getWidth(), record.getHeight());
+  // The sprite does not own its body; a sprite that could not be made leaves none behind.
+  if (!ok) world->DestroyBody(body);
+  return eng::autoreleased(polygon, ok);
 }
 

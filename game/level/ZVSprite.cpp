@@ -25,12 +25,7 @@ constexpr float kTurnRadius = 20.0f;
 
 ZVSprite* ZVSprite::create(const std::string& picturePath, const std::string& outlinePath) {
   auto* sprite = new ZVSprite();
-  if (sprite->initWithFile(picturePath, outlinePath)) {
-    sprite->autorelease();
-    return sprite;
-  }
-  sprite->release();
-  return nullptr;
+  return eng::autoreleased(sprite, sprite->initWithFile(picturePath, outlinePath));
 }
 
 bool ZVSprite::initWithFile(const std::string& picturePath, const std::string& outlinePath) {

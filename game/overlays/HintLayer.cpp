@@ -15,12 +15,12 @@
 #include "overlays/OverlayKit.h"
 #include "overlays/PowerUpLayer.h"
 #include "services/ZVInApp.h"
+#include "services/ScreenKit.h"
 
 ZVLabelFont* HintLayer::labels[3][3] = {};
 
 namespace {
 
-constexpr const char* kEconomyAsset = "/Sprites/Economy_Pop_Up/Economy_Pop_Up/ZVEconomy_Pop_Up";
 constexpr const char* kHintMenu = "/Menus/MainMenu/HintMenu/ZVHintMenu";
 constexpr eng::Color3B kGrey{169, 169, 169};
 constexpr eng::Color3B kWhite{255, 255, 255};
@@ -55,12 +55,7 @@ const HintLayer::Pack* HintLayer::pack(int item) {
 
 HintLayer* HintLayer::create() {
   auto* layer = new HintLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool HintLayer::init() {
@@ -80,33 +75,32 @@ HintLayer::~HintLayer() {
   }
   if (panel != nullptr) panel->removeFromParent();
   if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
-  if (menuGroup != nullptr) menuGroup->release();
-  overlay::deleteAsset(economyAsset);
+  kit::releaseMenu(menuGroup);
+  kit::deleteAsset(economyAsset);
 }
 
 void HintLayer::loadHintLayerAsset() {
-  economyAsset = overlay::loadAsset(overlay::kGroup, kEconomyAsset);
-  menuGroup = overlay::loadMenu(overlay::kGroup, kHintMenu);
+  economyAsset = kit::loadAsset(kit::kEconomyAsset);
+  menuGroup = kit::loadMenu(kHintMenu);
 }
 
 void HintLayer::createHintLayer() {
   const eng::Vec2 middle(0.5f * window.width, 0.5f * window.height);
-  panel = overlay::takeFrame(economyAsset, 0);
+  panel = kit::takeFrame(economyAsset, 0);
   if (panel != nullptr) {
     panel->setPosition(middle);
     addChild(panel, 2);
   }
-  menu = new ZVMenu();
-  menu->init();
-  menu->autorelease();
-  menu->setTouchPriority(overlay::kMenuPriority);
+  menu = ZVMenu::create();
+  if (menu == nullptr) return;
+  menu->setTouchPriority(kit::kScreenMenuPriority);
   menu->setPosition(middle);
   menu->setCallback(this, &HintLayer::hintLayerMenuCallback);
   addChild(menu, 2);
   for (int p = 0; p < 3; ++p) {
     for (int k = 0; k < 3; ++k) {
       const LabelSpot& spot = kSpots[p][k];
-      ZVLabelFont* label = overlay::makeLabel(3, spot.text);
+      ZVLabelFont* label = kit::makeLabel(kit::Font::Popup, spot.text);
       labels[p][k] = label;
       if (label == nullptr) continue;
       float scale = spot.scale;
@@ -154,7 +148,7 @@ void HintLayer::buy(int item) {
   }
   char text[16];
   std::snprintf(text, sizeof text, "%d", p->price);
-  flying = overlay::makeLabel(3, text);
+  flying = kit::makeLabel(kit::Font::Popup, text);
   if (flying == nullptr) {
     arrive(item);
     return;

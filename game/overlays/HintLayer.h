@@ -3,7 +3,10 @@
 // The power-up shop: packs of 5 uses of Power Cut, Extra Slice and Hint for coins. A
 // child of the power-up panel, hidden until the panel opens it.
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
 
 class HelloWorld;
 class PowerUpLayer;
@@ -54,7 +57,7 @@ class HintLayer : public eng::LayerColor {
   void arrive(int item);
 
   eng::Size window;
-  zvhAsset* economyAsset = nullptr;
+  std::unique_ptr<zvhAsset> economyAsset;
   zvhMenuGroup* menuGroup = nullptr;
   eng::Node* panel = nullptr;
   ZVMenu* menu = nullptr;

@@ -1,39 +1,10 @@
 #include "overlays/OverlayKit.h"
 
-#include <set>
-
-#include "services/GameEngine.h"
-#include "engine/platform/Log.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Node.h"
-#include "framework/ZVLabelFont.h"
-#include "framework/zvhAsset.h"
-#include "framework/zvhFrame.h"
-#include "framework/zvhMenuGroup.h"
 #include "engine/platform/UserDefault.h"
-#include "framework/zvhResourceManager.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelProgress.h"
 
 namespace overlay {
-
-zvhAsset* loadAsset(const char* group, const char* path) {
-  // Handed to the overlay that asked, which frees it with deleteAsset (some borrow the game
-  // layer's copy instead, so they hold it by plain pointer).
-  return loadAssetOrLog("overlay", group, path).release();
-}
-
-zvhMenuGroup* loadMenu(const char* group, const char* path) { return loadMenuOrLog("overlay", group, path); }
-
-ZVLabelFont* makeLabel(int font, const char* text, float width) {
-  ZVFont* face = GameEngine::getinstance()->getFont(font);
-  if (face == nullptr) {
-    static std::set<int> told;
-    if (told.insert(font).second) eng::logError("overlay: font %d not loaded; texts left out", font);
-    return nullptr;
-  }
-  return ZVLabelFont::create(face, text, width, ZVLabelFont::kAlignCenter);
-}
 
 int highestUnlockedLevel() {
   auto* store = eng::UserDefault::getInstance();

@@ -1,42 +1,16 @@
 #pragma once
 
-// Small shared pieces of the in-game overlays: loading their zvh assets and menus,
-// taking frames out of an asset, labels in the game engine's fonts, and the hooks to
-// screens that live elsewhere (level selection).
+// What the in-game overlays share beyond the screen kit (services/ScreenKit.h): the game
+// layer's power-up entry points and the hook to a screen that lives elsewhere (level selection).
 
 #include <functional>
-#include <string>
-
-#include "engine/base/Types.h"
-#include "framework/zvhAsset.h"
 
 namespace eng {
-class Node;
 class Scene;
 }  // namespace eng
 class HelloWorld;
-class ZVLabelFont;
-class zvhAsset;
-class zvhMenuGroup;
 
 namespace overlay {
-
-constexpr const char* kGroup = "Menu_HD";
-// Overlays that take input swallow touches at this priority; their menus sit one below.
-constexpr int kOverlayPriority = -128;
-constexpr int kMenuPriority = -129;
-
-// A new asset the caller owns, or null with a log line.
-zvhAsset* loadAsset(const char* group, const char* path);
-// A menu group the caller holds one reference to, or null with a log line.
-zvhMenuGroup* loadMenu(const char* group, const char* path);
-// Frames and freeing, as every screen does them.
-using ::cloneFrame;
-using ::deleteAsset;
-using ::takeFrame;
-// A label in font 1, 2 or 3 of the game engine, centred; null (logged once per
-// font) when the font is not loaded.
-ZVLabelFont* makeLabel(int font, const char* text, float width = -1.0f);
 
 // The highest level whose unlock key is set (0 to 90).
 int highestUnlockedLevel();

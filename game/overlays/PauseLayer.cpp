@@ -25,20 +25,15 @@
 #include "overlays/OverlayKit.h"
 #include "screens/Utils.h"
 #include "services/ZVInApp.h"
+#include "services/ScreenKit.h"
 
 namespace {
-constexpr const char* kPauseAsset = "/Sprites/Pause_Menu/Pause_Menu/ZVPause_Menu";
 constexpr const char* kPauseMenu = "/Menus/MainMenu/IngameMenu/ZVIngameMenu";
 }  // namespace
 
 PauseLayer* PauseLayer::create() {
   auto* layer = new PauseLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool PauseLayer::init() {
@@ -57,31 +52,29 @@ PauseLayer::~PauseLayer() {
 }
 
 void PauseLayer::LoadAsset() {
-  pauseAsset = overlay::loadAsset(overlay::kGroup, kPauseAsset);
-  menuGroup = overlay::loadMenu(overlay::kGroup, kPauseMenu);
+  pauseAsset = kit::loadAsset(kit::kPauseAsset);
+  menuGroup = kit::loadMenu(kPauseMenu);
 }
 
 void PauseLayer::UnLoadAsset() {
   if (panel != nullptr) panel->removeFromParent();
   panel = nullptr;
   if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
-  if (menuGroup != nullptr) menuGroup->release();
-  menuGroup = nullptr;
-  overlay::deleteAsset(pauseAsset);
+  kit::releaseMenu(menuGroup);
+  kit::deleteAsset(pauseAsset);
 }
 
 void PauseLayer::CreateLayer() {
   const eng::Size win = getContentSize();
-  panel = overlay::takeFrame(pauseAsset, 0);
+  panel = kit::takeFrame(pauseAsset, 0);
   if (panel != nullptr) {
     panel->setPosition(centre);
     addChild(panel, 1);
   }
 
-  menu = new ZVMenu();
-  menu->init();
-  menu->autorelease();
-  menu->setTouchPriority(overlay::kMenuPriority);
+  menu = ZVMenu::create();
+  if (menu == nullptr) return;
+  menu->setTouchPriority(kit::kScreenMenuPriority);
   menu->setPosition(centre);
   menu->setCallback(this, &PauseLayer::IngameMenuCallback);
   addChild(menu, 2);
@@ -99,7 +92,7 @@ void PauseLayer::CreateLayer() {
     menuGroup->runMenu(menu, 1);
   }
 
-  title = overlay::makeLabel(2, "");
+  title = kit::makeLabel(kit::Font::Level, "");
   if (title != nullptr) {
     eng::Rect box = panel != nullptr ? panel->getBoundingBox() : eng::Rect(centre, eng::Size());
     title->setPosition(box.getMidX(), box.getMaxY() + (box.getMaxY() - box.getMidY()) * 0.2f);

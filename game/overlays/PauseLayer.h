@@ -5,7 +5,10 @@
 // layer makes one per level, hidden; its back key (and pause button) shows it as a
 // swallowing touch receiver, so nothing under the panel can be touched.
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
 
 class HelloWorld;
 class ZVLabelFont;
@@ -51,7 +54,7 @@ class PauseLayer : public eng::LayerColor {
 
   HelloWorld* gameLayer = nullptr;
   eng::Vec2 centre;
-  zvhAsset* pauseAsset = nullptr;
+  std::unique_ptr<zvhAsset> pauseAsset;
   zvhMenuGroup* menuGroup = nullptr;
   eng::Node* panel = nullptr;
   ZVMenu* menu = nullptr;

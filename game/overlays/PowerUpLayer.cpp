@@ -17,6 +17,7 @@
 #include "gameplay/HelloWorld.h"
 #include "overlays/HintLayer.h"
 #include "overlays/OverlayKit.h"
+#include "services/ScreenKit.h"
 
 bool PowerUpLayer::isLayerEnabled = false;
 eng::Sprite* PowerUpLayer::pPowerupGlow = nullptr;
@@ -26,8 +27,6 @@ ZVLabelFont* PowerUpLayer::pCoinsForPowerCut = nullptr;
 
 namespace {
 
-constexpr const char* kHudAsset = "/Sprites/Hud/Hud/ZVHud";
-constexpr const char* kTooltipAsset = "/Sprites/tutorial_pop_up/Sprite0/ZVSprite0";
 // Texts on the cream bubble are tinted dark, as the introduction captions are.
 constexpr eng::Color3B kBubbleText{92, 48, 30};
 
@@ -53,12 +52,7 @@ const PowerUpLayer::Info* PowerUpLayer::info(int type) {
 
 PowerUpLayer* PowerUpLayer::create() {
   auto* layer = new PowerUpLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool PowerUpLayer::init() {
@@ -83,9 +77,9 @@ bool PowerUpLayer::init() {
 PowerUpLayer::~PowerUpLayer() { UnLoadAsset(); }
 
 void PowerUpLayer::UnLoadAsset() {
-  if (ownsHudAsset) overlay::deleteAsset(hudAsset);
+  kit::deleteAsset(ownHudAsset);
   hudAsset = nullptr;
-  overlay::deleteAsset(tooltipAsset);
+  kit::deleteAsset(tooltipAsset);
   for (Slot* s : {&hint, &extraCut, &powerCut}) *s = Slot{};
   pCoinsForHint = pCoinsForExtraSlice = pCoinsForPowerCut = nullptr;
 }
@@ -104,10 +98,10 @@ void PowerUpLayer::SetGameLayer(HelloWorld* game) { gameLayer = game; }
 void PowerUpLayer::SetAssets(zvhAsset* asset) {
   hudAsset = asset;
   if (hudAsset == nullptr) {
-    hudAsset = overlay::loadAsset(overlay::kGroup, kHudAsset);
-    ownsHudAsset = hudAsset != nullptr;
+    ownHudAsset = kit::loadAsset(kit::kHudAsset);
+    hudAsset = ownHudAsset.get();
   }
-  tooltipAsset = overlay::loadAsset(overlay::kGroup, kTooltipAsset);
+  tooltipAsset = kit::loadAsset(kit::kTooltipAsset);
 }
 
 PowerUpLayer::Slot& PowerUpLayer::slot(int type) {
@@ -160,14 +154,14 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   auto placeTexts = [](Slot& s, eng::Node* bubble, const Info& i, float descriptionShare, eng::Node* parent) {
     if (bubble == nullptr) return;
     const eng::Rect b = bubble->getBoundingBox();
-    s.title = overlay::makeLabel(1, i.title, 0.8f * b.size.width);
+    s.title = kit::makeLabel(kit::Font::Credit, i.title, 0.8f * b.size.width);
     if (s.title != nullptr) {
       s.title->setPosition(b.getMidX(), b.getMaxY() - (b.getMaxY() - b.getMidY()) * 0.4f);
       s.title->setColor(kBubbleText);
       s.title->setVisible(false);
       parent->addChild(s.title, 6);
     }
-    s.description = overlay::makeLabel(2, i.description, descriptionShare * b.size.width);
+    s.description = kit::makeLabel(kit::Font::Level, i.description, descriptionShare * b.size.width);
     if (s.description != nullptr) {
       s.description->setScale(0.8f);
       s.description->setPosition(b.getMidX(), b.getMidY() - 10.0f);
@@ -177,7 +171,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     }
   };
 
-  upperBubble = overlay::cloneFrame(tooltipAsset, 0);
+  upperBubble = kit::cloneFrame(tooltipAsset, 0);
   if (upperBubble != nullptr) {
     upperBubble->setPosition(v.getMidX() + upperBubble->getContentSize().width * 0.1f, v.origin.y + y0 + 200.0f);
     upperBubble->setVisible(false);
@@ -186,7 +180,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     placeTexts(extraCut, upperBubble, *info(kExtraCut), 0.7f, this);
     placeTexts(powerCut, upperBubble, *info(kPowerCut), 0.8f, this);
   }
-  hintBubble = overlay::cloneFrame(tooltipAsset, 0);
+  hintBubble = kit::cloneFrame(tooltipAsset, 0);
   if (hintBubble != nullptr) {
     hintBubble->setPosition(v.getMidX() + hintBubble->getContentSize().width * 0.1f, v.origin.y + baseY + 300.0f);
     hintBubble->setVisible(false);
@@ -206,9 +200,9 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     const Info& i = *info(f.type);
     // Copies, not the frames' own nodes: the HUD asset may go with the game layer
     // before this panel does.
-    eng::Node* normal = overlay::cloneFrame(hudAsset, f.normal);
-    eng::Node* pressed = overlay::cloneFrame(hudAsset, f.pressed);
-    eng::Node* disabled = overlay::cloneFrame(hudAsset, f.disabled);
+    eng::Node* normal = kit::cloneFrame(hudAsset, f.normal);
+    eng::Node* pressed = kit::cloneFrame(hudAsset, f.pressed);
+    eng::Node* disabled = kit::cloneFrame(hudAsset, f.disabled);
     for (eng::Node* n : {normal, pressed, disabled}) {
       if (n == nullptr) continue;
       // A menu item lays its images out from its lower-left corner.
@@ -226,7 +220,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     s.button->setEnabled(f.type == kPowerCut);
     char text[16];
     std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i.countKey));
-    s.count = overlay::makeLabel(1, text);
+    s.count = kit::makeLabel(kit::Font::Credit, text);
     if (s.count != nullptr) {
       // On the button's dark lower edge, where it reads as the button's own count.
       s.count->setPosition(r.size.width - 24.0f, 24.0f);
@@ -235,7 +229,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     }
     items.push_back(s.button);
 
-    s.pointer = overlay::cloneFrame(tooltipAsset, 1);
+    s.pointer = kit::cloneFrame(tooltipAsset, 1);
     eng::Node* onBubble = f.type == kHint ? hintBubble : upperBubble;
     if (s.pointer != nullptr) {
       const float bubbleLeft = onBubble != nullptr ? onBubble->getBoundingBox().getMinX() : v.getMidX();
@@ -252,7 +246,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
 
   menu = eng::Menu::createWithArray(items);
   if (menu != nullptr) {
-    menu->setTouchPriority(-127);
+    menu->setTouchPriority(kit::kPanelMenuPriority);
     menu->setPosition(v.origin);
     addChild(menu, 0);
   }
@@ -350,7 +344,7 @@ void PowerUpLayer::openShop() {
   if (gameLayer != nullptr) gameLayer->pauseWorld();
   GameEngine::getinstance()->setCurrentScene(STATE_HINTPOPUPLAYER);
   setTouchMode(eng::TouchMode::OneByOne);
-  setTouchPriority(overlay::kOverlayPriority);
+  setTouchPriority(kit::kScreenPriority);
   setTouchEnabled(true);
   if (shop != nullptr) {
     shop->colourLabels(HelloWorld::getLevel());

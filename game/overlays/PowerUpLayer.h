@@ -6,10 +6,12 @@
 // It also runs each power-up's one-time introduction: the glowing HUD button, a tooltip
 // bubble and a swinging pointer.
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Types.h"
 #include "gameplay/GameLayerParts.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Menu;
@@ -94,9 +96,9 @@ class PowerUpLayer : public PowerUpPanel {
   HelloWorld* gameLayer = nullptr;
   eng::Rect visibleRect;
   eng::Vec2 centre;
-  zvhAsset* hudAsset = nullptr;
-  bool ownsHudAsset = false;
-  zvhAsset* tooltipAsset = nullptr;
+  zvhAsset* hudAsset = nullptr;  // the game layer's, or ownHudAsset
+  std::unique_ptr<zvhAsset> ownHudAsset;
+  std::unique_ptr<zvhAsset> tooltipAsset;
   HintLayer* shop = nullptr;
   eng::Menu* menu = nullptr;
   eng::Node* upperBubble = nullptr;

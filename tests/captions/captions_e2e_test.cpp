@@ -2,13 +2,13 @@
 // with the packaged fonts on a real game layer, and their removal at the first touch.
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/scene/Sprite.h"
 #include "framework/ZVLabelFont.h"
 #include "tests/gameplay_e2e/GameTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace e2e {
 namespace {
@@ -33,24 +33,9 @@ pf::test::LevelBuilder panelLevel(bool withArrow = false) {
   return level;
 }
 
+// The fixture's data folder links the packaged fonts and the arrow picture.
 class Captions : public GameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    const char* packaged = std::getenv("PF_DATA_DIR");
-    if (packaged == nullptr) packaged = PF_PACKAGED_DATA;
-    namespace fs = std::filesystem;
-    for (const char* part : {"Fonts/Font_Credit", "Fonts/Font_Level", "Fonts/Font_PopUp", "Border"}) {
-      fs::create_directories(data->path() / part);
-      fs::copy(fs::path(packaged) / part, data->path() / part, fs::copy_options::recursive);
-    }
-    GameEngine::getinstance()->LoadFont();
-  }
-  void TearDown() override {
-    GameEngine::getinstance()->UnLoadAssets();
-    GameTest::TearDown();
-  }
-
   ZVLabelFont* caption() const {
     for (eng::Node* child : game()->getArrowLayer()->getChildren()) {
       if (auto* label = dynamic_cast<ZVLabelFont*>(child)) return label;
@@ -196,11 +181,16 @@ TEST_F(Captions, TheArrowBobsFifteenPointsUpAndDownEachSecond) {
 TEST_F(Captions, MissingFontsLeaveTheCaptionOutButNeverCrash) {
   // Not loaded at all: the body is still introduced (layer shown, pointer there), without words.
   GameEngine::getinstance()->UnLoadAssets();
-  start(panelLevel(true), 6);
+  {
+    pf::test::LogCapture log;
+    start(panelLevel(true), 6);
+    EXPECT_EQ(log.count("level font not loaded; no captions on level 6"), 1u);
+    for (const std::string& line : log.errors())
+      EXPECT_NE(line.find("font not loaded"), std::string::npos) << line;
+  }
   EXPECT_TRUE(game()->getArrowLayer()->isVisible());
   EXPECT_EQ(caption(), nullptr);
   EXPECT_EQ(arrowCount(), 1);
-  EXPECT_TRUE(logged("level font not loaded"));
 
   // Loaded from folders that do not exist: an empty font draws an empty caption.
   std::filesystem::remove_all(data->path() / "Fonts");

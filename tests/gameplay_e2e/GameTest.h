@@ -1,7 +1,8 @@
 #pragma once
 
-// The end-to-end fixture: a temporary data folder with the test's own level, a fresh
-// settings store, and the real director and game layer driven frame by frame.
+// The end-to-end fixture: a temporary data folder with the test's own level beside the packaged
+// menus, fonts and art, a fresh settings store, and the real director and game layer driven frame
+// by frame. Nothing catches the log: a test that expects an error line holds a LogCapture.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "services/GameEngine.h"
 #include "apps/plankfall-sim/GameDriver.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/HelloWorldProbe.h"
 #include "geometry/PolygonSprite.h"
+#include "services/GameEngine.h"
 #include "services/ZVInApp.h"
 #include "tests/support/LevelBuilder.h"
+#include "tests/support/PackagedData.h"
+#include "tests/support/Skips.h"
 #include "tests/support/TempDir.h"
 
 namespace e2e {
@@ -29,9 +31,7 @@ class RecordingOverlay : public ResultOverlay {
  public:
   static RecordingOverlay* create() {
     auto* o = new RecordingOverlay();
-    o->init();
-    o->autorelease();
-    return o;
+    return eng::autoreleased(o, o->init());
   }
   void Show(bool flag) override {
     shows.push_back(flag);
@@ -45,6 +45,9 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     data = std::make_unique<pf::test::TempDir>("pf_e2e_data");
     save = std::make_unique<pf::test::TempDir>("pf_e2e_save");
+    // Without the game's own art the game layer runs as on a damaged install (no HUD, no result
+    // screen), which is not what these tests play.
+    PF_REQUIRE(pf::test::linkPackagedAssets(data->path()), "PF_DATA_DIR names the packaged data folder");
     eng::FileUtils::getInstance()->setDataRoot(data->path().string());
     eng::UserDefault::setStoreDirectory(save->path().string());
     GameEngine::init();
@@ -52,13 +55,13 @@ class GameTest : public ::testing::Test {
     ZVInApp::getinstance()->LoadUserDefaults();
     gameLayerParts() = GameLayerParts();
     driver = std::make_unique<pf::sim::GameDriver>();
-    eng::setLogSink([this](eng::LogLevel, const std::string& line) { logLines.push_back(line); });
+    GameEngine::getinstance()->LoadFont();
   }
 
   void TearDown() override {
-    eng::setLogSink({});
     driver.reset();
     gameLayerParts() = GameLayerParts();
+    GameEngine::getinstance()->UnLoadAssets();
     eng::UserDefault::getInstance()->close();
     save.reset();
     data.reset();
@@ -86,17 +89,9 @@ class GameTest : public ::testing::Test {
   int bodyCount() const { return game()->getWorld()->GetBodyCount(); }
   int jointCount() const { return game()->getWorld()->GetJointCount(); }
 
-  bool logged(const std::string& fragment) const {
-    for (const std::string& line : logLines) {
-      if (line.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-  }
-
   std::unique_ptr<pf::test::TempDir> data;
   std::unique_ptr<pf::test::TempDir> save;
   std::unique_ptr<pf::sim::GameDriver> driver;
-  std::vector<std::string> logLines;
 };
 
 }  // namespace e2e

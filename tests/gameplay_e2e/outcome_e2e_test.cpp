@@ -6,6 +6,7 @@
 #include "app/PlankfallApp.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/LogCapture.h"
 
 namespace e2e {
 namespace {
@@ -116,9 +117,11 @@ TEST_F(GameTest, AFallenRiskyBoxFailsAndLaterFallsChangeNothing) {
   EXPECT_TRUE(game()->isLevelFailed());
   EXPECT_FALSE(game()->isOutOfCuts());
   EXPECT_FALSE(game()->isLevelWon());
+  pf::test::LogCapture log;
   driver->step(61);
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_LEVELOVER);
-  EXPECT_TRUE(logged("no level-failed screen"));
+  EXPECT_EQ(log.count("no level-failed screen"), 1u);
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(GameTest, OutOfCutsWithASettledBoardFails) {
@@ -207,11 +210,13 @@ TEST_F(GameTest, ALevelWithoutTargetAreaIsWonAtOnce) {
   const int box = level.rectClip(80, 80);
   level.platform(plank, -200, 100);
   level.box(box, -40, 120, pf::test::kNeutral);
+  pf::test::LogCapture log;
   start(level, 2);
   EXPECT_EQ(game()->getTotalArea(), 0.0);
   EXPECT_TRUE(game()->isLevelWon());
   EXPECT_FALSE(game()->isLevelFailed());
-  EXPECT_TRUE(logged("no target area"));
+  EXPECT_EQ(log.count("no target area"), 1u);
+  EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(GameTest, AMissingLevelKeepsThePlayerWhereTheyWere) {
@@ -219,12 +224,17 @@ TEST_F(GameTest, AMissingLevelKeepsThePlayerWhereTheyWere) {
   eng::Director::getInstance()->runWithScene(levelScreen);
   driver->step(1);
   HelloWorld::setLevel(9);
+  pf::test::LogCapture log;
   EXPECT_EQ(HelloWorld::scene(), nullptr);
+  // As a screen hands the game scene to the director, unchecked.
   eng::Director::getInstance()->replaceScene(HelloWorld::scene());
   driver->step(1);
   EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), levelScreen);
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_LEVELSCENE);
-  EXPECT_TRUE(logged("level 9 cannot be read"));
+  EXPECT_EQ(log.count("level 9 cannot be read; staying on the previous screen"), 2u);
+  EXPECT_EQ(log.count("Level9/ZVLevel is missing or empty"), 2u);
+  EXPECT_EQ(log.count("replaceScene: null scene"), 1u);
+  EXPECT_EQ(log.errors().size(), 5u);
 }
 
 TEST_F(GameTest, GoToNextLevelBuildsTheNextLevelInPlaceOrKeepsTheOld) {
@@ -249,7 +259,11 @@ TEST_F(GameTest, GoToNextLevelBuildsTheNextLevelInPlaceOrKeepsTheOld) {
   EXPECT_EQ(layer->getRemainingCuts(), 4);
 
   HelloWorld::setLevel(4);  // no such file
+  pf::test::LogCapture log;
   EXPECT_FALSE(layer->GoToNextLevel());
+  EXPECT_EQ(log.count("Level4/ZVLevel is missing or empty"), 1u);
+  EXPECT_EQ(log.count("level 4 cannot be read; level 3 stays"), 1u);
+  EXPECT_EQ(log.errors().size(), 2u);
   EXPECT_EQ(HelloWorld::getLevel(), 3);
   EXPECT_EQ(countPieces(kTarget), 2);
 }
@@ -258,9 +272,13 @@ TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
   pf::test::LevelBuilder level;
   const int wheel = level.rectClip(64, 64, 90, 90, 110);
   level.element(wheel, -200, 200, pf::test::kElement, pf::test::kPlatform, pf::code(pf::Property::ConveyorWheel));
-  start(level, 2);
+  {
+    pf::test::LogCapture log;
+    start(level, 2);
+    EXPECT_EQ(log.count("one conveyor wheel"), 1u);
+    EXPECT_TRUE(log.errors().empty());
+  }
   EXPECT_TRUE(HelloWorldProbe::hasConveyor(game()));
-  EXPECT_TRUE(logged("one conveyor wheel"));
   // The wheel, its static hub, and the motor joint: no links.
   EXPECT_EQ(bodyCount(), 2);
   EXPECT_EQ(jointCount(), 1);
@@ -311,8 +329,11 @@ TEST_F(GameTest, BackKeyPausesAndResumesThroughThePauseOverlay) {
   driver->step(10);
   EXPECT_EQ(game()->getWorld()->GetBodyList()->GetPosition().y, y);
 
-  driver->pressBack();
-  EXPECT_TRUE(logged("STATE_PAUSESCENE112"));
+  {
+    pf::test::LogCapture log;
+    driver->pressBack();
+    EXPECT_EQ(log.count("STATE_PAUSESCENE112"), 1u);
+  }
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_GAMESCENE);
   EXPECT_FALSE(pauseOverlay->isVisible());
   EXPECT_FALSE(eng::Director::getInstance()->getTouchDispatcher()->isRegistered(pauseOverlay));
@@ -341,9 +362,12 @@ TEST_F(GameTest, BackKeyAfterTheOutcomeOrDuringTheHintOpensNothing) {
   EXPECT_FALSE(game()->getPauseLayer()->isVisible());
 
   GameEngine::getinstance()->setCurrentScene(STATE_HINTLAYER);
-  driver->pressBack();
+  {
+    pf::test::LogCapture log;
+    driver->pressBack();
+    EXPECT_EQ(log.count("STATE_HINTLAYER112"), 1u);
+  }
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_HINTLAYER);
-  EXPECT_TRUE(logged("STATE_HINTLAYER112"));
   // While the replay runs the game world does not move.
   game()->setHintRunning(false);
 }

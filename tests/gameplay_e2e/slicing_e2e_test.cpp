@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/Image.h"
 #include "gameplay/TouchTrailLayer.h"
+#include "tests/support/LogCapture.h"
 
 namespace e2e {
 namespace {
@@ -39,11 +40,15 @@ TEST_F(GameTest, SwipeAcrossABoxSplitsItAndSpendsOneCut) {
   const double area = game()->getTotalArea();
   EXPECT_DOUBLE_EQ(area, 10000.0);
 
-  driver->swipe({318, 300}, {322, 60});
+  {
+    pf::test::LogCapture log;
+    driver->swipe({318, 300}, {322, 60});
+    EXPECT_EQ(log.count("remainednumberofCut3"), 1u);
+    EXPECT_TRUE(log.errors().empty());
+  }
   EXPECT_EQ(game()->getRemainingCuts(), 3);
   EXPECT_EQ(game()->getCutsUsed(), 1);
   EXPECT_EQ(HelloWorld::inPlay().remainingCuts, 3);
-  EXPECT_TRUE(logged("remainednumberofCut3"));
   // The cut original waits, static and off screen, for the next frame's clean-up.
   EXPECT_EQ(countPieces(kTarget), 2);
   EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), 1u);

@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Texture2D.h"
 #include "geometry/PolygonSprite.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -34,12 +35,8 @@ VertexRecordList clipOutline(const std::vector<std::pair<float, float>>& points)
 
 class PolygonSpriteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    texture = makeTexture(100, 40);
-    eng::setLogSink([this](eng::LogLevel, const std::string& line) { log.push_back(line); });
-  }
+  void SetUp() override { texture = makeTexture(100, 40); }
   void TearDown() override {
-    eng::setLogSink({});
     eng::PoolManager::getInstance()->drain();
     texture->release();
   }
@@ -71,7 +68,6 @@ class PolygonSpriteTest : public ::testing::Test {
 
   b2World world{b2Vec2(0.0f, -10.0f)};
   eng::Texture2D* texture = nullptr;
-  std::vector<std::string> log;
 };
 
 TEST_F(PolygonSpriteTest, ObstacleSettingsByPropertyAndColour) {
@@ -175,6 +171,7 @@ TEST_F(PolygonSpriteTest, RotationNinetyIsDrawnTurnedClockwise) {
 }
 
 TEST_F(PolygonSpriteTest, ClockwiseOutlineIsTurnedRoundAndKept) {
+  pf::test::LogCapture log;
   Body r = record(kLoose, pf::Colour::Target, pf::Property::None);
   r.setTemporaryVertices(clipOutline({{0, 40}, {100, 40}, {100, 0}, {0, 0}}));
   Polygon* p = Polygon::createPolygon(&world, r, false);
@@ -183,10 +180,11 @@ TEST_F(PolygonSpriteTest, ClockwiseOutlineIsTurnedRoundAndKept) {
   EXPECT_EQ(shape->m_count, 4);
   EXPECT_DOUBLE_EQ(p->getArea(), 4000.0);
   EXPECT_EQ(p->getTriangleVertexCount(), 6);
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(PolygonSpriteTest, RefusedOutlinesLeaveTheElementOutWithOneLogLine) {
+  pf::test::LogCapture log;
   struct Case {
     const char* name;
     VertexRecordList outline;
@@ -219,16 +217,17 @@ TEST_F(PolygonSpriteTest, RefusedOutlinesLeaveTheElementOutWithOneLogLine) {
       EXPECT_EQ(p, nullptr) << c.name;
       EXPECT_EQ(bodyCount(), 0) << c.name;
       EXPECT_EQ(jointCount(), 0) << c.name;
-      ASSERT_EQ(log.size(), 1u) << c.name;
-      EXPECT_EQ(log[0], std::string("Level 7 element 3 left out: bad outline (") + c.reason + ")") << c.name;
+      ASSERT_EQ(log.lines().size(), 1u) << c.name;
+      EXPECT_EQ(log.lines()[0], std::string("Level 7 element 3 left out: bad outline (") + c.reason + ")")
+          << c.name;
     }
   }
   log.clear();
   Body r = record(kLoose, pf::Colour::Target, pf::Property::None);
   r.setTemporaryVertices(tooMany);
   EXPECT_EQ(Polygon::createPolygon(&world, r, false, ElementRef{12, 0}), nullptr);
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], "Level 12 element 0 left out: bad outline (more than 45 vertices)");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0], "Level 12 element 0 left out: bad outline (more than 45 vertices)");
 }
 
 TEST_F(PolygonSpriteTest, ScaledElementStretchesOutlineAndTextureMapping) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// A throw-away data root with level files and clips written by the format writers, and
-// a capture of the log lines made while a test runs.
+// A throw-away data root with level files and clips written by the format writers. Nothing
+// catches the log: a test that expects an error line holds a pf::test::LogCapture.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Log.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
 #include "formats/BigEndianWriter.h"
@@ -29,13 +28,9 @@ class LevelDataTest : public ::testing::Test {
     std::filesystem::create_directories(root_);
     previousRoot_ = eng::FileUtils::getInstance()->getDataRoot();
     eng::FileUtils::getInstance()->setDataRoot(root_.string());
-    eng::setLogSink([this](eng::LogLevel level, const std::string& line) {
-      if (level == eng::LogLevel::Error) errors_.push_back(line);
-    });
   }
 
   void TearDown() override {
-    eng::setLogSink({});
     eng::PoolManager::getInstance()->drain();
     eng::TextureCache::getInstance()->removeAllTextures();
     eng::FileUtils::getInstance()->setDataRoot(previousRoot_);
@@ -80,17 +75,7 @@ class LevelDataTest : public ::testing::Test {
         << error;
   }
 
-  // Lines logged as errors since the test began.
-  const std::vector<std::string>& errors() const { return errors_; }
-  void clearLog() { errors_.clear(); }
-  int errorsMentioning(const std::string& part) const {
-    int n = 0;
-    for (const auto& line : errors_) n += line.find(part) != std::string::npos;
-    return n;
-  }
-
  private:
   std::filesystem::path root_;
   std::string previousRoot_;
-  std::vector<std::string> errors_;
 };

@@ -8,6 +8,7 @@
 #include "formats/BigEndianWriter.h"
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -45,7 +46,6 @@ TEST_F(LevelReaderTest, ElementsCarryTheirRecordsInFileOrder) {
   writeLevel(12, threeClipLevel());
   auto reader = LevelReader::create("Test_Levels", 12);
   ASSERT_NE(reader, nullptr);
-  EXPECT_TRUE(errors().empty()) << errors().front();
   HintCuts hints{reader->GetAllFakeCutsoftheLevel()};
 
   const std::vector<ZVSprite*> elements = reader->GetAllElementsoftheLevel();
@@ -126,6 +126,7 @@ TEST_F(LevelReaderTest, LevelWithoutHintCutsGivesAnEmptyList) {
 }
 
 TEST_F(LevelReaderTest, MissingPictureLeavesTheElementWithoutTexture) {
+  pf::test::LogCapture log;
   LevelSource level = threeClipLevel();
   level.clips[1] = {9, 9};  // no picture and no outline in ClipFolder9
   writeOutline(9, 9, kTriangleOutline);
@@ -143,7 +144,8 @@ TEST_F(LevelReaderTest, MissingPictureLeavesTheElementWithoutTexture) {
   EXPECT_EQ(orphan->getTag(), 1);
   EXPECT_FLOAT_EQ(orphan->getScaleX(), 1.5f);
   EXPECT_EQ(orphan->getBodtColor(), 2);
-  EXPECT_EQ(errorsMentioning("ClipFolder9/Clip9.png"), 1);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("ClipFolder9/Clip9.png"), std::string::npos) << log.errors()[0];
   EXPECT_NE(elements[0]->getTexture(), nullptr);
   EXPECT_NE(reader->getMissingPiece().find("element 1 (clip 9 of folder 9): clip picture"), std::string::npos)
       << reader->getMissingPiece();
@@ -166,6 +168,7 @@ TEST_F(LevelReaderTest, OnlyABodyWithoutPictureOrOutlineIsAMissingPiece) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    pf::test::LogCapture log;  // the outline-less clip is reported
     LevelSource level;
     level.clips = {{2, 0}, {3, 0}};
     level.elements = {{0, 1, 2, 0, 100, 100, 0, 0, 0}, {1, 1, 2, 0, 100, 100, c.type, c.property, 1}};
@@ -176,7 +179,6 @@ TEST_F(LevelReaderTest, OnlyABodyWithoutPictureOrOutlineIsAMissingPiece) {
     if (c.missing) {
       EXPECT_NE(reader->getMissingPiece().find("ClipFolder3/ZVClip0"), std::string::npos);
     }
-    clearLog();
   }
 }
 
@@ -185,18 +187,19 @@ TEST_F(LevelReaderTest, MoreElementsThanAFrameCanCarryAreRefused) {
   writeOutline(2, 0, kBoxOutline);
   for (const size_t count : {LevelReader::kMaxElements, LevelReader::kMaxElements + 1}) {
     SCOPED_TRACE(count);
+    pf::test::LogCapture log;
     LevelSource level;
     level.clips = {{2, 0}};
     level.elements.assign(count, {0, 1, 2, 0, 100, 100, 1, 0, 1});
     writeLevel(9, level);
     auto reader = LevelReader::create("Test_Levels", 9);
     EXPECT_EQ(reader != nullptr, count <= LevelReader::kMaxElements);
-    EXPECT_EQ(errorsMentioning("at most 100 can be played"), count <= LevelReader::kMaxElements ? 0 : 1);
-    clearLog();
+    EXPECT_EQ(log.count("at most 100 can be played"), count <= LevelReader::kMaxElements ? 0u : 1u);
   }
 }
 
 TEST_F(LevelReaderTest, MissingOutlineKeepsThePictureWithAnEmptyOutline) {
+  pf::test::LogCapture log;
   writePicture(3, 0, 32, 32);
   LevelSource level;
   level.clips = {{3, 0}};
@@ -209,11 +212,12 @@ TEST_F(LevelReaderTest, MissingOutlineKeepsThePictureWithAnEmptyOutline) {
   EXPECT_TRUE(element->getTemporaryVertices().empty());
   EXPECT_TRUE(element->getMeshVertices().empty());
   EXPECT_TRUE(element->getIndices().empty());
-  ASSERT_EQ(errors().size(), 1u);
-  EXPECT_NE(errors()[0].find("ClipFolder3/ZVClip0"), std::string::npos) << errors()[0];
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("ClipFolder3/ZVClip0"), std::string::npos) << log.errors()[0];
 }
 
 TEST_F(LevelReaderTest, DamagedOutlineIsLoggedAndLeftEmpty) {
+  pf::test::LogCapture log;
   writePicture(3, 0, 32, 32);
   // 32 x 32, three vertices, indices 0 1 3: the last one past the vertices.
   pf::formats::BigEndianWriter outline;
@@ -226,18 +230,20 @@ TEST_F(LevelReaderTest, DamagedOutlineIsLoggedAndLeftEmpty) {
   auto reader = LevelReader::create("Test_Levels", 6);
   ASSERT_NE(reader, nullptr);
   EXPECT_TRUE(reader->GetAllElementsoftheLevel()[0]->getTemporaryVertices().empty());
-  ASSERT_EQ(errors().size(), 1u);
-  EXPECT_NE(errors()[0].find("ZVClip0 refused: index 2 refers to vertex 3 of 3"), std::string::npos)
-      << errors()[0];
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("ZVClip0 refused: index 2 refers to vertex 3 of 3"), std::string::npos)
+      << log.errors()[0];
 }
 
 TEST_F(LevelReaderTest, MissingLevelFileGivesNoReader) {
+  pf::test::LogCapture log;
   EXPECT_EQ(LevelReader::create("Test_Levels", 77), nullptr);
-  ASSERT_EQ(errors().size(), 1u);
-  EXPECT_NE(errors()[0].find("Level77/ZVLevel"), std::string::npos) << errors()[0];
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_NE(log.errors()[0].find("Level77/ZVLevel"), std::string::npos) << log.errors()[0];
 }
 
 TEST_F(LevelReaderTest, DamagedLevelFileIsRefusedWithOneLine) {
+  pf::test::LogCapture log;
   // The decoding faults themselves are covered from memory; here: the reader's handling.
   std::vector<uint8_t> good;
   std::string error;
@@ -262,10 +268,10 @@ TEST_F(LevelReaderTest, DamagedLevelFileIsRefusedWithOneLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeLevelBytes(number, c.bytes);
-    const size_t before = errors().size();
+    const size_t before = log.errors().size();
     EXPECT_EQ(LevelReader::create("Test_Levels", number), nullptr);
-    ASSERT_EQ(errors().size(), before + 1);
-    const std::string& line = errors().back();
+    ASSERT_EQ(log.errors().size(), before + 1);
+    const std::string& line = log.errors().back();
     EXPECT_NE(line.find("Level" + std::to_string(number) + "/ZVLevel"), std::string::npos) << line;
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     ++number;

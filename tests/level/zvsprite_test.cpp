@@ -7,6 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 #include "level/ZVSprite.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ TEST_F(ZVSpriteTest, SetsUpAsAnOrdinarySpriteWithTheMesh) {
 }
 
 TEST_F(ZVSpriteTest, MissingPictureChangesNothing) {
+  pf::test::LogCapture log;
   ZVSprite* empty = new ZVSprite();
   EXPECT_FALSE(empty->initWithFile(pf::formats::ClipPicturePath(levels(), 4, 4),
                                    pf::formats::ClipOutlinePath(levels(), 1, 0)));
@@ -61,6 +63,11 @@ TEST_F(ZVSpriteTest, MissingPictureChangesNothing) {
   EXPECT_EQ(ZVSprite::create(pf::formats::ClipPicturePath(levels(), 4, 4),
                              pf::formats::ClipOutlinePath(levels(), 1, 0)),
             nullptr);
+  // One line for each attempt, naming the picture.
+  ASSERT_EQ(log.errors().size(), 2u);
+  for (const std::string& line : log.errors()) {
+    EXPECT_NE(line.find("ClipFolder4/Clip4.png cannot be loaded"), std::string::npos) << line;
+  }
 }
 
 TEST_F(ZVSpriteTest, MeshFollowsColourAndOpacityLikeTheQuad) {

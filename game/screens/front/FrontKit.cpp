@@ -1,7 +1,5 @@
 #include "screens/front/FrontKit.h"
 
-#include <set>
-
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -12,38 +10,11 @@
 #include "engine/textures/TextureCache.h"
 #include "framework/ZVLabelFont.h"
 #include "framework/zvhAsset.h"
-#include "framework/zvhFrame.h"
-#include "framework/zvhMenuGroup.h"
-#include "framework/zvhResourceManager.h"
 #include "services/GameEngine.h"
+#include "services/ScreenKit.h"
 #include "services/ZVInApp.h"
 
 namespace front {
-
-zvhAsset* loadAsset(const char* path) { return loadAssetOrLog("screens", kGroup, path).release(); }
-
-zvhMenuGroup* loadMenu(const char* path) { return loadMenuOrLog("screens", kGroup, path); }
-
-void deleteAsset(zvhAsset*& asset) {
-  ::deleteAsset(asset);
-  eng::TextureCache::getInstance()->removeUnusedTextures();
-}
-
-void releaseMenu(zvhMenuGroup*& group) {
-  if (group == nullptr) return;
-  group->release();
-  group = nullptr;
-}
-
-ZVLabelFont* makeLabel(int font, const char* text, float width) {
-  ZVFont* face = GameEngine::getinstance()->getFont(font);
-  if (face == nullptr) {
-    static std::set<int> told;
-    if (told.insert(font).second) eng::logError("screens: font %d is not loaded; its texts are left out", font);
-    return nullptr;
-  }
-  return ZVLabelFont::create(face, text, width, ZVLabelFont::kAlignCenter);
-}
 
 Anchors anchors() {
   eng::Director* director = eng::Director::getInstance();
@@ -79,7 +50,7 @@ ZVLabelFont* addCoinCounter(eng::Node* parent, zvhAsset* hud, int z) {
   }
   ZVInApp* inApp = ZVInApp::getinstance();
   GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
-  ZVLabelFont* label = makeLabel(2, GameEngine::getinstance()->getLableCoinsEarned());
+  ZVLabelFont* label = kit::makeLabel(kit::Font::Level, GameEngine::getinstance()->getLableCoinsEarned());
   if (label != nullptr) {
     // The coin sits at the box's left end; the number takes the rest.
     label->setPosition(box.getMidX() + box.size.width * 0.1f, box.getMidY());
@@ -111,7 +82,7 @@ eng::Menu* makeBackButton(zvhAsset* mainMenu, std::function<void()> pressed) {
   eng::Menu* menu = eng::Menu::create();
   if (menu == nullptr) return nullptr;
   menu->addChild(item);
-  menu->setTouchPriority(kMenuPriority);
+  menu->setTouchPriority(kit::kScreenMenuPriority);
   const Anchors a = anchors();
   const eng::Size size = item->getContentSize();
   menu->setPosition(eng::Vec2(0.0f, 0.0f));

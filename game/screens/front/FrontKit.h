@@ -1,14 +1,12 @@
 #pragma once
 
-// Shared pieces of the screens before play (logo, main menu, zone and level selection):
-// their zvh assets and menus, frames taken out of an asset, labels in the game engine's
-// fonts, the anchors of the visible area, the HUD strip with the coin counter, the back
-// button, the falling-box particles and the side fills of a wide window.
+// What the screens before play (logo, main menu, zone and level selection) share beyond the
+// screen kit (services/ScreenKit.h): the anchors of the visible area, the HUD strip with the
+// coin counter, the back button, the falling-box particles and the side fills of a wide window.
 
 #include <functional>
 
 #include "engine/base/Types.h"
-#include "framework/zvhAsset.h"
 
 namespace eng {
 class Menu;
@@ -17,36 +15,15 @@ class ParticleSystemQuad;
 }  // namespace eng
 class ZVLabelFont;
 class zvhAsset;
-class zvhMenuGroup;
 
 namespace front {
 
-constexpr const char* kGroup = "Menu_HD";
-constexpr const char* kMainMenuAsset = "/Sprites/Main_menu/Main_Menu/ZVMain_Menu";
-constexpr const char* kHudAsset = "/Sprites/Hud/Hud/ZVHud";
-// Screens take touches swallowing at this priority; their menus sit one below.
-constexpr int kScreenPriority = -128;
-constexpr int kMenuPriority = -129;
 constexpr float kFadeSeconds = 0.5f;
 
 // Frames of the main-menu asset that every screen here uses.
 enum MainMenuFrame { kBackButton = 16, kBackButtonPressed = 17 };
 // Frames of the HUD asset.
 enum HudFrame { kHudBar = 0, kCoinBox = 10, kCoinIcon = 14, kPopupPanel = 17 };
-
-// A new asset the caller owns, or null with a log line.
-zvhAsset* loadAsset(const char* path);
-// A menu group the caller holds one reference to, or null with a log line.
-zvhMenuGroup* loadMenu(const char* path);
-using ::cloneFrame;
-using ::takeFrame;
-// Takes every frame node of the asset off the stage, deletes it and drops the textures
-// nothing shows any more.
-void deleteAsset(zvhAsset*& asset);
-void releaseMenu(zvhMenuGroup*& group);
-// A label in font 1, 2 or 3 of the game engine, centred; null (logged once per font) when
-// the font is not loaded.
-ZVLabelFont* makeLabel(int font, const char* text, float width = -1.0f);
 
 // The corners of the part of the design area that is on screen.
 struct Anchors {

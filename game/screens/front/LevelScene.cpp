@@ -19,12 +19,12 @@
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
 #include "services/ZVInApp.h"
+#include "services/ScreenKit.h"
 
 int LevelScene::currentTheme = 100;
 int LevelScene::maxPlayedLevel = 0;
 
 namespace {
-constexpr const char* kBoardAsset = "/Sprites/Level_Selection/Bg/ZVBg";
 // The box picture of each theme; the six theme pictures start at 6, 12, 18.
 int boxFrameOf(int theme) { return theme / 100; }
 int firstThemePicture(int theme) { return 6 + (theme / 100 - 1) * 6; }
@@ -72,9 +72,9 @@ bool LevelScene::init() {
   maxPlayedLevel = LogoScene::getMaxUnlockedLevel();
   GameEngine::getinstance()->setCurrentScene(STATE_LEVELSCENE);
   front::applySideFill(currentTheme);
-  mainMenuAsset = front::loadAsset(front::kMainMenuAsset);
-  hudAsset = front::loadAsset(front::kHudAsset);
-  boardAsset = front::loadAsset(kBoardAsset);
+  mainMenuAsset = kit::loadAsset(kit::kMainMenuAsset);
+  hudAsset = kit::loadAsset(kit::kHudAsset);
+  boardAsset = kit::loadAsset(kit::kLevelBoardAsset);
   CreateLockLayer();
   CreateLevelLayer();
   CreateHud();
@@ -87,9 +87,10 @@ bool LevelScene::init() {
 }
 
 LevelScene::~LevelScene() {
-  front::deleteAsset(mainMenuAsset);
-  front::deleteAsset(hudAsset);
-  front::deleteAsset(boardAsset);
+  kit::deleteAsset(mainMenuAsset);
+  kit::deleteAsset(hudAsset);
+  kit::deleteAsset(boardAsset);
+  kit::dropUnusedTextures();
 }
 
 void LevelScene::CreateLockLayer() {
@@ -97,12 +98,12 @@ void LevelScene::CreateLockLayer() {
   addChild(lockLayer, 1, kLockLayer);
   const eng::Vec2 centre = front::anchors().centre;
   const int themeStart = (currentTheme / 100 - 1) * 30;
-  topPanel = front::takeFrame(boardAsset, kTopLockPanel);
+  topPanel = kit::takeFrame(boardAsset, kTopLockPanel);
   if (topPanel != nullptr) {
     topPanel->setPosition(centre);
     lockLayer->addChild(topPanel, 0);
   }
-  bottomPanel = front::takeFrame(boardAsset, kBottomLockPanel);
+  bottomPanel = kit::takeFrame(boardAsset, kBottomLockPanel);
   if (bottomPanel != nullptr) {
     bottomPanel->setPosition(centre);
     lockLayer->addChild(bottomPanel, 0);
@@ -122,12 +123,12 @@ void LevelScene::CreateLevelLayer() {
   levelLayer = eng::Layer::create();
   addChild(levelLayer, 0, kLevelLayer);
   const eng::Vec2 centre = front::anchors().centre;
-  if (eng::Node* background = front::takeFrame(boardAsset, kBoardBackground)) {
+  if (eng::Node* background = kit::takeFrame(boardAsset, kBoardBackground)) {
     background->setPosition(centre);
     levelLayer->addChild(background, -1);
   }
   for (int i = 0; i < 6; ++i) {
-    if (eng::Node* picture = front::takeFrame(boardAsset, firstThemePicture(currentTheme) + i)) {
+    if (eng::Node* picture = kit::takeFrame(boardAsset, firstThemePicture(currentTheme) + i)) {
       picture->setPosition(centre);
       levelLayer->addChild(picture, 0);
     }
@@ -136,24 +137,24 @@ void LevelScene::CreateLevelLayer() {
   for (int n = 0; n < kSlots; ++n) {
     const int level = getLevelNumberOfCurrentTheme(n);
     const bool unlocked = IsLevelUnlocked(level);
-    eng::Node* button = front::takeFrame(boardAsset, kFirstButton + n);
+    eng::Node* button = kit::takeFrame(boardAsset, kFirstButton + n);
     if (button == nullptr) continue;
     button->setPosition(centre);
     levelLayer->addChild(button, 0);
     buttons[n] = button;
     const eng::Rect box = button->getBoundingBox();
     const eng::Vec2 mid(box.getMidX(), box.getMidY());
-    if (eng::Node* picture = front::cloneFrame(boardAsset, boxFrameOf(currentTheme))) {
+    if (eng::Node* picture = kit::cloneFrame(boardAsset, boxFrameOf(currentTheme))) {
       picture->setPosition(mid);
       levelLayer->addChild(picture, 1);
     }
-    if (eng::Node* lock = front::cloneFrame(boardAsset, kLockPicture)) {
+    if (eng::Node* lock = kit::cloneFrame(boardAsset, kLockPicture)) {
       lock->setPosition(mid);
       lock->setVisible(!unlocked);
       levelLayer->addChild(lock, 2);
       locks[n] = lock;
     }
-    if (eng::Node* highlight = front::takeFrame(boardAsset, kFirstHighlight + n)) {
+    if (eng::Node* highlight = kit::takeFrame(boardAsset, kFirstHighlight + n)) {
       highlight->setPosition(centre);
       highlight->setVisible(false);
       levelLayer->addChild(highlight, 3);
@@ -162,12 +163,12 @@ void LevelScene::CreateLevelLayer() {
     const int best = store->getIntegerForKey(pf::progress::levelKey("Stars", currentTheme + n + 1).c_str());
     starsShown[n] = best >= 1 && best <= 3 ? best : 0;
     if (starsShown[n] > 0) eng::log("screens: level %d shows %d stars", level, starsShown[n]);
-    if (eng::Node* starPicture = front::cloneFrame(boardAsset, starsFrameFor(best))) {
+    if (eng::Node* starPicture = kit::cloneFrame(boardAsset, starsFrameFor(best))) {
       starPicture->setPosition(mid);
       levelLayer->addChild(starPicture, 4);
       stars[n] = starPicture;
     }
-    if (ZVLabelFont* number = front::makeLabel(2, std::to_string(n + 1).c_str())) {
+    if (ZVLabelFont* number = kit::makeLabel(kit::Font::Level, std::to_string(n + 1).c_str())) {
       number->setPosition(mid.x, mid.y - number->getContentSize().height / 4.0f);
       number->setVisible(unlocked);
       levelLayer->addChild(number, 1, kNumberTag + n);
@@ -178,8 +179,9 @@ void LevelScene::CreateLevelLayer() {
 void LevelScene::CreateHud() {
   eng::Layer* hud = eng::Layer::create();
   addChild(hud, 8, kHudLayer);
-  coinsLabel = front::addCoinCounter(hud, hudAsset, 0);
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset, [this] { BackCallback(); })) hud->addChild(back, 6);
+  coinsLabel = front::addCoinCounter(hud, hudAsset.get(), 0);
+  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+    hud->addChild(back, 6);
 }
 
 eng::Node* LevelScene::getButton(int slot) const { return slot >= 0 && slot < kSlots ? buttons[slot] : nullptr; }

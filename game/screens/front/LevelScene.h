@@ -5,7 +5,10 @@
 // board whose zone the player has not reached. Tapping an unlocked level starts it; the
 // back button returns to zone selection.
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Scene;
@@ -73,9 +76,9 @@ class LevelScene : public eng::Layer {
   void startLevel(int slot);
 
   static int currentTheme;
-  zvhAsset* mainMenuAsset = nullptr;
-  zvhAsset* hudAsset = nullptr;
-  zvhAsset* boardAsset = nullptr;
+  std::unique_ptr<zvhAsset> mainMenuAsset;
+  std::unique_ptr<zvhAsset> hudAsset;
+  std::unique_ptr<zvhAsset> boardAsset;
   ZVLabelFont* coinsLabel = nullptr;
   eng::Layer* levelLayer = nullptr;
   eng::Layer* lockLayer = nullptr;

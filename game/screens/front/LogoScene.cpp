@@ -13,12 +13,12 @@
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
 #include "services/ZVInApp.h"
+#include "services/ScreenKit.h"
 
 int LogoScene::maxPlayedLevel = 0;
 
 namespace {
 
-constexpr const char* kSplashAsset = "/Sprites/Splash/Splash/ZVSplash";
 constexpr int kFirstLaunchCoins = 1000;
 constexpr int kLastLevel = 90;
 constexpr int kZones = 6;
@@ -115,7 +115,7 @@ bool LogoScene::init() {
   front::applySideFill(0);
   const front::Anchors a = front::anchors();
 
-  splashAsset = front::loadAsset(kSplashAsset);
+  splashAsset = kit::loadAsset(kit::kSplashAsset);
   logoLayer = eng::Layer::create();
   addChild(logoLayer, 0);
   eng::FileUtils* files = eng::FileUtils::getInstance();
@@ -130,7 +130,7 @@ bool LogoScene::init() {
     partner->setVisible(false);
     logoLayer->addChild(partner, 1, kPartnerLogoTag);
   }
-  if (eng::Node* splash = front::takeFrame(splashAsset, 0)) {
+  if (eng::Node* splash = kit::takeFrame(splashAsset, 0)) {
     splash->setPosition(a.centre);
     splash->setVisible(false);
     logoLayer->addChild(splash, 2, kSplashTag);
@@ -144,7 +144,8 @@ bool LogoScene::init() {
 }
 
 LogoScene::~LogoScene() {
-  front::deleteAsset(splashAsset);
+  kit::deleteAsset(splashAsset);
+  kit::dropUnusedTextures();
 }
 
 bool LogoScene::startUpChecks(bool tellJava) {

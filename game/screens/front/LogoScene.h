@@ -5,8 +5,11 @@
 // loads the coin economy and, at the eighth step, starts the menu music and hands over to
 // the main menu.
 
+#include <memory>
+
 #include "bridge/AdListener.h"
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Scene;
@@ -57,7 +60,7 @@ class LogoScene : public eng::LayerColor, public AdListener {
   bool runStep(int number);
   void handOver();
 
-  zvhAsset* splashAsset = nullptr;
+  std::unique_ptr<zvhAsset> splashAsset;
   eng::Layer* logoLayer = nullptr;
   int step = 0;
   bool firstLaunchDone = false;

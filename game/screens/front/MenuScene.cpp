@@ -29,10 +29,10 @@
 #include "screens/front/ZoneScene.h"
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
-constexpr const char* kPauseAsset = "/Sprites/Pause_Menu/Pause_Menu/ZVPause_Menu";
 constexpr const char* kMainMenuMenu = "/Menus/MainMenu/MenuMain/ZVMenuMain";
 constexpr const char* kSocialMenu = "/Menus/MainMenu/FacebookBtn/ZVFacebookBtn";
 constexpr const char* kSettingsMenu = "/Menus/MainMenu/SettingsMenu/ZVSettingsMenu";
@@ -53,13 +53,9 @@ eng::Action* wobble() {
 }
 
 ZVMenu* makeMenu(eng::Node* parent, const eng::Vec2& position, int z) {
-  auto* menu = new ZVMenu();
-  if (!menu->init()) {
-    menu->release();
-    return nullptr;
-  }
-  menu->autorelease();
-  menu->setTouchPriority(front::kMenuPriority);
+  ZVMenu* menu = ZVMenu::create();
+  if (menu == nullptr) return nullptr;
+  menu->setTouchPriority(kit::kScreenMenuPriority);
   menu->setPosition(position);
   parent->addChild(menu, z);
   return menu;
@@ -102,7 +98,7 @@ bool MenuScene::init() {
   ShowMissingMenus();
 
   setTouchMode(eng::TouchMode::OneByOne);
-  setTouchPriority(front::kScreenPriority);
+  setTouchPriority(kit::kScreenPriority);
   setTouchEnabled(true);
   scheduleUpdate();
   TarnlyHelper::getInstance()->showDiscoveryItem();
@@ -119,14 +115,14 @@ MenuScene::~MenuScene() {
 }
 
 void MenuScene::LoadAssets() {
-  mainMenuAsset = front::loadAsset(front::kMainMenuAsset);
-  hudAsset = front::loadAsset(front::kHudAsset);
-  pauseAsset = front::loadAsset(kPauseAsset);
-  mainGroup = front::loadMenu(kMainMenuMenu);
-  socialGroup = front::loadMenu(kSocialMenu);
-  settingsGroup = front::loadMenu(kSettingsMenu);
-  exitGroup = front::loadMenu(kExitMenu);
-  completeGroup = front::loadMenu(kCompleteMenu);
+  mainMenuAsset = kit::loadAsset(kit::kMainMenuAsset);
+  hudAsset = kit::loadAsset(kit::kHudAsset);
+  pauseAsset = kit::loadAsset(kit::kPauseAsset);
+  mainGroup = kit::loadMenu(kMainMenuMenu);
+  socialGroup = kit::loadMenu(kSocialMenu);
+  settingsGroup = kit::loadMenu(kSettingsMenu);
+  exitGroup = kit::loadMenu(kExitMenu);
+  completeGroup = kit::loadMenu(kCompleteMenu);
   eng::UserDefault* store = eng::UserDefault::getInstance();
   gameCompleted = store->getBoolForKey("ISGameCompleted");
   popupShowing = store->getBoolForKey("ShowGameCompletePopup");
@@ -136,20 +132,21 @@ void MenuScene::UnLoadAssets() {
   // The menus give their items back before the groups that own them go.
   for (ZVMenu* menu : {mainMenu, socialMenu, settingsMenu, exitMenu, completeMenu})
     if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
-  front::releaseMenu(mainGroup);
-  front::releaseMenu(socialGroup);
-  front::releaseMenu(settingsGroup);
-  front::releaseMenu(exitGroup);
-  front::releaseMenu(completeGroup);
-  front::deleteAsset(mainMenuAsset);
-  front::deleteAsset(hudAsset);
-  front::deleteAsset(pauseAsset);
+  kit::releaseMenu(mainGroup);
+  kit::releaseMenu(socialGroup);
+  kit::releaseMenu(settingsGroup);
+  kit::releaseMenu(exitGroup);
+  kit::releaseMenu(completeGroup);
+  kit::deleteAsset(mainMenuAsset);
+  kit::deleteAsset(hudAsset);
+  kit::deleteAsset(pauseAsset);
+  kit::dropUnusedTextures();
 }
 
 void MenuScene::CreateBackground() {
   eng::Layer* background = eng::Layer::create();
   addChild(background, -1, kBackground);
-  if (eng::Node* picture = front::takeFrame(mainMenuAsset, kBackgroundFrame)) {
+  if (eng::Node* picture = kit::takeFrame(mainMenuAsset, kBackgroundFrame)) {
     picture->setPosition(centre);
     background->addChild(picture, -3);
   }
@@ -178,7 +175,7 @@ void MenuScene::CreateMainLayer() {
   if (mainMenuAsset != nullptr) {
     if (zvhAnim* title = mainMenuAsset->getZVHAnim(kTitleAnim)) title->runAnim(titleHolder, true);
   }
-  if (eng::Node* logo = front::takeFrame(mainMenuAsset, kLogoFrame)) {
+  if (eng::Node* logo = kit::takeFrame(mainMenuAsset, kLogoFrame)) {
     logo->setPosition(centre.x, centre.y - 50.0f);
     main->addChild(logo, 0);
     logo->runAction(wobble());
@@ -196,19 +193,19 @@ void MenuScene::CreateSettingsLayer() {
   settings->setVisible(false);
   addChild(settings, 2, kSettingsLayer);
   eng::Rect box(centre, eng::Size());
-  if (eng::Node* panel = front::takeFrame(pauseAsset, kSettingsPanel)) {
+  if (eng::Node* panel = kit::takeFrame(pauseAsset, kSettingsPanel)) {
     panel->setPosition(centre);
     settings->addChild(panel, 0);
     box = panel->getBoundingBox();
   }
-  if (ZVLabelFont* title = front::makeLabel(2, "SETTINGS")) {
+  if (ZVLabelFont* title = kit::makeLabel(kit::Font::Level, "SETTINGS")) {
     title->setPosition(box.getMidX(), box.getMaxY() - title->getContentSize().height * 1.5f);
     settings->addChild(title, 3);
   }
   // The switches' names under them.
   const char* names[] = {"SOUND", "MUSIC"};
   for (int i = 0; i < 2; ++i) {
-    if (ZVLabelFont* name = front::makeLabel(2, names[i])) {
+    if (ZVLabelFont* name = kit::makeLabel(kit::Font::Level, names[i])) {
       name->setPosition(centre.x + (i == 0 ? -90.0f : 90.0f), centre.y - 60.0f);
       settings->addChild(name, 3);
     }
@@ -224,7 +221,8 @@ void MenuScene::CreateSettingsLayer() {
       settingsGroup->runMenu(settingsMenu, 1);
     }
   }
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset, [this] { BackCallback(); })) settings->addChild(back, 2);
+  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+    settings->addChild(back, 2);
 }
 
 void MenuScene::CreateHelpLayer() {
@@ -232,11 +230,11 @@ void MenuScene::CreateHelpLayer() {
   help->setVisible(false);
   addChild(help, 2, kHelpLayer);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  if (eng::Node* panel = front::takeFrame(mainMenuAsset, kHelpPanel)) {
+  if (eng::Node* panel = kit::takeFrame(mainMenuAsset, kHelpPanel)) {
     panel->setPosition(centre);
     help->addChild(panel, 3);
   }
-  if (eng::Node* title = front::takeFrame(mainMenuAsset, kHelpTitle)) {
+  if (eng::Node* title = kit::takeFrame(mainMenuAsset, kHelpTitle)) {
     title->setPosition(centre);
     help->addChild(title, 5);
     title->runAction(wobble());
@@ -254,7 +252,7 @@ void MenuScene::CreateHelpLayer() {
     eng::logWarning("MenuScene: About.txt has %zu bytes; the credits show its first %zu", text.size(), cut);
     text.resize(cut);
   }
-  if (ZVLabelFont* credits = front::makeLabel(1, text.c_str(), 0.8f * win.width)) {
+  if (ZVLabelFont* credits = kit::makeLabel(kit::Font::Credit, text.c_str(), 0.8f * win.width)) {
     textHeight = credits->getContentSize().height;
     // Centred across the screen; the text's top starts at the middle and rises from there.
     credits->setPosition(0.5f * win.width, 0.5f * win.height - textHeight / 2.0f);
@@ -267,13 +265,14 @@ void MenuScene::CreateHelpLayer() {
   if (eng::ParticleSystemQuad* strips = front::makeFallingParticles(false)) help->addChild(strips, 1);
   if (eng::ParticleSystemQuad* boxes = front::makeFallingParticles(true)) help->addChild(boxes, 1);
   if (gameCompleted && !popupShowing) PlaceGameCompletePopup(help, 10);
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset, [this] { BackCallback(); })) help->addChild(back, 6);
+  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+    help->addChild(back, 6);
 }
 
 void MenuScene::CreateHudLayer() {
   eng::Layer* hud = eng::Layer::create();
   addChild(hud, 8, kHudLayer);
-  coinsLabel = front::addCoinCounter(hud, hudAsset, 0);
+  coinsLabel = front::addCoinCounter(hud, hudAsset.get(), 0);
 }
 
 void MenuScene::CreateExitPopup() {
@@ -281,7 +280,7 @@ void MenuScene::CreateExitPopup() {
   popup->setVisible(false);
   addChild(popup, 5, kExitLayer);
   eng::Rect box(centre, eng::Size());
-  if (eng::Node* panel = front::cloneFrame(hudAsset, front::kPopupPanel)) {
+  if (eng::Node* panel = kit::cloneFrame(hudAsset, front::kPopupPanel)) {
     panel->setPosition(centre);
     popup->addChild(panel, 0);
     box = panel->getBoundingBox();
@@ -291,7 +290,8 @@ void MenuScene::CreateExitPopup() {
     exitMenu->setCallback(this, &MenuScene::ExitCallback);
     if (exitGroup != nullptr) exitGroup->runMenu(exitMenu, 1);
   }
-  if (ZVLabelFont* question = front::makeLabel(3, "Do you really want to exit?", 0.8f * box.size.width)) {
+  if (ZVLabelFont* question =
+          kit::makeLabel(kit::Font::Popup, "Do you really want to exit?", 0.8f * box.size.width)) {
     question->setPosition(box.getMidX(), (box.getMaxY() + box.getMidY()) / 2.0f);
     popup->addChild(question, 3);
   }
@@ -302,7 +302,7 @@ void MenuScene::CreateExitPopup() {
     if (exitMenu != nullptr) {
       if (eng::Node* button = exitMenu->getChildByTag(item)) at = centre + button->getPosition();
     }
-    if (ZVLabelFont* word = front::makeLabel(3, words[item])) {
+    if (ZVLabelFont* word = kit::makeLabel(kit::Font::Popup, words[item])) {
       word->setPosition(at);
       popup->addChild(word, 3);
     }
@@ -313,7 +313,7 @@ eng::Node* MenuScene::CreateGameCompletePopup() {
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   eng::Node* popup = eng::Node::create();
   eng::Rect box(centre, eng::Size());
-  if (eng::Node* panel = front::cloneFrame(hudAsset, front::kPopupPanel)) {
+  if (eng::Node* panel = kit::cloneFrame(hudAsset, front::kPopupPanel)) {
     panel->setPosition(centre);
     popup->addChild(panel, 0);
     box = panel->getBoundingBox();
@@ -323,12 +323,13 @@ eng::Node* MenuScene::CreateGameCompletePopup() {
     completeMenu->setCallback(this, &MenuScene::GameCompleteCallback);
     if (completeGroup != nullptr) completeGroup->runMenu(completeMenu, 1);
   }
-  if (ZVLabelFont* title = front::makeLabel(3, "Congratulations!", 0.45f * win.width)) {
+  if (ZVLabelFont* title = kit::makeLabel(kit::Font::Popup, "Congratulations!", 0.45f * win.width)) {
     title->setPosition(box.getMidX(), box.getMaxY() - (box.getMaxY() - box.getMidY()) / 2.0f);
     popup->addChild(title, 3);
   }
-  if (ZVLabelFont* message = front::makeLabel(
-          2, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates", 0.8f * box.size.width)) {
+  if (ZVLabelFont* message = kit::makeLabel(
+          kit::Font::Level, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates",
+          0.8f * box.size.width)) {
     message->setScale(0.7f);
     message->setPosition(box.getMidX(), box.getMidY());
     popup->addChild(message, 3);

@@ -6,9 +6,12 @@
 // completed the game-complete popup. Falling boxes and light strips drift over the
 // background.
 
+#include <memory>
+
 #include "bridge/AdListener.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Menu;
@@ -99,9 +102,9 @@ class MenuScene : public eng::Layer, public AdListener {
   eng::Node* layer(int tag) const { return getChildByTag(tag); }
 
   eng::Vec2 centre;
-  zvhAsset* mainMenuAsset = nullptr;
-  zvhAsset* hudAsset = nullptr;
-  zvhAsset* pauseAsset = nullptr;
+  std::unique_ptr<zvhAsset> mainMenuAsset;
+  std::unique_ptr<zvhAsset> hudAsset;
+  std::unique_ptr<zvhAsset> pauseAsset;
   zvhMenuGroup* mainGroup = nullptr;
   zvhMenuGroup* socialGroup = nullptr;
   zvhMenuGroup* settingsGroup = nullptr;

@@ -19,10 +19,10 @@
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
 #include "services/ZVInApp.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
-constexpr const char* kZoneAsset = "/Sprites/Zone/Zone/ZVZone";
 // Zone asset frames: the background, the frame over the doors, the doors and the panels
 // behind them, by theme 1, 2, 3.
 enum { kZoneBackground = 0, kDoorFrame = 1 };
@@ -53,9 +53,9 @@ bool ZoneScene::init() {
   ZVInApp::getinstance()->LoadUserDefaults();
   GameEngine::getinstance()->setCurrentScene(STATE_ZONESCENE);
   front::applySideFill(0);
-  mainMenuAsset = front::loadAsset(front::kMainMenuAsset);
-  hudAsset = front::loadAsset(front::kHudAsset);
-  zoneAsset = front::loadAsset(kZoneAsset);
+  mainMenuAsset = kit::loadAsset(kit::kMainMenuAsset);
+  hudAsset = kit::loadAsset(kit::kHudAsset);
+  zoneAsset = kit::loadAsset(kit::kZoneAsset);
   CreateHud();
   CreateZones();
   CreateSparkles();
@@ -73,16 +73,18 @@ bool ZoneScene::init() {
 }
 
 ZoneScene::~ZoneScene() {
-  front::deleteAsset(mainMenuAsset);
-  front::deleteAsset(hudAsset);
-  front::deleteAsset(zoneAsset);
+  kit::deleteAsset(mainMenuAsset);
+  kit::deleteAsset(hudAsset);
+  kit::deleteAsset(zoneAsset);
+  kit::dropUnusedTextures();
 }
 
 void ZoneScene::CreateHud() {
   eng::Layer* hud = eng::Layer::create();
   addChild(hud, 8, kHudLayer);
-  coinsLabel = front::addCoinCounter(hud, hudAsset, 0);
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset, [this] { BackCallback(); })) hud->addChild(back, 6);
+  coinsLabel = front::addCoinCounter(hud, hudAsset.get(), 0);
+  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+    hud->addChild(back, 6);
 }
 
 void ZoneScene::CreateZones() {
@@ -90,7 +92,7 @@ void ZoneScene::CreateZones() {
   addChild(zoneLayer, 2, kZoneLayer);
   const eng::Vec2 centre = front::anchors().centre;
   auto place = [&](int frame, int z, int tag, bool visible) {
-    if (eng::Node* node = front::takeFrame(zoneAsset, frame)) {
+    if (eng::Node* node = kit::takeFrame(zoneAsset, frame)) {
       node->setPosition(centre);
       node->setVisible(visible);
       zoneLayer->addChild(node, z, tag);

@@ -5,7 +5,10 @@
 // that theme's level selection opens, unless the player taps another door (which opens
 // instead and restarts the wait) or taps the open door again (which opens it at once).
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
 
 namespace eng {
 class Scene;
@@ -49,9 +52,9 @@ class ZoneScene : public eng::Layer {
   void doorOpened(int theme);
   void showSparkleOf(int theme);
 
-  zvhAsset* mainMenuAsset = nullptr;
-  zvhAsset* hudAsset = nullptr;
-  zvhAsset* zoneAsset = nullptr;
+  std::unique_ptr<zvhAsset> mainMenuAsset;
+  std::unique_ptr<zvhAsset> hudAsset;
+  std::unique_ptr<zvhAsset> zoneAsset;
   ZVLabelFont* coinsLabel = nullptr;
   eng::Layer* zoneLayer = nullptr;
   bool ready = false;

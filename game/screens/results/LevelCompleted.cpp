@@ -27,6 +27,7 @@
 #include "screens/results/PopupMessage.h"
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
@@ -67,12 +68,7 @@ T* addAt(eng::Node* parent, T* node, const eng::Vec2& at, int z) {
 
 LevelCompleted* LevelCompleted::create() {
   auto* layer = new LevelCompleted();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool LevelCompleted::init() {
@@ -101,10 +97,8 @@ void LevelCompleted::UnLoadAsset() {
   }
   mask = panel = twoStarBanner = oneStarBanner = threeStarBanner = coinsPanel = masteredPanel = nullptr;
   if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
-  if (menuGroup != nullptr) menuGroup->release();
-  menuGroup = nullptr;
-  if (ownsAsset) results::deleteAsset(resultAsset);
-  resultAsset = nullptr;
+  kit::releaseMenu(menuGroup);
+  kit::deleteAsset(resultAsset);
 }
 
 void LevelCompleted::CreateLayer(zvhAsset* asset) {
@@ -112,38 +106,37 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
   // buttons are nodes of one asset, which must not be shared with another screen (a node
   // has one parent) nor freed before the screen (the game layer frees its copy first).
   (void)asset;
-  resultAsset = results::loadAsset(results::kResultAsset);
-  ownsAsset = resultAsset != nullptr;
+  resultAsset = kit::loadAsset(kit::kResultAsset);
   // Loaded after the asset, so that its buttons are frames of this screen's asset (a menu
   // shows the frames of the asset last loaded under its path, which may be an older
   // scene's on its way out).
-  menuGroup = results::loadMenu(kMenuPath);
+  menuGroup = kit::loadMenu(kMenuPath);
   setContentSize(eng::Director::getInstance()->getWinSize());
 
-  mask = addAt(this, results::takeFrame(resultAsset, kFrameMask), centre, -1);
-  panel = addAt(this, results::takeFrame(resultAsset, kFramePanel), centre, -1);
+  mask = addAt(this, kit::takeFrame(resultAsset, kFrameMask), centre, -1);
+  panel = addAt(this, kit::takeFrame(resultAsset, kFramePanel), centre, -1);
 
   menu = ZVMenu::create();
-  menu->setTouchPriority(results::kMenuPriority);
+  menu->setTouchPriority(kit::kScreenMenuPriority);
   menu->setPosition(centre);
   menu->setCallback(this, &LevelCompleted::MenuCallback);
   addChild(menu, 1);
   if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
 
-  twoStarBanner = addAt(this, results::takeFrame(resultAsset, kFrameTwoStars), centre, 2);
-  oneStarBanner = addAt(this, results::takeFrame(resultAsset, kFrameOneStar), centre, 2);
-  threeStarBanner = addAt(this, results::takeFrame(resultAsset, kFrameThreeStars), centre, 2);
-  coinsPanel = addAt(this, results::takeFrame(resultAsset, kFrameCoinsPanel), centre, 2);
-  masteredPanel = addAt(this, results::takeFrame(resultAsset, kFrameMasteredPanel), centre, 2);
+  twoStarBanner = addAt(this, kit::takeFrame(resultAsset, kFrameTwoStars), centre, 2);
+  oneStarBanner = addAt(this, kit::takeFrame(resultAsset, kFrameOneStar), centre, 2);
+  threeStarBanner = addAt(this, kit::takeFrame(resultAsset, kFrameThreeStars), centre, 2);
+  coinsPanel = addAt(this, kit::takeFrame(resultAsset, kFrameCoinsPanel), centre, 2);
+  masteredPanel = addAt(this, kit::takeFrame(resultAsset, kFrameMasteredPanel), centre, 2);
   for (eng::Node* node : {twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel}) show(node, false);
 
   // The label's place: the middle of the bottom edge of frame 3 laid at the centre.
-  eng::Rect labelBox = results::frameBox(resultAsset, kFrameMasteredLabelBox);
-  if (eng::Node* box = results::cloneFrame(resultAsset, kFrameMasteredLabelBox)) {
+  eng::Rect labelBox = kit::frameBox(resultAsset, kFrameMasteredLabelBox);
+  if (eng::Node* box = kit::cloneFrame(resultAsset, kFrameMasteredLabelBox)) {
     box->setPosition(centre);
     labelBox = box->getBoundingBox();
   }
-  masteredLabel = results::makeLabel(2, "Level Mastered");
+  masteredLabel = kit::makeLabel(kit::Font::Level, "Level Mastered");
   if (masteredLabel != nullptr) {
     masteredLabel->setScale(0.75f);
     addAt(this, masteredLabel, eng::Vec2(labelBox.getMidX(), labelBox.getMinY()), 2);
@@ -151,16 +144,16 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
   }
 
   for (int i = 0; i < 3; ++i) {
-    starNodes[i] = addAt(this, results::cloneFrame(resultAsset, kFrameStar), eng::Vec2(-centre.x, 0.0f), 3);
-    starTargets[i] = results::frameBox(resultAsset, kFrameStarSlot[i]);
+    starNodes[i] = addAt(this, kit::cloneFrame(resultAsset, kFrameStar), eng::Vec2(-centre.x, 0.0f), 3);
+    starTargets[i] = kit::frameBox(resultAsset, kFrameStarSlot[i]);
   }
 
   improvementNode = eng::Node::create();
   addAt(this, improvementNode, centre, 5);
   improvementNode->setVisible(false);
 
-  coinsSlot = results::frameBox(resultAsset, kFrameCoinsSlot);
-  coinsLabel = results::makeLabel(2, "");
+  coinsSlot = kit::frameBox(resultAsset, kFrameCoinsSlot);
+  coinsLabel = kit::makeLabel(kit::Font::Level, "");
   if (coinsLabel != nullptr) {
     addAt(this, coinsLabel, eng::Vec2(coinsSlot.getMidX(), coinsSlot.getMidY()), 3);
     coinsLabel->setVisible(false);

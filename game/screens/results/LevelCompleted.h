@@ -10,12 +10,14 @@
 // The game layer makes one per level scene, hidden, and calls Show(false) one second
 // after a win with the overlay registered as a swallowing touch receiver.
 
+#include <memory>
 #include <vector>
 
 #include "bridge/AdListener.h"
 #include "bridge/FacebookListener.h"
 #include "engine/base/Types.h"
 #include "gameplay/GameLayerParts.h"
+#include "framework/zvhAsset.h"
 
 class HelloWorld;
 class RateUsLayer;
@@ -87,8 +89,7 @@ class LevelCompleted : public ResultOverlay, public AdListener, public FacebookL
   HelloWorld* gameLayer = nullptr;
   RateUsLayer* rateUsLayer = nullptr;
   eng::Vec2 centre;
-  zvhAsset* resultAsset = nullptr;
-  bool ownsAsset = false;
+  std::unique_ptr<zvhAsset> resultAsset;  // a copy of its own (CreateLayer says why)
   zvhMenuGroup* menuGroup = nullptr;
   ZVMenu* menu = nullptr;
 

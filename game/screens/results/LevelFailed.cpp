@@ -21,6 +21,7 @@
 #include "gameplay/HelloWorld.h"
 #include "services/ZVInApp.h"
 #include "screens/results/ResultKit.h"
+#include "services/ScreenKit.h"
 
 namespace {
 constexpr const char* kFellOffMenu = "/Menus/Ingame/LevelLose/ZVLevelLose";
@@ -51,12 +52,7 @@ void writeUnlock(int level) {
 
 LevelFailed* LevelFailed::create() {
   auto* layer = new LevelFailed();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool LevelFailed::init() {
@@ -79,11 +75,10 @@ void LevelFailed::UnLoadAsset() {
   fellOffPanel = outOfCutsPanel = nullptr;
   if (fellOffMenu != nullptr) fellOffMenu->removeAllChildrenWithCleanup(false);
   if (outOfCutsMenu != nullptr) outOfCutsMenu->removeAllChildrenWithCleanup(false);
-  if (fellOffGroup != nullptr) fellOffGroup->release();
-  if (outOfCutsGroup != nullptr) outOfCutsGroup->release();
+  kit::releaseMenu(fellOffGroup);
+  kit::releaseMenu(outOfCutsGroup);
   fellOffGroup = outOfCutsGroup = nullptr;
-  if (ownsAsset) results::deleteAsset(resultAsset);
-  resultAsset = nullptr;
+  kit::deleteAsset(resultAsset);
 }
 
 void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
@@ -91,51 +86,50 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   // buttons are nodes of one asset, which must not be shared with another screen (a node
   // has one parent) nor freed before the screen (the game layer frees its copy first).
   (void)asset;
-  resultAsset = results::loadAsset(results::kResultAsset);
-  ownsAsset = resultAsset != nullptr;
+  resultAsset = kit::loadAsset(kit::kResultAsset);
   // Loaded after the asset, so that their buttons are frames of this screen's asset (a
   // menu shows the frames of the asset last loaded under its path).
-  fellOffGroup = results::loadMenu(kFellOffMenu);
-  outOfCutsGroup = results::loadMenu(kOutOfCutsMenu);
+  fellOffGroup = kit::loadMenu(kFellOffMenu);
+  outOfCutsGroup = kit::loadMenu(kOutOfCutsMenu);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   setContentSize(win);
 
   fellOffLayer = subLayer(this, 0, kTagFellOff);
-  if ((fellOffPanel = results::takeFrame(resultAsset, kFrameFellOff)) != nullptr) {
+  if ((fellOffPanel = kit::takeFrame(resultAsset, kFrameFellOff)) != nullptr) {
     fellOffPanel->setPosition(centre);
     fellOffLayer->addChild(fellOffPanel, -1);
   }
   fellOffMenu = ZVMenu::create();
-  fellOffMenu->setTouchPriority(results::kMenuPriority);
+  fellOffMenu->setTouchPriority(kit::kScreenMenuPriority);
   fellOffMenu->setPosition(centre);
   fellOffMenu->setCallback(this, &LevelFailed::MenuCallback);
   fellOffLayer->addChild(fellOffMenu, 1);
   if (fellOffGroup != nullptr) fellOffGroup->runMenu(fellOffMenu, 1);
 
   outOfCutsLayer = subLayer(this, 0, kTagOutOfCuts);
-  if ((outOfCutsPanel = results::takeFrame(resultAsset, kFrameOutOfCuts)) != nullptr) {
+  if ((outOfCutsPanel = kit::takeFrame(resultAsset, kFrameOutOfCuts)) != nullptr) {
     outOfCutsPanel->setPosition(centre);
     outOfCutsLayer->addChild(outOfCutsPanel, -1);
   }
   outOfCutsMenu = ZVMenu::create();
-  outOfCutsMenu->setTouchPriority(results::kMenuPriority);
+  outOfCutsMenu->setTouchPriority(kit::kScreenMenuPriority);
   outOfCutsMenu->setPosition(centre);
   outOfCutsMenu->setCallback(this, &LevelFailed::MenuCallbackOutOfCut);
   outOfCutsLayer->addChild(outOfCutsMenu, 1);
   if (outOfCutsGroup != nullptr) outOfCutsGroup->runMenu(outOfCutsMenu, 1);
 
   extraCutLayer = subLayer(outOfCutsLayer, 3, kTagExtraCut);
-  eng::Node* normal = results::cloneFrame(resultAsset, kFrameExtraCut);
-  eng::Node* pressed = results::cloneFrame(resultAsset, kFrameExtraCutPressed);
+  eng::Node* normal = kit::cloneFrame(resultAsset, kFrameExtraCut);
+  eng::Node* pressed = kit::cloneFrame(resultAsset, kFrameExtraCutPressed);
   if (normal != nullptr && pressed != nullptr) {
     auto* item = eng::MenuItemSprite::create(normal, pressed, nullptr, this, &LevelFailed::ExtraSlicecallback);
     item->setPosition(centre.x + 10.0f, centre.y - 100.0f);
     eng::Menu* menu = eng::Menu::createWithItem(item);
-    menu->setTouchPriority(results::kMenuPriority);
+    menu->setTouchPriority(kit::kScreenMenuPriority);
     menu->setPosition(eng::Vec2(0.0f, 0.0f));
     extraCutLayer->addChild(menu, 0);
     extraCutItem = item;
-    if (ZVLabelFont* price = results::makeLabel(3, "300")) {
+    if (ZVLabelFont* price = kit::makeLabel(kit::Font::Popup, "300")) {
       price->setScale(kPriceScale);
       const eng::Rect box = item->getBoundingBox();
       price->setPosition(box.getMidX(), box.getMidY() + 3.0f);
@@ -144,8 +138,8 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   }
   // Half the screen wide on screen: the popup font is large, so it is laid out unscaled
   // over the matching wider line.
-  if (ZVLabelFont* question =
-          results::makeLabel(3, "Do you want to buy extra cut?", win.width * 0.5f / kQuestionScale)) {
+  if (ZVLabelFont* question = kit::makeLabel(kit::Font::Popup, "Do you want to buy extra cut?",
+                                             win.width * 0.5f / kQuestionScale)) {
     question->setScale(kQuestionScale);
     question->setPosition(centre);
     extraCutLayer->addChild(question, 3);

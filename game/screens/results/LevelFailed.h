@@ -5,9 +5,12 @@
 // selection, retry and skip-the-level for 300 coins; out of cuts also sells one more cut
 // for 300 coins, with which the lost level plays on as it was.
 
+#include <memory>
+
 #include "bridge/AdListener.h"
 #include "engine/base/Types.h"
 #include "gameplay/GameLayerParts.h"
+#include "framework/zvhAsset.h"
 
 class HelloWorld;
 class ZVLabelFont;
@@ -70,8 +73,7 @@ class LevelFailed : public ResultOverlay, public AdListener {
 
   HelloWorld* gameLayer = nullptr;
   eng::Vec2 centre;
-  zvhAsset* resultAsset = nullptr;
-  bool ownsAsset = false;
+  std::unique_ptr<zvhAsset> resultAsset;  // a copy of its own (CreateLayer says why)
   zvhMenuGroup* fellOffGroup = nullptr;
   zvhMenuGroup* outOfCutsGroup = nullptr;
   eng::Node* fellOffPanel = nullptr;

@@ -8,6 +8,7 @@
 #include "framework/ZVLabelFont.h"
 #include "framework/zvhAsset.h"
 #include "screens/results/ResultKit.h"
+#include "services/ScreenKit.h"
 
 namespace {
 // The economy asset's message panel and its OK button (normal, pressed).
@@ -31,7 +32,7 @@ PopupMessage* PopupMessage::show(eng::Node* parent, const char* title, const cha
 }
 
 PopupMessage::~PopupMessage() {
-  results::deleteAsset(economyAsset);
+  kit::deleteAsset(economyAsset);
 }
 
 bool PopupMessage::build(const char* title, const char* message) {
@@ -39,26 +40,26 @@ bool PopupMessage::build(const char* title, const char* message) {
   if (!eng::LayerColor::initWithColor(eng::Color4B{40, 0, 64, 170}, win.width, win.height)) return false;
   // A node-relative position: the parent may be a layer placed anywhere.
   const eng::Vec2 centre(win.width * 0.5f, win.height * 0.5f);
-  economyAsset = results::loadAsset(results::kEconomyAsset);
-  eng::Node* panel = results::cloneFrame(economyAsset, kFramePanel);
+  economyAsset = kit::loadAsset(kit::kEconomyAsset);
+  eng::Node* panel = kit::cloneFrame(economyAsset, kFramePanel);
   if (panel == nullptr) return false;
   panel->setPosition(centre);
   addChild(panel, 0);
   const eng::Rect box = panel->getBoundingBox();
 
-  if (ZVLabelFont* heading = results::makeLabel(2, title, box.size.width * 0.8f)) {
+  if (ZVLabelFont* heading = kit::makeLabel(kit::Font::Level, title, box.size.width * 0.8f)) {
     heading->setScale(0.85f);
     heading->setPosition(box.getMidX(), box.getMaxY() - 50.0f);
     addChild(heading, 2);
   }
   // The popup font is large: the message is shown smaller than a caption.
-  if (ZVLabelFont* text = results::makeLabel(3, message, box.size.width * 0.75f)) {
+  if (ZVLabelFont* text = kit::makeLabel(kit::Font::Popup, message, box.size.width * 0.75f)) {
     text->setScale(0.6f);
     text->setPosition(box.getMidX(), box.getMidY() + 20.0f);
     addChild(text, 2);
   }
-  eng::Node* normal = results::cloneFrame(economyAsset, kFrameOk);
-  eng::Node* pressed = results::cloneFrame(economyAsset, kFrameOkPressed);
+  eng::Node* normal = kit::cloneFrame(economyAsset, kFrameOk);
+  eng::Node* pressed = kit::cloneFrame(economyAsset, kFrameOkPressed);
   if (normal != nullptr && pressed != nullptr) {
     eng::MenuItemSprite* ok = eng::MenuItemSprite::create(normal, pressed, nullptr, this, &PopupMessage::okCallback);
     eng::Menu* menu = eng::Menu::createWithItem(ok);
@@ -66,7 +67,7 @@ bool PopupMessage::build(const char* title, const char* message) {
     menu->setPosition(eng::Vec2(0.0f, 0.0f));
     ok->setPosition(box.getMidX(), box.getMinY() + 70.0f);
     addChild(menu, 3);
-    if (ZVLabelFont* caption = results::makeLabel(3, "OK")) {
+    if (ZVLabelFont* caption = kit::makeLabel(kit::Font::Popup, "OK")) {
       caption->setPosition(box.getMidX(), box.getMinY() + 72.0f);
       addChild(caption, 4);
     }

@@ -4,12 +4,16 @@
 // economy panel, the title, the message and an OK button. It swallows every touch below
 // it until OK is pressed, then removes itself.
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
+#include "services/ScreenKit.h"
 
 class PopupMessage : public eng::LayerColor {
  public:
-  static constexpr int kTouchPriority = -140;
-  static constexpr int kMenuPriority = -141;
+  static constexpr int kTouchPriority = kit::kMessagePriority;
+  static constexpr int kMenuPriority = kit::kMessageMenuPriority;
   static constexpr int kTag = 4242;
 
   // Opens the box on `parent` (replacing one already open there). Null when it cannot be
@@ -23,5 +27,5 @@ class PopupMessage : public eng::LayerColor {
  private:
   PopupMessage() = default;
   bool build(const char* title, const char* message);
-  class zvhAsset* economyAsset = nullptr;
+  std::unique_ptr<zvhAsset> economyAsset;
 };

@@ -8,6 +8,7 @@
 #include "framework/ZVMenu.h"
 #include "framework/zvhMenuGroup.h"
 #include "screens/results/ResultKit.h"
+#include "services/ScreenKit.h"
 
 namespace {
 constexpr const char* kMenuPath = "/Menus/MainMenu/RateUS/ZVRateUS";
@@ -23,12 +24,7 @@ constexpr float kCaptionScale = 0.8f;
 
 RateUsLayer* RateUsLayer::create() {
   auto* layer = new RateUsLayer();
-  if (!layer->init()) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return eng::autoreleased(layer, layer->init());
 }
 
 bool RateUsLayer::init() {
@@ -36,19 +32,19 @@ bool RateUsLayer::init() {
   if (!eng::LayerColor::initWithColor(eng::Color4B{82, 0, 125, 220}, win.width, win.height)) return false;
   centre = eng::Vec2(win.width * 0.5f, win.height * 0.5f);
   // The asset first: the menu shows the frames of the asset last loaded under its path.
-  economyAsset = results::loadAsset(results::kEconomyAsset);
-  menuGroup = results::loadMenu(kMenuPath);
+  economyAsset = kit::loadAsset(kit::kEconomyAsset);
+  menuGroup = kit::loadMenu(kMenuPath);
   return true;
 }
 
 RateUsLayer::~RateUsLayer() {
   if (menu != nullptr) menu->removeAllChildrenWithCleanup(false);
-  if (menuGroup != nullptr) menuGroup->release();
-  results::deleteAsset(economyAsset);
+  kit::releaseMenu(menuGroup);
+  kit::deleteAsset(economyAsset);
 }
 
 void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
-  if (panel == nullptr) panel = results::cloneFrame(economyAsset, kFramePanel);
+  if (panel == nullptr) panel = kit::cloneFrame(economyAsset, kFramePanel);
   eng::Rect panelBox(centre, eng::Size());
   if (panel != nullptr) {
     panel->setPosition(centre);
@@ -63,18 +59,19 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
   if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
 
   // The popup font is large: the question is shown smaller than the other popup texts.
-  if (ZVLabelFont* question = results::makeLabel(3, "Enjoying playing Plankfall,Please rate us 5 Stars!",
-                                                 panelBox.size.width * 0.8f)) {
+  if (ZVLabelFont* question =
+          kit::makeLabel(kit::Font::Popup, "Enjoying playing Plankfall,Please rate us 5 Stars!",
+                         panelBox.size.width * 0.8f)) {
     question->setScale(kQuestionScale);
     question->setPosition(panelBox.getMidX(), (panelBox.getMaxY() + panelBox.getMidY()) * 0.5f);
     addChild(question, 3);
   }
   for (int i = 0; i < 3; ++i) {
-    eng::Node* frame = results::cloneFrame(economyAsset, kFrameAnswer[i]);
+    eng::Node* frame = kit::cloneFrame(economyAsset, kFrameAnswer[i]);
     if (frame == nullptr) continue;
     frame->setPosition(centre);
     const eng::Rect box = frame->getBoundingBox();
-    if (ZVLabelFont* caption = results::makeLabel(3, kCaptions[i])) {
+    if (ZVLabelFont* caption = kit::makeLabel(kit::Font::Popup, kCaptions[i])) {
       caption->setScale(kCaptionScale);
       caption->setPosition(box.getMidX(), box.getMidY() + kCaptionShift[i]);
       addChild(caption, 3);

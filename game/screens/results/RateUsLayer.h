@@ -5,7 +5,11 @@
 // levels while "IsShowRateMe" is 1. "Rate Us" and "Never" write 2, so it never comes
 // back; "Later" leaves it for the next rate-us level.
 
+#include <memory>
+
 #include "engine/scene/Layer.h"
+#include "framework/zvhAsset.h"
+#include "services/ScreenKit.h"
 
 class ZVMenu;
 class zvhAsset;
@@ -14,8 +18,8 @@ class zvhMenuGroup;
 class RateUsLayer : public eng::LayerColor {
  public:
   enum Item { kRate = 0, kLater = 1, kNever = 2 };
-  static constexpr int kTouchPriority = -133;
-  static constexpr int kMenuPriority = -134;
+  static constexpr int kTouchPriority = kit::kRateUsPriority;
+  static constexpr int kMenuPriority = kit::kRateUsMenuPriority;
 
   static RateUsLayer* create();
   bool init() override;
@@ -36,6 +40,6 @@ class RateUsLayer : public eng::LayerColor {
 
   eng::Vec2 centre;
   zvhMenuGroup* menuGroup = nullptr;
-  zvhAsset* economyAsset = nullptr;
+  std::unique_ptr<zvhAsset> economyAsset;
   ZVMenu* menu = nullptr;
 };

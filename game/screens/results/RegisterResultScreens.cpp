@@ -8,19 +8,20 @@
 #include "screens/results/LevelFailed.h"
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
 // The HUD's popup panel (frame 17) when the HUD asset has one; null otherwise, and the
 // popup takes its own.
 eng::Node* hudPopupPanel() {
-  zvhAsset* hud = results::loadAsset(results::kHudAsset);
+  std::unique_ptr<zvhAsset> hud = kit::loadAsset(kit::kHudAsset);
   if (hud == nullptr) return nullptr;
   eng::Node* panel = nullptr;
   if (zvhFrame* frame = hud->getZVHFrame(17); frame != nullptr && frame->width > 1 && frame->height > 1) {
     panel = frame->getClonedNode(false);
   }
-  results::deleteAsset(hud);
+  kit::deleteAsset(hud);
   return panel;
 }
 

@@ -1,0 +1,49 @@
+#include "services/ScreenKit.h"
+
+#include <set>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/textures/TextureCache.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/zvhFrame.h"
+#include "framework/zvhMenuGroup.h"
+#include "framework/zvhResourceManager.h"
+#include "services/GameEngine.h"
+
+namespace kit {
+
+std::unique_ptr<zvhAsset> loadAsset(const char* path) { return loadAssetOrLog("screens", kGroup, path); }
+
+zvhMenuGroup* loadMenu(const char* path) { return loadMenuOrLog("screens", kGroup, path); }
+
+void releaseMenu(zvhMenuGroup*& group) {
+  if (group == nullptr) return;
+  group->release();
+  group = nullptr;
+}
+
+void dropUnusedTextures() { eng::TextureCache::getInstance()->removeUnusedTextures(); }
+
+eng::Rect frameBox(zvhAsset* asset, int index) {
+  if (asset == nullptr) return eng::Rect();
+  zvhFrame* frame = asset->getZVHFrame(index);
+  if (frame == nullptr || frame->getNode() == nullptr) return eng::Rect();
+  frame->UpdateNode(false);
+  return frame->getNode()->getBoundingBox();
+}
+
+ZVFont* font(Font which) { return GameEngine::getinstance()->getFont(static_cast<int>(which)); }
+
+ZVLabelFont* makeLabel(Font which, const char* text, float width) {
+  const int number = static_cast<int>(which);
+  ZVFont* face = font(which);
+  if (face == nullptr) {
+    static std::set<int> told;
+    if (told.insert(number).second) eng::logError("screens: font %d is not loaded; its texts are left out", number);
+    return nullptr;
+  }
+  return ZVLabelFont::create(face, text, width, ZVLabelFont::kAlignCenter);
+}
+
+}  // namespace kit

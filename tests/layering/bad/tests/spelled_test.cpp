@@ -1,0 +1,2 @@
+#include "game/services/Service.h"
+#include "../engine/Base.h"

@@ -1,0 +1,2 @@
+#include "engine/Base.h"
+#include "gameplay/Game.h"
