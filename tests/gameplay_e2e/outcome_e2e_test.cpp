@@ -231,7 +231,7 @@ TEST_F(GameTest, AMissingLevelKeepsThePlayerWhereTheyWere) {
   driver->step(1);
   EXPECT_EQ(eng::Director::getInstance()->getRunningScene(), levelScreen);
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_LEVELSCENE);
-  EXPECT_EQ(log.count("level 9 cannot be read; staying on the previous screen"), 2u);
+  EXPECT_EQ(log.count("level 9 cannot be read; it is not opened"), 2u);
   EXPECT_EQ(log.count("Level9/ZVLevel is missing or empty"), 2u);
   EXPECT_EQ(log.count("replaceScene: null scene"), 1u);
   EXPECT_EQ(log.errors().size(), 5u);
@@ -262,7 +262,7 @@ TEST_F(GameTest, GoToNextLevelBuildsTheNextLevelInPlaceOrKeepsTheOld) {
   pf::test::LogCapture log;
   EXPECT_FALSE(layer->GoToNextLevel());
   EXPECT_EQ(log.count("Level4/ZVLevel is missing or empty"), 1u);
-  EXPECT_EQ(log.count("level 4 cannot be read; level 3 stays"), 1u);
+  EXPECT_EQ(log.count("level 4 cannot be read; it is not opened"), 1u);
   EXPECT_EQ(log.errors().size(), 2u);
   EXPECT_EQ(HelloWorld::getLevel(), 3);
   EXPECT_EQ(countPieces(kTarget), 2);
