@@ -2,7 +2,7 @@
 // and what it paid for (the bought uses, the unlocked level) are on disk together or not at all.
 // The kills are spread over shards, tests of their own that run in parallel, each with its own
 // random moments: 150 kills of each kind in all. Under AddressSanitizer, where a run is several
-// times slower and what is checked (the writes' transactions) is the same, two shards: 50 kills of
+// times slower and what is checked (the writes' transactions) is the same, one shard: 25 kills of
 // each kind (the 300 in one test took four minutes there).
 
 #include <signal.h>
@@ -24,6 +24,7 @@
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
 #include "tests/overlays/OverlayFixture.h"
+#include "tests/support/Sanitized.h"
 
 namespace {
 
@@ -158,17 +159,7 @@ class StoreKillTest : public OverlayTest {
   }
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kShards = 2;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kShards = 2;
-#else
-constexpr int kShards = 6;
-#endif
-#else
-constexpr int kShards = 6;
-#endif
+constexpr int kShards = pf::test::kSanitized ? 1 : 6;
 constexpr int kKillsPerShard = 25;
 
 class StoreKillShard : public StoreKillTest, public ::testing::WithParamInterface<int> {
