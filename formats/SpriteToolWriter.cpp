@@ -133,7 +133,7 @@ std::string FormatPlacements(const std::vector<SpritePlacementRecord>& list, con
   for (const SpritePlacementRecord& p : list) {
     text += indent + "place " + std::to_string(p.module) + " " + std::to_string(p.x) + " " +
             std::to_string(p.y) + " " + std::to_string(p.transform);
-    if (p.extra != 0) text += " " + std::to_string(p.extra);
+    if (p.extra != 0) text.append(" ").append(std::to_string(p.extra));
     text += "\n";
   }
   return text;
@@ -141,7 +141,7 @@ std::string FormatPlacements(const std::vector<SpritePlacementRecord>& list, con
 
 std::string Join(std::initializer_list<int> values) {
   std::string text;
-  for (const int v : values) text += " " + std::to_string(v);
+  for (const int v : values) text.append(" ").append(std::to_string(v));
   return text;
 }
 
@@ -257,7 +257,7 @@ std::string FormatSpriteToolText(const SpriteToolFile& file) {
     for (const SpriteAnimRecord& a : g.anims) {
       text += "  anim {\n";
       for (const SpriteAnimFrameRecord& f : a.frames) {
-        text += "    aframe" + Join({f.firstTick, f.lastTick, f.x, f.y, f.width, f.height}) + " {\n";
+        text.append("    aframe").append(Join({f.firstTick, f.lastTick, f.x, f.y, f.width, f.height})).append(" {\n");
         text += FormatPlacements(f.placements, "      ");
         text += "    }\n";
       }

@@ -175,7 +175,7 @@ int transformHashesMain(int argc, char** argv) {
   }
   std::string unlisted;
   for (int level : shippedLevels(dataDir)) {
-    if (table.count(level) == 0) unlisted += " " + std::to_string(level);
+    if (table.count(level) == 0) unlisted.append(" ").append(std::to_string(level));
   }
   if (!unlisted.empty()) std::printf("not in the table (not checked):%s\n", unlisted.c_str());
   std::printf("%d levels as in the table, %d different%s\n", same, different,

@@ -13,7 +13,7 @@ namespace eng::gl {
 namespace {
 
 constexpr int kSlotsWanted = 256;
-constexpr int kUnitsWanted = 16;
+constexpr int kMostUnits = 16;
 
 // The same arithmetic and precisions as the texture-and-colour program; the matrix comes from the
 // drawing's slot and the texture from its unit.
@@ -35,6 +35,18 @@ std::string vertexSource(int slots) {
 }
 
 std::string fragmentSource(int units) {
+  // One texture: no choice per pixel. Software GL evaluates every branch of the choice below for
+  // every pixel, so a call with sixteen units cost about as much as sixteen texture reads a pixel.
+  if (units == 1) {
+    return "precision mediump float;\n"
+           "varying lowp vec4 v_color;\n"
+           "varying mediump vec2 v_texCoord;\n"
+           "varying mediump float v_unit;\n"
+           "uniform sampler2D u_texture0;\n"
+           "void main() {\n"
+           "  gl_FragColor = v_color * texture2D(u_texture0, v_texCoord);\n"
+           "}\n";
+  }
   std::string s =
       "precision mediump float;\n"
       "varying lowp vec4 v_color;\n"
@@ -79,6 +91,20 @@ void DrawBatch::setEnabled(bool enabled) {
   m_enabled = enabled;
 }
 
+void DrawBatch::setTexturesPerCall(int units) {
+  flush();
+  units = std::clamp(units, 1, kMostUnits);
+  if (units == m_unitsWanted) return;
+  m_unitsWanted = units;
+  // Rebuilt for the new count on next use; a name of an earlier context is never deleted.
+  if (m_program != 0 && hasContext() && m_generation == contextGeneration()) {
+    useProgram(0);
+    glDeleteProgram(m_program);
+  }
+  m_program = 0;
+  m_broken = false;
+}
+
 BlendFunc DrawBatch::blendInEffect() const {
   return m_vertices.empty() ? currentBlend() : m_blend;
 }
@@ -101,7 +127,7 @@ bool DrawBatch::ensureProgram() {
   glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
   glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
   m_maxSlots = std::clamp((vectors - 8) / 4, 1, kSlotsWanted);
-  m_maxUnits = std::clamp(static_cast<int>(units), 1, kUnitsWanted);
+  m_maxUnits = std::clamp(static_cast<int>(units), 1, m_unitsWanted);
   GLuint vs = compile(GL_VERTEX_SHADER, vertexSource(m_maxSlots));
   GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource(m_maxUnits));
   if (vs == 0 || fs == 0) return false;
@@ -135,10 +161,12 @@ bool DrawBatch::ensureProgram() {
   return true;
 }
 
-bool DrawBatch::begin(const Mat4& mvp, unsigned texture, BlendFunc blend, float* slot, float* unit) {
+bool DrawBatch::begin(const Mat4& mvp, unsigned texture, BlendFunc blend, bool texelForPixel, float* slot,
+                      float* unit) {
   if (!hasContext() || texture == 0 || m_flushing) return false;
   if (!ensureProgram()) return false;
-  if (!m_vertices.empty() && !(blend == m_blend)) flush();
+  if (m_maxUnits > 1) texelForPixel = false;  // units share no sampling choice
+  if (!m_vertices.empty() && (!(blend == m_blend) || texelForPixel != m_texelForPixel)) flush();
   auto found = std::find(m_textures.begin(), m_textures.end(), texture);
   if (found == m_textures.end() && static_cast<int>(m_textures.size()) >= m_maxUnits) {
     flush();
@@ -148,7 +176,10 @@ bool DrawBatch::begin(const Mat4& mvp, unsigned texture, BlendFunc blend, float*
     flush();
     found = std::find(m_textures.begin(), m_textures.end(), texture);
   }
-  if (m_vertices.empty()) m_blend = blend;
+  if (m_vertices.empty()) {
+    m_blend = blend;
+    m_texelForPixel = texelForPixel;
+  }
   if (found == m_textures.end()) {
     m_textures.push_back(texture);
     found = m_textures.end() - 1;
@@ -168,7 +199,7 @@ bool DrawBatch::begin(const Mat4& mvp, unsigned texture, BlendFunc blend, float*
 void DrawBatch::addTriangles(const Mat4& mvp, const Vec2* positions, const Vec2* texCoords, std::size_t count,
                              unsigned texture, Color4B color, BlendFunc blend) {
   float slot = 0, unit = 0;
-  if (count < 3 || !begin(mvp, texture, blend, &slot, &unit)) return;
+  if (count < 3 || !begin(mvp, texture, blend, false, &slot, &unit)) return;
   for (std::size_t i = 0; i < count; ++i)
     m_vertices.push_back({positions[i].x, positions[i].y, color, texCoords[i].x, texCoords[i].y, slot, unit});
   if (!m_enabled) flush();
@@ -177,7 +208,7 @@ void DrawBatch::addTriangles(const Mat4& mvp, const Vec2* positions, const Vec2*
 void DrawBatch::addStrip(const Mat4& mvp, const Vec2* positions, const Vec2* texCoords, std::size_t count,
                          unsigned texture, Color4B color, BlendFunc blend) {
   float slot = 0, unit = 0;
-  if (count < 3 || !begin(mvp, texture, blend, &slot, &unit)) return;
+  if (count < 3 || !begin(mvp, texture, blend, false, &slot, &unit)) return;
   auto push = [&](std::size_t i) {
     m_vertices.push_back({positions[i].x, positions[i].y, color, texCoords[i].x, texCoords[i].y, slot, unit});
   };
@@ -192,9 +223,10 @@ void DrawBatch::addStrip(const Mat4& mvp, const Vec2* positions, const Vec2* tex
   if (!m_enabled) flush();
 }
 
-void DrawBatch::addQuad(const Mat4& mvp, const V2F_C4B_T2F_Quad& quad, unsigned texture, BlendFunc blend) {
+void DrawBatch::addQuad(const Mat4& mvp, const V2F_C4B_T2F_Quad& quad, unsigned texture, BlendFunc blend,
+                        bool texelForPixel) {
   float slot = 0, unit = 0;
-  if (!begin(mvp, texture, blend, &slot, &unit)) return;
+  if (!begin(mvp, texture, blend, texelForPixel, &slot, &unit)) return;
   auto push = [&](const V2F_C4B_T2F& p) {
     m_vertices.push_back({p.vertices.x, p.vertices.y, p.colors, p.texCoords.u, p.texCoords.v, slot, unit});
   };
@@ -214,7 +246,8 @@ void DrawBatch::flush() {
                        m_matrices.data());
     for (std::size_t i = m_textures.size(); i-- > 0;) {
       if (i == 0) {
-        bindTexture2D(m_textures[0]);  // unit 0 goes through the cache (it leaves unit 0 active)
+        // Unit 0 goes through the cache (it leaves unit 0 active and sets the sampling).
+        bindTextureForDrawing(m_textures[0], m_texelForPixel);
       } else {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
         glBindTexture(GL_TEXTURE_2D, m_textures[i]);

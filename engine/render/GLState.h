@@ -29,10 +29,30 @@ enum VertexAttribFlag : unsigned {
   kFlagPosColorTex = kFlagPosition | kFlagColor | kFlagTexCoords,
 };
 
-void blendFunc(unsigned src, unsigned dst);
+// `opaqueSource`: what is drawn has alpha 1 everywhere (an opaque texture at full opacity), so alpha
+// blending gives the source and GL's blending is left off; currentBlend() still says what was asked.
+void blendFunc(unsigned src, unsigned dst, bool opaqueSource = false);
 void bindTexture2D(unsigned name);
 // Forgets a deleted texture so a later texture reusing the name gets bound again.
 void deleteTexture(unsigned name);
+// A texture's own sampling (smooth: linear, else nearest), set on it (it is bound).
+void setTextureSampling(unsigned name, bool smooth);
+// Binds for a draw: with `texelForPixel` (the drawing puts each texel exactly on one pixel) the
+// texture samples nearest, which gives the very same pixels as linear there and costs less in
+// software GL; otherwise it samples as its own setting says.
+void bindTextureForDrawing(unsigned name, bool texelForPixel);
+// Shortcuts that leave every pixel as it was and cost less in software GL: nearest sampling for
+// drawings that land texel for pixel, no blending for opaque pictures at full opacity
+// (blendFunc with opaqueSource). On by default; off for comparing costs.
+void setPixelShortcuts(bool enabled);
+bool pixelShortcuts();
+// Whether triangles between these vertices (positions in the coordinates `mvp` maps to clip space,
+// texture coordinates in 0..1 of a texture of the size given) land texel for pixel on the frame's
+// viewport: every texel centre on a pixel centre, one texel a pixel each way (mirrored or not).
+// The vertices are `count` records of `stride` bytes with two floats at each offset.
+bool isTexelForPixel(const Mat4& mvp, const void* vertices, std::size_t count, std::size_t stride,
+                     std::size_t positionOffset, std::size_t texCoordOffset, int textureWidth, int textureHeight);
+bool isTexelForPixel(const Mat4& mvp, const V2F_C4B_T2F_Quad& quad, int textureWidth, int textureHeight);
 void enableVertexAttribs(unsigned flags);
 // Points the position, colour and texture-coordinate attributes at interleaved vertices.
 void vertexPointers(const V2F_C4B_T2F* vertices);
@@ -44,7 +64,8 @@ BlendFunc currentBlend();
 // After anything outside the cache touched GL state, or a new context.
 void invalidateStateCache();
 
-// Projection of design points to clip space, set once per frame (or per render target).
+// Projection of design points to clip space, set once per frame (or per render target), after the
+// viewport (read here for isTexelForPixel).
 void setProjection(const Mat4& projection);
 const Mat4& projection();
 // projection * model-view of the node being drawn; the scene graph sets it before each draw(), and

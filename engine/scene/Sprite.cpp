@@ -164,11 +164,19 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 
 void Sprite::draw() {
   if (m_batchNode || !m_texture || !gl::hasContext()) return;
+  const unsigned name = m_texture->getName();
+  // Art drawn texel for pixel (backgrounds, the HUD at the design size) samples nearest: the same
+  // pixels for less work.
+  const bool texelForPixel =
+      gl::pixelShortcuts() && m_texture->isAntiAlias() &&
+      gl::isTexelForPixel(gl::currentMVP(), m_quad, m_texture->getPixelsWide(), m_texture->getPixelsHigh());
   if (m_batched) {
-    gl::DrawBatch::get().addQuad(gl::currentMVP(), m_quad, m_texture->getName(), m_blendFunc);
+    gl::DrawBatch::get().addQuad(gl::currentMVP(), m_quad, name, m_blendFunc, texelForPixel);
     return;
   }
-  if (!useTextureColorProgram(m_blendFunc, m_texture->getName())) return;
+  if (!useTextureColorProgram(m_blendFunc, name)) return;
+  if (m_texture->isOpaque() && m_displayedOpacity == 255) gl::blendFunc(m_blendFunc.src, m_blendFunc.dst, true);
+  if (texelForPixel) gl::bindTextureForDrawing(name, true);
   gl::vertexPointers(&m_quad.bl);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl::addDrawCalls(1);

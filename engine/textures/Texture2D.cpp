@@ -7,6 +7,15 @@
 #include "engine/textures/Image.h"
 
 namespace eng {
+namespace {
+
+bool everyPixelOpaque(const std::vector<uint8_t>& rgba) {
+  for (std::size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return !rgba.empty();
+}
+
+}  // namespace
 
 Texture2D::~Texture2D() {
   if (hasLiveName()) gl::deleteTexture(m_name);
@@ -23,6 +32,7 @@ bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath)
   m_height = image.getHeight();
   m_premultiplied = image.hasPremultipliedAlpha();
   m_pixels = image.getData();
+  m_opaque = everyPixelOpaque(m_pixels);
   return true;
 }
 
@@ -38,6 +48,7 @@ bool Texture2D::initWithRgba(int width, int height, std::vector<uint8_t> pixels,
   m_height = height;
   m_premultiplied = premultiplied;
   m_pixels = std::move(pixels);
+  m_opaque = everyPixelOpaque(m_pixels);
   return true;
 }
 
@@ -79,10 +90,7 @@ bool Texture2D::upload() {
 
 void Texture2D::applySampling() {
   if (!gl::hasContext() || !hasLiveName()) return;
-  gl::bindTexture2D(m_name);
-  GLint filter = m_antiAlias ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl::setTextureSampling(m_name, m_antiAlias);
 }
 
 void Texture2D::setAntiAliasTexParameters() {

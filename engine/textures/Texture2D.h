@@ -30,6 +30,9 @@ class Texture2D : public Ref {
   // In points (the content scale factor is 1).
   Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
   bool hasPremultipliedAlpha() const { return m_premultiplied; }
+  // Every pixel has alpha 255: drawn at full opacity it covers what is below, so blending changes
+  // nothing (gl::blendForOpaque).
+  bool isOpaque() const { return m_opaque; }
   const std::string& getPath() const { return m_path; }
 
   // GL name, uploading first if needed; 0 without a GL context.
@@ -56,6 +59,7 @@ class Texture2D : public Ref {
   int m_width = 0;
   int m_height = 0;
   bool m_premultiplied = false;
+  bool m_opaque = false;
   bool m_antiAlias = true;
   unsigned m_name = 0;
   unsigned m_nameGeneration = 0;  // gl::contextGeneration() at upload

@@ -103,6 +103,13 @@ void ZVSprite::draw() {
   program->setUniformsForBuiltins();
   eng::gl::blendFunc(m_blendFunc.src, m_blendFunc.dst);
   eng::gl::bindTexture2D(m_texture ? m_texture->getName() : 0);
+  // A picture drawn texel for pixel samples nearest: the same pixels for less work.
+  if (meshDrawable && m_texture && eng::gl::pixelShortcuts() && m_texture->isAntiAlias() &&
+      eng::gl::isTexelForPixel(eng::gl::currentMVP(), meshVertices.data(), meshVertices.size(), kVertexRecordStride,
+                               0, kVertexRecordTexCoordOffset, m_texture->getPixelsWide(),
+                               m_texture->getPixelsHigh())) {
+    eng::gl::bindTextureForDrawing(m_texture->getName(), true);
+  }
 
   if (meshDrawable) {
     eng::gl::enableVertexAttribs(eng::gl::kFlagPosColorTex);

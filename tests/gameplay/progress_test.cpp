@@ -15,6 +15,7 @@
 #include "engine/platform/UserDefault.h"
 #include "gameplay/LevelTable.h"
 #include "screens/Utils.h"
+#include "tests/support/Sanitized.h"
 
 namespace {
 
@@ -168,7 +169,8 @@ TEST_F(StoreTest, AKillNeverLeavesAWinHalfSaved) {
 
   std::mt19937 random(20);
   int killedMidway = 0;
-  constexpr int kKills = 200;
+  // Fewer under AddressSanitizer, where a run is several times slower (200 took 80 s there).
+  constexpr int kKills = pf::test::kSanitized ? 50 : 200;
   for (int run = 0; run < kKills; ++run) {
     eng::UserDefault::getInstance()->close();
     std::filesystem::remove_all(dir);

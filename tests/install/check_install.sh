@@ -17,7 +17,11 @@ cmake --install "$BUILD" --prefix "$PREFIX" > "$WORK/install.log" 2>&1 || { cat 
 
 for f in bin/plankfall bin/plankfall-sim share/applications/plankfall.desktop \
          share/metainfo/org.plankfall.Plankfall.metainfo.xml share/plankfall/Fonts/LiberationSans-Regular.ttf \
-         share/plankfall/Test_Levels; do
+         share/plankfall/Test_Levels share/doc/plankfall/copyright share/doc/plankfall/changelog.gz \
+         share/doc/plankfall/licenses/Expat.txt share/doc/plankfall/licenses/Liberation.txt \
+         share/doc/plankfall/licenses/GPL-2.txt share/doc/plankfall/licenses/Zlib.txt share/doc/plankfall/licenses/FTL.txt \
+         share/doc/plankfall/licenses/libpng.txt share/doc/plankfall/licenses/SQLite.txt \
+         share/doc/plankfall/licenses/LGPL-2.1.txt; do
   [[ -e "$PREFIX/$f" ]] || failed "$f not installed"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -49,6 +53,22 @@ grep -q "^usage: plankfall-sim" "$WORK/help.txt" || failed "plankfall-sim --help
 env -u PF_DATA_DIR "$PREFIX/bin/plankfall-sim" --level 1 --hint > "$WORK/sim.json" 2> "$WORK/sim.log" ||
   { failed "plankfall-sim --level 1 --hint exited $?"; cat "$WORK/sim.log"; }
 grep -q '"outcome":"won"' "$WORK/sim.json" || { failed "level 1 not won by its hint: $(cat "$WORK/sim.json")"; }
+
+# The credits point at the licence texts installed beside the game.
+grep -q "share/doc/plankfall/licenses" "$PREFIX/share/plankfall/About.txt" || failed "the credits do not say where the licence texts are"
+# Manual pages and screenshots, when the build made them (help2man; a GL context at build time).
+if command -v help2man > /dev/null; then
+  for page in plankfall plankfall-sim; do
+    zcat "$PREFIX/share/man/man6/$page.6.gz" 2>/dev/null | grep -q "^\.TH \"\?${page^^}" ||
+      failed "no manual page $page.6.gz"
+  done
+fi
+for shot in $(grep -o 'screenshots/[^/]*/[a-z0-9-]*\.png' "$PREFIX/share/metainfo/org.plankfall.Plankfall.metainfo.xml" | sed 's|.*/||'); do
+  png="$PREFIX/share/doc/plankfall/screenshots/$shot"
+  [[ -f "$png" ]] || { failed "screenshot $shot not installed"; continue; }
+  read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  [[ "$w" == 640 && "$h" == 960 ]] || failed "screenshot $shot is ${w}x${h}"
+done
 
 # The menu entry starts the installed game by name.
 grep -qx "Exec=plankfall" "$PREFIX/share/applications/plankfall.desktop" || failed "desktop entry Exec"

@@ -119,13 +119,15 @@ TEST_F(OverlayTest, TheReplayRebuildsAConveyorWithItsBelt) {
   EXPECT_EQ(snapshot(game()).remaining, before.remaining);
 }
 
-class ShippedHintTest : public OverlayTest {
+// One test per theme (thirty levels each), so that they run in parallel.
+class ShippedHintTest : public OverlayTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override { useData(ovtest::packagedData()); }
 };
 
-TEST_F(ShippedHintTest, EveryLevelsReplayFinishesAndHandsBackTheGameAsItWas) {
-  for (int level = 1; level <= 90; ++level) {
+TEST_P(ShippedHintTest, EveryLevelsReplayFinishesAndHandsBackTheGameAsItWas) {
+  const int first = GetParam() * 30 + 1;
+  for (int level = first; level < first + 30; ++level) {
     if (!std::filesystem::exists(ovtest::packagedData() / "Test_Levels" / ("Level" + std::to_string(level)))) continue;
     SCOPED_TRACE("level " + std::to_string(level));
     driver = std::make_unique<pf::sim::GameDriver>();
@@ -148,5 +150,10 @@ TEST_F(ShippedHintTest, EveryLevelsReplayFinishesAndHandsBackTheGameAsItWas) {
     driver->step(1);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Themes, ShippedHintTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Levels" + std::to_string(info.param * 30 + 1) + "To" +
+                                  std::to_string(info.param * 30 + 30);
+                         });
 
 }  // namespace

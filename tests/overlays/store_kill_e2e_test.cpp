@@ -1,5 +1,9 @@
 // Kills a game in the middle of shop purchases and pause-panel skips: after every kill the balance
 // and what it paid for (the bought uses, the unlocked level) are on disk together or not at all.
+// The kills are spread over shards, tests of their own that run in parallel, each with its own
+// random moments: 150 kills of each kind in all. Under AddressSanitizer, where a run is several
+// times slower and what is checked (the writes' transactions) is the same, one shard: 25 kills of
+// each kind (the 300 in one test took four minutes there).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +24,7 @@
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
 #include "tests/overlays/OverlayFixture.h"
+#include "tests/support/Sanitized.h"
 
 namespace {
 
@@ -94,7 +99,7 @@ class StoreKillTest : public OverlayTest {
   // Runs `child` once whole, then kills it `kills` times at random moments near an event's writes,
   // calling `check` on the store after each kill. Returns how many kills fell inside the run.
   int killRepeatedly(const std::function<void()>& seedStore, const std::function<void(int)>& child, int events,
-                     int kills, const std::function<int(int)>& check) {
+                     int kills, unsigned seed, const std::function<int(int)>& check) {
     seedStore();
     int probe[2];
     EXPECT_EQ(pipe(probe), 0);
@@ -122,7 +127,7 @@ class StoreKillTest : public OverlayTest {
         std::chrono::duration_cast<std::chrono::microseconds>(ticks.back() - ticks.front()).count() /
         static_cast<long long>(ticks.size() - 1);
 
-    std::mt19937 random(20);
+    std::mt19937 random(seed);
     int midway = 0;
     for (int run = 0; run < kills; ++run) {
       seedStore();
@@ -154,16 +159,25 @@ class StoreKillTest : public OverlayTest {
   }
 };
 
-TEST_F(StoreKillTest, AKillNeverLeavesAPurchaseOrASkipHalfSaved) {
+constexpr int kShards = pf::test::kSanitized ? 1 : 6;
+constexpr int kKillsPerShard = 25;
+
+class StoreKillShard : public StoreKillTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    StoreKillTest::SetUp();
+    for (int level = 4; level <= kFirstSkipLevel + kSkips; ++level) {
+      std::string error;
+      ASSERT_TRUE(pegLevel().write(data.path(), level, &error)) << error;
+    }
+    driver.reset();
+  }
+  unsigned shardSeed() const { return 20u + static_cast<unsigned>(GetParam()); }
+};
+
+TEST_P(StoreKillShard, AKillNeverLeavesAPurchaseHalfSaved) {
   const char* countKey = HintLayer::pack(HintLayer::kExtraSlicePack)->countKey;
   const int price = HintLayer::pack(HintLayer::kExtraSlicePack)->price;
-  for (int level = 4; level <= kFirstSkipLevel + kSkips; ++level) {
-    std::string error;
-    ASSERT_TRUE(pegLevel().write(data.path(), level, &error)) << error;
-  }
-  driver.reset();
-
-  constexpr int kKills = 150;
   const int boughtMidway = killRepeatedly(
       [&] {
         seed([&] {
@@ -172,7 +186,7 @@ TEST_F(StoreKillTest, AKillNeverLeavesAPurchaseOrASkipHalfSaved) {
           store()->setIntegerForKey("HintCount", 0);
         });
       },
-      [&](int progress) { buyPacks(progress); }, kPurchases, kKills,
+      [&](int progress) { buyPacks(progress); }, kPurchases, kKillsPerShard, shardSeed(),
       [&](int run) {
         const int balance = store()->getIntegerForKey("TotalCoinsEarned", -1);
         const int count = store()->getIntegerForKey(countKey, -1);
@@ -181,9 +195,11 @@ TEST_F(StoreKillTest, AKillNeverLeavesAPurchaseOrASkipHalfSaved) {
         EXPECT_TRUE(whole) << "run " << run << ": balance " << balance << ", " << countKey << " " << count;
         return whole ? spent / price : -1;
       });
-  EXPECT_GT(boughtMidway, kKills / 2) << "the kills really fell inside the runs";
+  EXPECT_GT(boughtMidway, kKillsPerShard / 2) << "the kills really fell inside the runs";
   RecordProperty("purchase_kills_midway", boughtMidway);
+}
 
+TEST_P(StoreKillShard, AKillNeverLeavesASkipHalfSaved) {
   const int skippedMidway = killRepeatedly(
       [&] {
         seed([&] {
@@ -192,7 +208,7 @@ TEST_F(StoreKillTest, AKillNeverLeavesAPurchaseOrASkipHalfSaved) {
           store()->setIntegerForKey("Unlocked_Zone", kFirstSkipLevel);
         });
       },
-      [&](int progress) { skipLevels(progress); }, kSkips, kKills,
+      [&](int progress) { skipLevels(progress); }, kSkips, kKillsPerShard, shardSeed(),
       [&](int run) {
         const int balance = store()->getIntegerForKey("TotalCoinsEarned", -1);
         const int spent = kSkipStart - balance;
@@ -207,8 +223,10 @@ TEST_F(StoreKillTest, AKillNeverLeavesAPurchaseOrASkipHalfSaved) {
                            << store()->getIntegerForKey("Unlocked_Zone", -1);
         return whole ? skips : -1;
       });
-  EXPECT_GT(skippedMidway, kKills / 2) << "the kills really fell inside the runs";
+  EXPECT_GT(skippedMidway, kKillsPerShard / 2) << "the kills really fell inside the runs";
   RecordProperty("skip_kills_midway", skippedMidway);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, StoreKillShard, ::testing::Range(0, kShards));
 
 }  // namespace

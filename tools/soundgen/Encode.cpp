@@ -136,6 +136,10 @@ std::vector<uint8_t> EncodeMp3(const Audio& audio, int quality, bool loop, std::
 
 std::vector<uint8_t> EncodeWav(const Audio& audio) {
   std::vector<uint8_t> out;
+  // Byte by byte: gcc 12 warns falsely about inserting an initializer list at the end.
+  auto tag = [&](const char* text) {
+    for (; *text != '\0'; ++text) out.push_back(static_cast<uint8_t>(*text));
+  };
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
@@ -144,9 +148,9 @@ std::vector<uint8_t> EncodeWav(const Audio& audio) {
     out.push_back(static_cast<uint8_t>(v >> 8));
   };
   const uint32_t dataBytes = static_cast<uint32_t>(audio.frames() * 4);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  tag("RIFF");
   u32(36 + dataBytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  tag("WAVEfmt ");
   u32(16);
   u16(1);
   u16(2);
@@ -154,7 +158,7 @@ std::vector<uint8_t> EncodeWav(const Audio& audio) {
   u32(static_cast<uint32_t>(audio.sampleRate) * 4);
   u16(4);
   u16(16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  tag("data");
   u32(dataBytes);
   auto q = [](float s) {
     long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
