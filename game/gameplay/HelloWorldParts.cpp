@@ -271,7 +271,6 @@ constexpr IntroCaption kIntroCaptions[] = {
     {6, "These are neutral boxes,can be helpful if used wisely.", 0.8f},
     {11, "Beware of these boxes, Level fails if they fall off the screen.", 0.75f},
     {16, "You cannot Cut these Boxes.", 0.8f},
-    {46, "Bolted Platform", 0.8f},
 };
 
 }  // namespace

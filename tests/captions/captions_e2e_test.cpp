@@ -118,10 +118,14 @@ TEST_F(Captions, IntroducedBoxLevelsShowTheirCaptionWrappedAndCentredOnThePanel)
 }
 
 TEST_F(Captions, OtherLevelsAndOtherObstaclesShowNothing) {
-  // A property-8 obstacle on a level without a caption.
-  start(panelLevel(), 7);
-  EXPECT_FALSE(game()->getArrowLayer()->isVisible());
-  EXPECT_EQ(game()->getArrowLayer()->getChildrenCount(), 0u);
+  // A property-8 obstacle on a level without a caption; on 46 the instruction card names the
+  // bolted platform, once.
+  for (int level : {7, 46}) {
+    SCOPED_TRACE(level);
+    start(panelLevel(), level);
+    EXPECT_FALSE(game()->getArrowLayer()->isVisible());
+    EXPECT_EQ(game()->getArrowLayer()->getChildrenCount(), 0u);
+  }
 
   // Level 6 without a property-8 obstacle: its arrow marker stays invisible.
   pf::test::LevelBuilder plain;
