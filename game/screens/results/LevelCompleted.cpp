@@ -21,6 +21,7 @@
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
 #include "framework/zvhMenuGroup.h"
+#include "formats/DataLayout.h"
 #include "gameplay/HelloWorld.h"
 #include "screens/Utils.h"
 #include "services/ZVInApp.h"
@@ -195,7 +196,7 @@ int LevelCompleted::PayStars(int key) {
 }
 
 bool LevelCompleted::CheckForGameCompletion(int level) {
-  if (level == results::kLastLevel) {
+  if (level == pf::formats::kLevelCount) {
     results::writeBool("UnlockZone", 6, true);
     AnalyticX::flurryLogEvent("Zone3 Completed");
   }
@@ -215,7 +216,7 @@ void LevelCompleted::Show(bool) {
 
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playSoundEffect(MediaPlayer::kLevelCompleted);
-  const int m = n >= results::kLastLevel ? results::kLastLevel : n + 1;
+  const int m = n >= pf::formats::kLevelCount ? pf::formats::kLevelCount : n + 1;
   HelloWorld::setLevel(m);
   if (!results::readBool("IsUnlockedLevels", m)) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(m).c_str());
   // The unlock and the win's marks land together; the payout below is a batch of its own.
@@ -415,7 +416,7 @@ void LevelCompleted::nextLevelSteps() {
   {
     // The open zones and the completion marks of the last win land together.
     eng::UserDefault::Batch batch;
-    if (n == results::kLastLevel) {
+    if (n == pf::formats::kLevelCount) {
       for (int zone = 1; zone <= 6; ++zone) results::writeBool("UnlockZone", zone, true);
     }
     gameCompleted = !store->getBoolForKey("ISGameCompleted") && CheckForGameCompletion(n);

@@ -19,6 +19,9 @@
 #include "framework/zvhAsset.h"
 #include "framework/zvhMenuGroup.h"
 #include "gameplay/HelloWorld.h"
+#include "formats/DataLayout.h"
+#include "services/Economy.h"
+#include "services/Prices.h"
 #include "services/ZVInApp.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
@@ -129,7 +132,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     menu->setPosition(eng::Vec2(0.0f, 0.0f));
     extraCutLayer->addChild(menu, 0);
     extraCutItem = item;
-    if (ZVLabelFont* price = kit::makeLabel(kit::Font::Popup, "300")) {
+    if (ZVLabelFont* price = kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kExtraCut).c_str())) {
       price->setScale(kPriceScale);
       const eng::Rect box = item->getBoundingBox();
       price->setPosition(box.getMidX(), box.getMidY() + 3.0f);
@@ -242,16 +245,23 @@ void LevelFailed::retry() {
   AdLayer::sharedAdLayer()->LoadAd();
 }
 
+bool LevelFailed::openLevel(int level) {
+  const int before = HelloWorld::getLevel();
+  HelloWorld::setLevel(level);
+  if (gameLayer == nullptr || gameLayer->GoToNextLevel()) return true;
+  HelloWorld::setLevel(before);
+  return false;
+}
+
 void LevelFailed::skip(eng::Ref* item, bool outOfCutsVariant) {
-  if (HelloWorld::getLevel() >= results::kLastLevel) {
+  if (HelloWorld::getLevel() >= pf::formats::kLevelCount) {
     // The last level has nothing after it: it is played again, for nothing.
-    HelloWorld::setLevel(results::kLastLevel);
     leaveOverlay();
-    if (gameLayer != nullptr) gameLayer->GoToNextLevel();
+    pf::economy::skipLevel(HelloWorld::getLevel(), [this](int n) { return openLevel(n); });
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
     return;
   }
-  if (skipping || ZVInApp::getinstance()->getTotalCoinsEarned() < results::kSkipPrice) return;
+  if (skipping || !pf::economy::canAfford(pf::prices::kSkipLevel)) return;
   skipping = true;
   auto* menuItem = dynamic_cast<eng::MenuItem*>(item);
   if (menuItem != nullptr && outOfCutsVariant) menuItem->setEnabled(false);
@@ -278,30 +288,12 @@ void LevelFailed::skip(eng::Ref* item, bool outOfCutsVariant) {
 void LevelFailed::SkeepLevelCallback(eng::Ref* item) {
   skipping = false;
   if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(true);
-  ZVInApp* inApp = ZVInApp::getinstance();
-  if (inApp->getTotalCoinsEarned() < results::kSkipPrice) return;
-  const int level = HelloWorld::getLevel();
-  const int m = level + 1;
-  // The coins go only once the next level is really there: a skip into a level that
-  // cannot be read leaves the player on this screen, balance untouched.
-  HelloWorld::setLevel(m);
-  if (gameLayer != nullptr && !gameLayer->GoToNextLevel()) {
-    eng::logError("LevelFailed: level %d cannot be opened; nothing is charged", m);
-    HelloWorld::setLevel(level);
+  const int m = HelloWorld::getLevel() + 1;
+  // Too few coins by now, or a next level that cannot be read: the player stays on this screen.
+  if (pf::economy::skipLevel(HelloWorld::getLevel(), [this](int n) { return openLevel(n); }) !=
+      pf::economy::SkipResult::Skipped) {
     return;
   }
-  inApp->setTotalStarsEarned(0);
-  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - results::kSkipPrice);
-  inApp->UpdateTotalCoins();
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  {
-    // The charge and the unlock it pays for land together, or neither does.
-    eng::UserDefault::Batch batch;
-    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
-    writeUnlock(m);
-  }
-  store->flush();
-  GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
   leaveOverlay();
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   if (gameLayer != nullptr) gameLayer->CheckForPowerUP();
@@ -321,12 +313,7 @@ void LevelFailed::unlockCurrentLevel() {
 }
 
 void LevelFailed::ExtraSlicecallback(eng::Ref*) {
-  ZVInApp* inApp = ZVInApp::getinstance();
-  if (inApp->getTotalCoinsEarned() < results::kExtraCutPrice) return;
-  inApp->setTotalStarsEarned(0);
-  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - results::kExtraCutPrice);
-  inApp->UpdateTotalCoins();
-  results::storeBalance(inApp->getTotalCoinsEarned());
+  if (!pf::economy::charge(pf::prices::kExtraCut)) return;
   leaveOverlay();
   if (gameLayer == nullptr) return;
   gameLayer->resumeLevelWithExtraSlice();
