@@ -254,6 +254,8 @@ bool HelloWorld::GoToNextLevel() {
   initPhysics();
   levelReader = std::move(next);
   loadLevelData();
+  // Only now is the new level the loaded one: its power-up arrives with it.
+  CheckForAddingPowerUP();
   if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);

@@ -405,7 +405,6 @@ void LevelCompleted::MenuCallback(eng::Ref* sender) {
 void LevelCompleted::nextLevelSteps() {
   const int n = completedLevel;
   pendingAction = kPendingNext;
-  if (gameLayer != nullptr) gameLayer->CheckForAddingPowerUP();
   leaving = true;
   stopAllActions();
   MediaPlayer::StopAllEffects();
