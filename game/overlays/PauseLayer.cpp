@@ -1,6 +1,7 @@
 #include "overlays/PauseLayer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
@@ -30,6 +31,9 @@
 
 namespace {
 constexpr const char* kPauseMenu = "/Menus/MainMenu/IngameMenu/ZVIngameMenu";
+// A price on its button, between the button's glyph and its coin, as the result screens lay theirs.
+constexpr float kPriceScale = 0.8f;
+const eng::Vec2 kPriceOffset{0.0f, 3.0f};  // from the button's centre
 }  // namespace
 
 PauseLayer* PauseLayer::create() {
@@ -91,6 +95,15 @@ void PauseLayer::CreateLayer() {
     if (zvhMenuAnim* music = menuGroup->getMenuAnim(kMusic))
       music->getMenuItemToggle()->initialIndex = MediaPlayer::isMusicEnabled() ? 0 : 1;
     menuGroup->runMenu(menu, 1);
+  }
+  // The skip's price, from the constant: its button leaves its middle free for it. Placed
+  // by the item's centre, as its picture comes only when the menu has appeared.
+  eng::Node* skip = menu->getChildByTag(kSkip);
+  ZVLabelFont* price = skip != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kSkipLevel).c_str()) : nullptr;
+  if (price != nullptr) {
+    price->setScale(kPriceScale);
+    price->setPosition(menu->convertToWorldSpace(skip->getPosition() + kPriceOffset));
+    addChild(price, 3);
   }
 
   title = kit::makeLabel(kit::Font::Level, "");

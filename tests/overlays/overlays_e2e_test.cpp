@@ -1,6 +1,7 @@
 // The pause panel, the power-up panel and the shop on the real game layer: what they
 // swallow, how the back key leaves them, and what a purchase or a skip costs.
 
+#include <cmath>
 #include <functional>
 
 #include "services/MediaPlayer.h"
@@ -12,6 +13,7 @@
 #include "overlays/HintLayer.h"
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
+#include "services/Prices.h"
 #include "tests/overlays/OverlayFixture.h"
 
 namespace {
@@ -183,6 +185,25 @@ TEST_F(OverlayTest, SkippingTakes300CoinsOnlyWhenTheyAreThereAndTheNextLevelOpen
       EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey("IsUnlockedLevels6"));
     }
   }
+}
+
+// The price in the free middle of the 250 x 96 skip button is a label of the price charged.
+TEST_F(OverlayTest, TheSkipButtonShowsThePriceItCharges) {
+  start(pegLevel(), 5);
+  PauseLayer* pause = pauseOf(game());
+  eng::Node* skip = pause->getMenu()->getChildByTag(PauseLayer::kSkip);
+  ASSERT_NE(skip, nullptr);
+  const eng::Vec2 centre = pause->getMenu()->convertToWorldSpace(skip->getPosition());
+  int shown = 0;
+  for (eng::Node* child : pause->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label == nullptr) continue;
+    const eng::Vec2 at = pause->convertToWorldSpace(label->getPosition());
+    if (std::abs(at.x - centre.x) < 60.0f && std::abs(at.y - centre.y) < 20.0f &&
+        label->getString() == std::to_string(pf::prices::kSkipLevel))
+      ++shown;
+  }
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(OverlayTest, TheMusicSwitchToggledTwiceLeavesMusicAsItWas) {

@@ -2,13 +2,34 @@
 // 100 coins a star), and the balance across win, better replay, skip and extra cut, always
 // read back from the settings store as a restarted game finds it.
 
+#include <cmath>
+#include <string>
+#include <tuple>
+
 #include "framework/ZVLabelFont.h"
 #include "gameplay/GameHud.h"
 #include "gameplay/LevelProgress.h"
+#include "services/Prices.h"
 #include "tests/screens/ScreensTest.h"
 
 namespace screens_test {
 namespace {
+
+// The label in the free middle of menu item `item`'s 250 x 96 button (on the menu's own
+// layer), or null.
+ZVLabelFont* labelOver(ZVMenu* menu, int item) {
+  eng::Node* button = menu != nullptr ? menu->getChildByTag(item) : nullptr;
+  if (button == nullptr) return nullptr;
+  const eng::Vec2 centre = menu->convertToWorldSpace(button->getPosition());
+  eng::Node* layer = menu->getParent();
+  for (eng::Node* child : layer->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label == nullptr) continue;
+    const eng::Vec2 at = layer->convertToWorldSpace(label->getPosition());
+    if (std::abs(at.x - centre.x) < 60.0f && std::abs(at.y - centre.y) < 20.0f) return label;
+  }
+  return nullptr;
+}
 
 TEST_F(ScreensTest, ThePayoutPaysOnlyTheStarsNotPaidBefore) {
   struct Case {
@@ -167,6 +188,29 @@ TEST_F(ScreensTest, SkippingTheLastLevelOfAZoneOrTheGame) {
     EXPECT_FALSE(reopenedStore()->getBoolForKey("UnlockZone1")) << "a skip finishes no zone";
     driver->step(2);
   }
+}
+
+// The prices on the buttons are labels of the prices the screens charge, not painted in.
+TEST_F(ScreensTest, TheSkipAndExtraCutButtonsShowThePricesTheyCharge) {
+  write(pegLevel(), 1);
+  start(1);
+  const std::string skip = std::to_string(pf::prices::kSkipLevel);
+  for (auto [outOfCuts, menu, item] :
+       {std::tuple{false, failed()->getFellOffMenu(), static_cast<int>(LevelFailed::kFellSkip)},
+        std::tuple{true, failed()->getOutOfCutsMenu(), static_cast<int>(LevelFailed::kOutSkip)}}) {
+    ZVLabelFont* label = labelOver(menu, item);
+    ASSERT_NE(label, nullptr) << "menu item " << item;
+    EXPECT_EQ(label->getString(), skip);
+  }
+  eng::MenuItem* extraCut = failed()->getExtraCutItem();
+  ASSERT_NE(extraCut, nullptr);
+  bool shown = false;
+  for (eng::Node* child : extraCut->getParent()->getParent()->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label != nullptr && extraCut->getBoundingBox().containsPoint(label->getPosition()))
+      shown = label->getString() == std::to_string(pf::prices::kExtraCut);
+  }
+  EXPECT_TRUE(shown) << "the extra cut's price";
 }
 
 }  // namespace

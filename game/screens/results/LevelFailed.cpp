@@ -1,5 +1,7 @@
 #include "screens/results/LevelFailed.h"
 
+#include <string>
+
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
 #include "bridge/AdLayer.h"
@@ -35,9 +37,22 @@ constexpr int kFrameExtraCut = 82;
 constexpr int kFrameExtraCutPressed = 83;
 constexpr float kQuestionScale = 0.7f;
 constexpr float kPriceScale = 0.8f;
+constexpr float kPriceRaise = 3.0f;  // above a button's centre
 
 eng::Sprite* picture(const char* file) {
   return eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename(file));
+}
+
+// The price of menu item `item`, from the constant, laid over its button. Placed by the item's
+// centre: the button's picture comes only when the menu has appeared.
+void addPriceLabel(eng::Node* layer, eng::Node* menu, int item, int price) {
+  eng::Node* button = menu->getChildByTag(item);
+  ZVLabelFont* label = button != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(price).c_str()) : nullptr;
+  if (label == nullptr) return;
+  label->setScale(kPriceScale);
+  label->setPosition(layer->convertToNodeSpace(
+      menu->convertToWorldSpace(button->getPosition() + eng::Vec2(0.0f, kPriceRaise))));
+  layer->addChild(label, 3);
 }
 
 eng::Layer* subLayer(eng::Node* parent, int z, int tag) {
@@ -108,6 +123,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   fellOffMenu->setCallback(this, &LevelFailed::MenuCallback);
   fellOffLayer->addChild(fellOffMenu, 1);
   if (fellOffGroup != nullptr) fellOffGroup->runMenu(fellOffMenu, 1);
+  addPriceLabel(fellOffLayer, fellOffMenu, kFellSkip, pf::prices::kSkipLevel);
 
   outOfCutsLayer = subLayer(this, 0, kTagOutOfCuts);
   if ((outOfCutsPanel = kit::takeFrame(resultAsset, kFrameOutOfCuts)) != nullptr) {
@@ -120,6 +136,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   outOfCutsMenu->setCallback(this, &LevelFailed::MenuCallbackOutOfCut);
   outOfCutsLayer->addChild(outOfCutsMenu, 1);
   if (outOfCutsGroup != nullptr) outOfCutsGroup->runMenu(outOfCutsMenu, 1);
+  addPriceLabel(outOfCutsLayer, outOfCutsMenu, kOutSkip, pf::prices::kSkipLevel);
 
   extraCutLayer = subLayer(outOfCutsLayer, 3, kTagExtraCut);
   eng::Node* normal = kit::cloneFrame(resultAsset, kFrameExtraCut);
@@ -135,7 +152,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     if (ZVLabelFont* price = kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kExtraCut).c_str())) {
       price->setScale(kPriceScale);
       const eng::Rect box = item->getBoundingBox();
-      price->setPosition(box.getMidX(), box.getMidY() + 3.0f);
+      price->setPosition(box.getMidX(), box.getMidY() + kPriceRaise);
       extraCutLayer->addChild(price, 3);
     }
   }
