@@ -33,8 +33,6 @@ class AdLayer : public eng::LayerColor {
   static void setCurrentLevel(int level);
   // setCurrentLevel, then the Java side's exit hook.
   static void ExitGame();
-  // Scan of "IsUnlockedLevels" 0..90: the last unlocked level.
-  static int highestUnlockedLevel();
 
   // The ad layer as a child of a new level scene: taken from the previous scene first.
   static eng::Layer* attachToGameLayer();

@@ -195,9 +195,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
  private:
   friend struct HelloWorldProbe;
 
-  // Below the data root.
-  static constexpr const char* kLevelFolder = "Test_Levels";
-
   // Level set-up, in the order the level is built.
   void initVariable();
   void initPhysics();

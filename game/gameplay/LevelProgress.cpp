@@ -5,6 +5,7 @@
 
 #include "engine/platform/UserDefault.h"
 #include "screens/Utils.h"
+#include "services/StoreKeys.h"
 
 namespace pf::progress {
 
@@ -34,26 +35,20 @@ int starsForRemainingCuts(int remainingCuts) {
   return remainingCuts == 1 ? 2 : 3;
 }
 
-std::string levelKey(const char* prefix, int number) {
-  char key[64];
-  std::snprintf(key, sizeof key, "%s%d", prefix, number);
-  return key;
-}
-
 int storeLevelResult(int level, int remainingCuts) {
   auto* store = eng::UserDefault::getInstance();
   const int n = Utils::GetThemeOfLevelNo(level) + Utils::GetZoneLevelNoOFTotalLevel(level);
   const int stars = starsForRemainingCuts(remainingCuts);
-  const std::string starsKey = levelKey("Stars", n);
+  const std::string starsKey = pf::keys::numbered(pf::keys::kStars, n);
   // One win, one transaction: a kill never leaves the best raised without the latest (or the reverse).
   eng::UserDefault::Batch batch;
   // The best is only ever raised; a win below three stars is marked for improvement
   // at the moment it becomes the best.
   if (store->getIntegerForKey(starsKey.c_str()) <= stars - 1) {
     store->setIntegerForKey(starsKey.c_str(), stars);
-    if (stars < 3) store->setIntegerForKey(levelKey("NeedImprovment", n).c_str(), stars);
+    if (stars < 3) store->setIntegerForKey(pf::keys::numbered(pf::keys::kNeedsImprovement, n).c_str(), stars);
   }
-  store->setIntegerForKey(levelKey("Current_Stars", n).c_str(), stars);
+  store->setIntegerForKey(pf::keys::numbered(pf::keys::kCurrentStars, n).c_str(), stars);
   return stars;
 }
 

@@ -29,7 +29,4 @@ int starsForRemainingCuts(int remainingCuts);
 // (n its level key number) with `remainingCuts` left. Returns the stars of this win.
 int storeLevelResult(int level, int remainingCuts);
 
-// Key of the form prefix + decimal number ("Stars117").
-std::string levelKey(const char* prefix, int number);
-
 }  // namespace pf::progress

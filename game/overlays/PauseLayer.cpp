@@ -28,6 +28,7 @@
 #include "formats/DataLayout.h"
 #include "services/Economy.h"
 #include "services/Prices.h"
+#include "services/Unlocks.h"
 
 namespace {
 constexpr const char* kPauseMenu = "/Menus/MainMenu/IngameMenu/ZVIngameMenu";
@@ -124,7 +125,7 @@ std::string PauseLayer::titleFor(int level) {
 void PauseLayer::setVisible(bool visible) {
   // Shown, not hidden: the game layer hides the panel when it is made and on every resume.
   if (visible && gameLayerParts().reportHighestUnlockedLevel) {
-    gameLayerParts().reportHighestUnlockedLevel(overlay::highestUnlockedLevel());
+    gameLayerParts().reportHighestUnlockedLevel(pf::progress::highestUnlockedLevel());
   }
   eng::LayerColor::setVisible(visible);
   if (visible && title != nullptr) title->setString(titleFor(HelloWorld::getLevel()).c_str());

@@ -1,6 +1,7 @@
 #include "services/ZVInApp.h"
 
 #include "engine/platform/UserDefault.h"
+#include "services/StoreKeys.h"
 
 ZVInApp* ZVInApp::getinstance() {
   static ZVInApp* instance = new ZVInApp();
@@ -26,6 +27,6 @@ bool ZVInApp::ReduceCoinsFromTotal() {
   totalCoinsEarned -= coinsToReduceFromTotal;
   // Joins the caller's batch when the charge is part of a larger event (a skip, a purchase).
   eng::UserDefault::Batch batch;
-  eng::UserDefault::getInstance()->setInteger64ForKey("TotalCoinsEarned", totalCoinsEarned);
+  eng::UserDefault::getInstance()->setInteger64ForKey(pf::keys::kBalance, totalCoinsEarned);
   return true;
 }

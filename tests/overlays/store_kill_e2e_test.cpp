@@ -20,6 +20,7 @@
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVMenu.h"
 #include "gameplay/LevelProgress.h"
+#include "services/StoreKeys.h"
 #include "overlays/HintLayer.h"
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
@@ -206,7 +207,7 @@ TEST_P(StoreKillShard, AKillNeverLeavesASkipHalfSaved) {
       [&] {
         seed([&] {
           store()->setIntegerForKey("TotalCoinsEarned", kSkipStart);
-          store()->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", kFirstSkipLevel).c_str(), true);
+          store()->setBoolForKey(pf::keys::numbered("IsUnlockedLevels", kFirstSkipLevel).c_str(), true);
           store()->setIntegerForKey("Unlocked_Zone", kFirstSkipLevel);
           // Spent already: otherwise its introduction on level 7 opens the panel, and the back
           // key then closes that instead of pausing.
@@ -222,8 +223,8 @@ TEST_P(StoreKillShard, AKillNeverLeavesASkipHalfSaved) {
         const bool whole =
             spent >= 0 && spent % pf::prices::kSkipLevel == 0 &&
             store()->getIntegerForKey("Unlocked_Zone", -1) == reached &&
-            store()->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", reached).c_str()) &&
-            !store()->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", reached + 1).c_str());
+            store()->getBoolForKey(pf::keys::numbered("IsUnlockedLevels", reached).c_str()) &&
+            !store()->getBoolForKey(pf::keys::numbered("IsUnlockedLevels", reached + 1).c_str());
         EXPECT_TRUE(whole) << "run " << run << ": balance " << balance << ", Unlocked_Zone "
                            << store()->getIntegerForKey("Unlocked_Zone", -1);
         return whole ? skips : -1;

@@ -29,6 +29,8 @@
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
+#include "services/StoreKeys.h"
+#include "services/Unlocks.h"
 
 namespace {
 
@@ -174,21 +176,21 @@ bool LevelCompleted::isMasteredShown() const {
 
 int LevelCompleted::PayStars(int key) {
   ZVInApp* inApp = ZVInApp::getinstance();
-  const int paid = results::readInt("PrStarsOnLvl", key);
-  const int best = results::readInt("Stars", key);
+  const int paid = results::readInt(pf::keys::kPaidStars, key);
+  const int best = results::readInt(pf::keys::kStars, key);
   int pay = 0;
   eng::UserDefault* store = eng::UserDefault::getInstance();
   {
     // The paid mark and the coins land together: a kill never pays a star twice nor loses it.
     eng::UserDefault::Batch batch;
     if (best >= 1 && best <= 3 && best > paid) {
-      results::writeInt("PrStarsOnLvl", key, best);
+      results::writeInt(pf::keys::kPaidStars, key, best);
       pay = best - (paid > 0 ? paid : 0);
     }
     inApp->setTotalStarsEarned(pay);
     inApp->UpdateTotalCoins();
     inApp->setTotalStarsEarned(0);
-    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
+    store->setInteger64ForKey(pf::keys::kBalance, inApp->getTotalCoinsEarned());
   }
   store->flush();
   GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
@@ -197,18 +199,18 @@ int LevelCompleted::PayStars(int key) {
 
 bool LevelCompleted::CheckForGameCompletion(int level) {
   if (level == pf::formats::kLevelCount) {
-    results::writeBool("UnlockZone", 6, true);
+    results::writeBool(pf::keys::kZoneFinished, 6, true);
     AnalyticX::flurryLogEvent("Zone3 Completed");
   }
   for (int zone = 1; zone <= 6; ++zone) {
-    if (!results::readBool("UnlockZone", zone)) return false;
+    if (!results::readBool(pf::keys::kZoneFinished, zone)) return false;
   }
   AnalyticX::flurryLogEvent("Game Completed");
   return true;
 }
 
 void LevelCompleted::Show(bool) {
-  AdLayer::setCurrentLevel(AdLayer::highestUnlockedLevel());
+  AdLayer::setCurrentLevel(pf::progress::highestUnlockedLevel());
   leaving = false;
   setVisible(true);
   completedLevel = HelloWorld::getLevel();
@@ -218,16 +220,16 @@ void LevelCompleted::Show(bool) {
   MediaPlayer::playSoundEffect(MediaPlayer::kLevelCompleted);
   const int m = n >= pf::formats::kLevelCount ? pf::formats::kLevelCount : n + 1;
   HelloWorld::setLevel(m);
-  if (!results::readBool("IsUnlockedLevels", m)) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(m).c_str());
+  if (!results::readBool(pf::keys::kUnlockedLevel, m)) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(m).c_str());
   // The unlock and the win's marks land together; the payout below is a batch of its own.
   std::optional<eng::UserDefault::Batch> batch;
   batch.emplace();
-  results::writeBool("IsUnlockedLevels", m, true);
-  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", m);
+  results::writeBool(pf::keys::kUnlockedLevel, m, true);
+  eng::UserDefault::getInstance()->setIntegerForKey(pf::keys::kLastUnlocked, m);
 
   const int k = Utils::GetLevelKeyNumber(n);
-  stars = results::readInt("Current_Stars", k);
-  const int celebrated = results::readInt("PreviousStars", k);
+  stars = results::readInt(pf::keys::kCurrentStars, k);
+  const int celebrated = results::readInt(pf::keys::kCelebratedStars, k);
   starCounter = 1;
   starsPaid = 0;
   coinsLabelStarted = false;
@@ -243,7 +245,7 @@ void LevelCompleted::Show(bool) {
     coinsLabel->setPosition(coinsSlot.getMidX(), coinsSlot.getMidY());
     coinsLabel->setString("");
   }
-  const bool mastered = results::readBool("IsLevelMastered", k);
+  const bool mastered = results::readBool(pf::keys::kMastered, k);
 
   if (mastered) {
     show(masteredPanel, true);
@@ -251,9 +253,9 @@ void LevelCompleted::Show(bool) {
   } else {
     show(coinsPanel, true);
     show(coinsLabel, true);
-    const int best = results::readInt("Stars", k);
+    const int best = results::readInt(pf::keys::kStars, k);
     if (celebrated < best) {
-      results::writeInt("PreviousStars", k, best);
+      results::writeInt(pf::keys::kCelebratedStars, k, best);
       if (celebrated != 0 && improvementNode != nullptr && resultAsset != nullptr) {
         improvementNode->setPosition(centre);
         improvementNode->setVisible(true);
@@ -264,10 +266,10 @@ void LevelCompleted::Show(bool) {
 
   if (stars == 2) {
     show(twoStarBanner, true);
-    results::writeInt("NeedImprovment", k, 2);
+    results::writeInt(pf::keys::kNeedsImprovement, k, 2);
   } else if (stars == 3) {
     show(threeStarBanner, true);
-    results::writeBool("IsLevelMastered", k, true);
+    results::writeBool(pf::keys::kMastered, k, true);
   } else if (stars == 1) {
     show(oneStarBanner, true);
   }
@@ -277,7 +279,7 @@ void LevelCompleted::Show(bool) {
 
   StartStarAnimation(false);
 
-  if (isRateUsLevel(n) && eng::UserDefault::getInstance()->getIntegerForKey("IsShowRateMe") == 1 &&
+  if (isRateUsLevel(n) && eng::UserDefault::getInstance()->getIntegerForKey(pf::keys::kRateMe) == 1 &&
       rateUsLayer != nullptr) {
     rateUsLayer->Open();
   }
@@ -416,12 +418,12 @@ void LevelCompleted::nextLevelSteps() {
     // The open zones and the completion marks of the last win land together.
     eng::UserDefault::Batch batch;
     if (n == pf::formats::kLevelCount) {
-      for (int zone = 1; zone <= 6; ++zone) results::writeBool("UnlockZone", zone, true);
+      for (int zone = 1; zone <= 6; ++zone) results::writeBool(pf::keys::kZoneFinished, zone, true);
     }
-    gameCompleted = !store->getBoolForKey("ISGameCompleted") && CheckForGameCompletion(n);
+    gameCompleted = !store->getBoolForKey(pf::keys::kGameCompleted) && CheckForGameCompletion(n);
     if (gameCompleted) {
-      store->setBoolForKey("ISGameCompleted", true);
-      store->setBoolForKey("ShowGameCompletePopup", true);
+      store->setBoolForKey(pf::keys::kGameCompleted, true);
+      store->setBoolForKey(pf::keys::kShowGameCompletePopup, true);
     }
   }
   if (gameCompleted) {
@@ -435,14 +437,14 @@ void LevelCompleted::nextLevelSteps() {
   }
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   if (n % 30 == 0) {
-    results::writeBool("UnlockZone", Utils::GetZoneNoOFLevel(n), true);
+    results::writeBool(pf::keys::kZoneFinished, Utils::GetZoneNoOFLevel(n), true);
     if (nextScene != nullptr) nextScene->release();
     nextScene = results::destinations().zoneSelection ? results::destinations().zoneSelection() : nullptr;
     if (nextScene != nullptr) nextScene->retain();
     OnAdDismiss(false);
     return;
   }
-  if (n % 15 == 0) results::writeBool("UnlockZone", Utils::GetZoneNoOFLevel(n), true);
+  if (n % 15 == 0) results::writeBool(pf::keys::kZoneFinished, Utils::GetZoneNoOFLevel(n), true);
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   OnAdDismiss(false);
 }

@@ -27,6 +27,8 @@
 #include "services/ZVInApp.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
+#include "services/StoreKeys.h"
+#include "services/Unlocks.h"
 
 namespace {
 constexpr const char* kFellOffMenu = "/Menus/Ingame/LevelLose/ZVLevelLose";
@@ -63,8 +65,8 @@ eng::Layer* subLayer(eng::Node* parent, int z, int tag) {
 
 // The unlock of a level reached by a skip or a watched video; the caller holds the batch.
 void writeUnlock(int level) {
-  results::writeBool("IsUnlockedLevels", level, true);
-  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", level);
+  results::writeBool(pf::keys::kUnlockedLevel, level, true);
+  eng::UserDefault::getInstance()->setIntegerForKey(pf::keys::kLastUnlocked, level);
 }
 }  // namespace
 
@@ -189,7 +191,7 @@ void LevelFailed::Show(bool outOfCuts) {
   ZVInApp* inApp = ZVInApp::getinstance();
   inApp->setTotalStarsEarned(0);
   inApp->UpdateTotalCoins();
-  AdLayer::setCurrentLevel(AdLayer::highestUnlockedLevel());
+  AdLayer::setCurrentLevel(pf::progress::highestUnlockedLevel());
   GameEngine::getinstance()->setCurrentScene(STATE_LEVELFAILEDSCENE);
   setVisible(true);
   MediaPlayer::playSoundEffect(MediaPlayer::kLevelLose);
