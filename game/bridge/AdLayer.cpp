@@ -84,6 +84,10 @@ void AdLayer::onVungleAdFailed() {
 void AdLayer::setCurrentLevel(int) {
   int level = pf::progress::highestUnlockedLevel();
   if (GameEngine::getinstance()->getCurrentScene() == STATE_LEVELOVER) level += 1;
+  tellCurrentLevel(level);
+}
+
+void AdLayer::tellCurrentLevel(int level) {
   eng::JniHelper::callStaticVoidMethod(kNotificationClass, "setCurrentLevel", "(I)V", {level});
 }
 

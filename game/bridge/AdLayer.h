@@ -31,6 +31,8 @@ class AdLayer : public eng::LayerColor {
   // The Java side's reminder learns the highest unlocked level (plus one while a level-over
   // screen shows); the argument is not used.
   static void setCurrentLevel(int level);
+  // Tells the reminder `level` itself.
+  static void tellCurrentLevel(int level);
   // setCurrentLevel, then the Java side's exit hook.
   static void ExitGame();
 

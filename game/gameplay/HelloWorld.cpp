@@ -281,7 +281,9 @@ void HelloWorld::update(float) {
   finishMeasuringBoard();
   checkLevelProgress();
   clearSlices();
-  if (engine->getCurrentScene() != STATE_LEVELOVER) refreshCoinsLabel();
+  // A won level's payout is stored at once but reaches the counter with the level-complete
+  // screen's coins.
+  if (engine->getCurrentScene() != STATE_LEVELOVER && !isLevelWon()) refreshCoinsLabel();
   board.createQueuedJoints();
   board.flushDeferredRemovals();
 }

@@ -29,6 +29,7 @@
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
+#include "gameplay/LevelProgress.h"
 #include "services/StoreKeys.h"
 #include "services/Unlocks.h"
 
@@ -174,29 +175,6 @@ bool LevelCompleted::isMasteredShown() const {
   return masteredPanel != nullptr && masteredPanel->isVisible();
 }
 
-int LevelCompleted::PayStars(int key) {
-  ZVInApp* inApp = ZVInApp::getinstance();
-  const int paid = results::readInt(pf::keys::kPaidStars, key);
-  const int best = results::readInt(pf::keys::kStars, key);
-  int pay = 0;
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  {
-    // The paid mark and the coins land together: a kill never pays a star twice nor loses it.
-    eng::UserDefault::Batch batch;
-    if (best >= 1 && best <= 3 && best > paid) {
-      results::writeInt(pf::keys::kPaidStars, key, best);
-      pay = best - (paid > 0 ? paid : 0);
-    }
-    inApp->setTotalStarsEarned(pay);
-    inApp->UpdateTotalCoins();
-    inApp->setTotalStarsEarned(0);
-    store->setInteger64ForKey(pf::keys::kBalance, inApp->getTotalCoinsEarned());
-  }
-  store->flush();
-  GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
-  return pay;
-}
-
 bool LevelCompleted::CheckForGameCompletion(int level) {
   if (level == pf::formats::kLevelCount) {
     results::writeBool(pf::keys::kZoneFinished, 6, true);
@@ -210,7 +188,6 @@ bool LevelCompleted::CheckForGameCompletion(int level) {
 }
 
 void LevelCompleted::Show(bool) {
-  AdLayer::setCurrentLevel(pf::progress::highestUnlockedLevel());
   leaving = false;
   setVisible(true);
   completedLevel = HelloWorld::getLevel();
@@ -218,20 +195,20 @@ void LevelCompleted::Show(bool) {
 
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playSoundEffect(MediaPlayer::kLevelCompleted);
-  const int m = n >= pf::formats::kLevelCount ? pf::formats::kLevelCount : n + 1;
-  HelloWorld::setLevel(m);
-  if (!results::readBool(pf::keys::kUnlockedLevel, m)) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(m).c_str());
-  // The unlock and the win's marks land together; the payout below is a batch of its own.
-  std::optional<eng::UserDefault::Batch> batch;
-  batch.emplace();
-  results::writeBool(pf::keys::kUnlockedLevel, m, true);
-  eng::UserDefault::getInstance()->setIntegerForKey(pf::keys::kLastUnlocked, m);
+  // The win is already stored whole (stars, unlock, marks and payout, pf::progress::saveWin);
+  // this screen shows it.
+  const pf::progress::Win win = gameLayer != nullptr && gameLayer->getLastWin().level == n
+                                    ? gameLayer->getLastWin()
+                                    : pf::progress::storedWin(n);
+  // The reminder hears of the level the win opens as the highest unlocked before it plus one, as
+  // every level-over report counts.
+  AdLayer::tellCurrentLevel(win.highestUnlockedBefore + 1);
+  HelloWorld::setLevel(win.unlocked);
+  if (win.newlyUnlocked) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(win.unlocked).c_str());
 
-  const int k = Utils::GetLevelKeyNumber(n);
-  stars = results::readInt(pf::keys::kCurrentStars, k);
-  const int celebrated = results::readInt(pf::keys::kCelebratedStars, k);
+  stars = win.stars;
   starCounter = 1;
-  starsPaid = 0;
+  starsPaid = win.starsPaid;
   coinsLabelStarted = false;
 
   for (eng::Node* node : {twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel, improvementNode}) {
@@ -245,37 +222,31 @@ void LevelCompleted::Show(bool) {
     coinsLabel->setPosition(coinsSlot.getMidX(), coinsSlot.getMidY());
     coinsLabel->setString("");
   }
-  const bool mastered = results::readBool(pf::keys::kMastered, k);
 
-  if (mastered) {
+  if (win.masteredBefore) {
     show(masteredPanel, true);
     show(masteredLabel, true);
   } else {
     show(coinsPanel, true);
     show(coinsLabel, true);
-    const int best = results::readInt(pf::keys::kStars, k);
-    if (celebrated < best) {
-      results::writeInt(pf::keys::kCelebratedStars, k, best);
-      if (celebrated != 0 && improvementNode != nullptr && resultAsset != nullptr) {
-        improvementNode->setPosition(centre);
-        improvementNode->setVisible(true);
-        if (zvhAnim* anim = resultAsset->getZVHAnim(kAnimImprovement)) anim->runAnim(improvementNode, false);
-      }
+    // A new best after an earlier one: the improvement animation.
+    if (win.celebratedBefore < win.best && win.celebratedBefore != 0 && improvementNode != nullptr &&
+        resultAsset != nullptr) {
+      improvementNode->setPosition(centre);
+      improvementNode->setVisible(true);
+      if (zvhAnim* anim = resultAsset->getZVHAnim(kAnimImprovement)) anim->runAnim(improvementNode, false);
     }
   }
 
   if (stars == 2) {
     show(twoStarBanner, true);
-    results::writeInt(pf::keys::kNeedsImprovement, k, 2);
   } else if (stars == 3) {
     show(threeStarBanner, true);
-    results::writeBool(pf::keys::kMastered, k, true);
   } else if (stars == 1) {
     show(oneStarBanner, true);
   }
-  batch.reset();
-  starsPaid = PayStars(k);
-  balanceAfter = ZVInApp::getinstance()->getTotalCoinsEarned();
+  balanceAfter = win.balance;
+  GameEngine::getinstance()->setLableCoinsEarned(balanceAfter);
 
   StartStarAnimation(false);
 
