@@ -94,7 +94,7 @@ Win saveWin(int level, int remainingCuts) {
   if (w.best < w.stars) w.best = w.stars;  // the rule storeLevelResult applies
   w.newlyUnlocked = !isUnlocked(w.unlocked);
   w.starsPaid = starsToPay(readInt(keys::kPaidStars, k), w.best);
-  economy::credit(w.starsPaid, [&](eng::UserDefault& store) {
+  w.saved = economy::credit(w.starsPaid, [&](eng::UserDefault& store) {
     storeLevelResult(level, remainingCuts);
     store.setBoolForKey(keys::numbered(keys::kUnlockedLevel, w.unlocked).c_str(), true);
     store.setIntegerForKey(keys::kLastUnlocked, w.unlocked);
@@ -105,6 +105,8 @@ Win saveWin(int level, int remainingCuts) {
     if (w.stars == 3) store.setBoolForKey(keys::numbered(keys::kMastered, k).c_str(), true);
     if (w.starsPaid > 0) store.setIntegerForKey(keys::numbered(keys::kPaidStars, k).c_str(), w.best);
   });
+  // Not saved: nothing was paid (in memory either), and a later win pays these stars.
+  if (!w.saved) w.starsPaid = 0;
   w.balance = ZVInApp::getinstance()->getTotalCoinsEarned();
   return w;
 }

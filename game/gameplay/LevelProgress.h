@@ -44,6 +44,7 @@ struct Win {
   int unlocked = 0;          // the level the win opens (the last level opens itself)
   bool newlyUnlocked = false;
   int highestUnlockedBefore = 0;
+  bool saved = true;  // false: the store refused it (a full disk); nothing of it is kept or paid
 };
 
 // The whole of a win on `level` with `remainingCuts` left, decided at once and committed as one

@@ -18,12 +18,18 @@ using Writes = std::function<void(eng::UserDefault& store)>;
 bool canAfford(int price);
 
 // Takes `price` coins, with `alongside`, in one transaction. False, with nothing changed, when the
-// balance cannot cover it (or the price is negative).
+// balance cannot cover it (or the price is negative), or when the transaction could not be saved
+// (then the balance in memory is put back too and saveFailed() is called).
 bool charge(int price, const Writes& alongside = {});
 
 // Pays `stars` stars (ConvertStarsToCoins each), with `alongside`, in one transaction; none or a
-// negative count pays nothing but still runs `alongside` and stores the balance.
-void credit(int stars, const Writes& alongside = {});
+// negative count pays nothing but still runs `alongside` and stores the balance. False when it
+// could not be saved: nothing is paid, in memory either, and saveFailed() is called.
+bool credit(int stars, const Writes& alongside = {});
+
+// Called once for every charge or credit that could not be saved; the screens set it to tell the
+// player ("Progress could not be saved").
+std::function<void()>& saveFailed();
 
 enum class SkipResult {
   TooFewCoins,        // nothing changed
