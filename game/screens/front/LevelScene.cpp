@@ -245,7 +245,6 @@ void LevelScene::startLevel(int slot) {
   const int level = getLevelNumberOfCurrentTheme(slot);
   HelloWorld::setLevel(level);
   HelloWorld::setThemeData(currentTheme);
-  eng::UserDefault::getInstance()->setInteger64ForKey(pf::keys::kBalance, inApp->getTotalCoinsEarned());
   eng::Scene* game = HelloWorld::scene();
   if (game == nullptr) {
     eng::logError("LevelScene: level %d cannot be opened; the board stays", level);

@@ -452,7 +452,6 @@ void LevelCompleted::OnAdDismiss(bool finished) {
         stayOnScreen();
         return;
       }
-      results::storeBalance(inApp->getTotalCoinsEarned());
       if (gameLayer == nullptr) return;
       gameLayer->setVisible(true);
       const int m = HelloWorld::getLevel();
