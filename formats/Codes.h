@@ -1,7 +1,7 @@
 #pragma once
 
 // The codes a level element carries, as the level file, the level compiler and the game
-// share them, plus the theme and power-up numbers. Files and records keep them as plain
+// share them, plus the theme numbers. Files and records keep them as plain
 // ints; an int compares with a code directly (`body.getColor() == pf::Colour::Target`)
 // and `pf::code()` gives the number where an int is asked for. No engine dependency.
 
@@ -45,12 +45,6 @@ enum class Theme : int {
   Love = 300,
 };
 
-enum class PowerUp : int {
-  ExtraCut = 2,
-  PowerCut = 3,
-  Hint = 4,
-};
-
 // 32 screen points per physics metre.
 inline constexpr float kPointsPerMeter = 32.0f;
 inline constexpr float kMetersPerPoint = 0.03125f;
@@ -58,7 +52,7 @@ static_assert(kPointsPerMeter * kMetersPerPoint == 1.0f);
 
 template <class E>
 concept CodeEnum = std::is_same_v<E, ElementType> || std::is_same_v<E, Colour> || std::is_same_v<E, Property> ||
-                   std::is_same_v<E, Theme> || std::is_same_v<E, PowerUp>;
+                   std::is_same_v<E, Theme>;
 
 template <CodeEnum E>
 constexpr int code(E value) {

@@ -18,6 +18,9 @@ namespace pf::formats {
 // The level root below the data folder.
 inline constexpr const char* kLevelRoot = "Test_Levels";
 
+// The game's levels are numbered 1..kLevelCount.
+inline constexpr int kLevelCount = 90;
+
 std::string LevelFilePath(const std::string& root, int level);
 std::string ClipPicturePath(const std::string& root, int folder, int clip);
 std::string ClipOutlinePath(const std::string& root, int folder, int clip);

@@ -20,6 +20,7 @@
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelTable.h"
 #include "services/ZVInApp.h"
+#include "formats/DataLayout.h"
 
 namespace sheet {
 
@@ -167,7 +168,7 @@ Canvas shrink(const Canvas& frame, int factor) {
 bool makeContactSheet(const SheetOptions& options) {
   const std::vector<int> levels = options.levels.empty() ? pf::sim::shippedLevels(options.dataDir) : options.levels;
   if (levels.empty()) {
-    std::fprintf(stderr, "contact-sheet: no levels under %s/Test_Levels\n", options.dataDir.c_str());
+    std::fprintf(stderr, "contact-sheet: no levels under %s/%s\n", options.dataDir.c_str(), pf::formats::kLevelRoot);
     return false;
   }
   const int columns = std::max(1, options.columns);

@@ -13,6 +13,7 @@
 #include "gameplay/HelloWorld.h"
 #include "services/GameEngine.h"
 #include "services/ZVInApp.h"
+#include "formats/DataLayout.h"
 
 namespace pf::sim {
 
@@ -130,7 +131,7 @@ int transformHashesMain(int argc, char** argv) {
   if (print) {
     if (levels.empty()) levels = shippedLevels(dataDir);
     if (levels.empty()) {
-      std::fprintf(stderr, "plankfall-sim: no levels under %s/Test_Levels\n", dataDir.c_str());
+      std::fprintf(stderr, "plankfall-sim: no levels under %s/%s\n", dataDir.c_str(), pf::formats::kLevelRoot);
       return 1;
     }
     std::printf("# Body transforms after each level's hint cuts (plankfall-sim --hint), hashed.\n"

@@ -14,6 +14,7 @@
 #include "geometry/PhysicsConfig.h"
 #include "services/GameEngine.h"
 #include "services/ZVInApp.h"
+#include "formats/DataLayout.h"
 
 namespace pf::sim {
 
@@ -116,7 +117,7 @@ int soakMain(int argc, char** argv) {
   }
   const std::vector<int> levels = options.levels.empty() ? shippedLevels(dataDir) : options.levels;
   if (levels.empty()) {
-    std::fprintf(stderr, "plankfall-sim: no levels under %s/Test_Levels\n", dataDir.c_str());
+    std::fprintf(stderr, "plankfall-sim: no levels under %s/%s\n", dataDir.c_str(), pf::formats::kLevelRoot);
     return 1;
   }
 

@@ -23,6 +23,7 @@
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
 #include "services/ZVInApp.h"
+#include "formats/DataLayout.h"
 
 namespace pf::sim {
 
@@ -402,9 +403,9 @@ std::vector<int> shippedLevels(const std::string& dataDir) {
   // Every level of the game that has a file: a zone still being made leaves a gap, and the
   // levels after it are checked all the same.
   std::vector<int> levels;
-  for (int n = 1; n <= pf::LevelTable::kLevelCount; ++n) {
+  for (int n = 1; n <= pf::formats::kLevelCount; ++n) {
     const std::filesystem::path file =
-        std::filesystem::path(dataDir) / "Test_Levels" / ("Level" + std::to_string(n)) / "ZVLevel";
+        pf::formats::LevelFilePath((std::filesystem::path(dataDir) / pf::formats::kLevelRoot).string(), n);
     std::error_code ec;
     if (std::filesystem::is_regular_file(file, ec)) levels.push_back(n);
   }
@@ -414,7 +415,7 @@ std::vector<int> shippedLevels(const std::string& dataDir) {
 int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   const std::vector<int> levels = options.levels.empty() ? shippedLevels(dataDir) : options.levels;
   if (levels.empty()) {
-    std::printf("no levels under %s/Test_Levels\n0 passed, 0 failed\n", dataDir.c_str());
+    std::printf("no levels under %s/%s\n0 passed, 0 failed\n", dataDir.c_str(), pf::formats::kLevelRoot);
     return 1;
   }
   eng::FileUtils::getInstance()->setDataRoot(dataDir);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "PlankfallVersion.h"
+#include "formats/DataLayout.h"
 #include "services/GameEngine.h"
 #include "apps/plankfall-sim/Determinism.h"
 #include "apps/plankfall-sim/GameDriver.h"
@@ -104,8 +105,8 @@ bool parseArgs(int argc, char** argv, Options& o, std::string& error) {
     } else if (arg == "--level") {
       const char* v = value("--level");
       if (!v) return false;
-      if (!parseInt(v, o.level) || o.level < 1 || o.level > pf::LevelTable::kLevelCount) {
-        error = "--level needs a level number from 1 to " + std::to_string(pf::LevelTable::kLevelCount);
+      if (!parseInt(v, o.level) || o.level < 1 || o.level > pf::formats::kLevelCount) {
+        error = "--level needs a level number from 1 to " + std::to_string(pf::formats::kLevelCount);
         return false;
       }
     } else if (arg == "--hint") {

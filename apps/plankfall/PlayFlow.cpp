@@ -27,6 +27,7 @@
 #include "screens/front/FrontKit.h"
 #include "gameplay/LevelTable.h"
 #include "services/ZVInApp.h"
+#include "formats/DataLayout.h"
 
 namespace pf::play {
 
@@ -142,8 +143,8 @@ bool takePlayArguments(std::vector<std::string>& args, PlayOptions& options, std
     const std::string& value = args[++i];
     if (arg == "--level") {
       options.levelGiven = true;
-      if (!parseInt(value, options.level) || options.level < 1 || options.level > pf::LevelTable::kLevelCount) {
-        error = "--level needs a level number from 1 to " + std::to_string(pf::LevelTable::kLevelCount) +
+      if (!parseInt(value, options.level) || options.level < 1 || options.level > pf::formats::kLevelCount) {
+        error = "--level needs a level number from 1 to " + std::to_string(pf::formats::kLevelCount) +
                 ", got " + value;
         return false;
       }
@@ -226,7 +227,7 @@ bool dataFolderComplete() {
 eng::Scene* PlayApp::createFirstScene() {
   if (!m_options.levelGiven) {
     // The menus work without levels, but there would be nothing to play.
-    if (LevelReader::create("Test_Levels", 1) == nullptr) {
+    if (LevelReader::create(pf::formats::kLevelRoot, 1) == nullptr) {
       eng::logError("PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
                     "(build the data folder, or pass --data DIR)",
                     eng::FileUtils::getInstance()->getDataRoot().c_str());

@@ -192,6 +192,7 @@ void UserDefault::endBatch() {
     if (m_batchFailed) {
       if (m_db && sqlite3_get_autocommit(m_db) == 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
       logError("UserDefault: a group of writes was undone as a whole; none of it is saved");
+      ++m_lostEvents;
     }
     m_batchOpen = false;
     m_batchFailed = false;
@@ -392,7 +393,11 @@ void UserDefault::write(const char* key, const std::string* text, long long inte
   if (!key) {
     logError("UserDefault: write with a null key ignored");
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_batchOpen) m_batchFailed = true;
+    if (m_batchOpen) {
+      m_batchFailed = true;
+    } else {
+      ++m_lostEvents;
+    }
     return;
   }
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -419,13 +424,22 @@ void UserDefault::write(const char* key, const std::string* text, long long inte
       }
       return;
     }
-    if (!isDamage(rc)) return;
+    if (!isDamage(rc)) {
+      ++m_lostEvents;
+      return;
+    }
     // The file went bad under us: set it aside and write into a fresh store.
     std::string path = orEmpty(sqlite3_db_filename(m_db, "main"));
     closeLocked();
-    if (path.empty()) return;
+    if (path.empty()) break;
     moveAside(path, "write failed");
   }
+  ++m_lostEvents;
+}
+
+unsigned long long UserDefault::lostEvents() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_lostEvents;
 }
 
 bool UserDefault::hasKey(const char* key) {

@@ -72,6 +72,10 @@ class UserDefault {
   // True while the store could be read but not written (see above).
   bool isReadOnly();
 
+  // How many events (a batch, or a write outside one) failed to land since the process started:
+  // a caller compares it before and after an event to learn whether the event was saved.
+  unsigned long long lostEvents();
+
   // Writes are durable already; this also folds the write-ahead log into the main file.
   void flush();
 
@@ -106,6 +110,7 @@ class UserDefault {
   int m_batchDepth = 0;
   bool m_batchFailed = false;
   bool m_batchOpen = false;  // the BEGIN of the outermost batch succeeded
+  unsigned long long m_lostEvents = 0;
 };
 
 }  // namespace eng

@@ -5,13 +5,13 @@
 #include "engine/platform/JniHelper.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "services/Unlocks.h"
 
 #include <cstdio>
 
 namespace {
 constexpr const char* kNotificationClass = "com/util/MyNotificationManager";
 constexpr const char* kGameClass = "com/zorvik/Plankfall";
-constexpr int kLastLevel = 90;
 }  // namespace
 
 AdLayer* AdLayer::sharedAdLayer() {
@@ -81,20 +81,13 @@ void AdLayer::onVungleAdFailed() {
   onAdDismiss();
 }
 
-int AdLayer::highestUnlockedLevel() {
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  int highest = 0;
-  char key[32];
-  for (int n = 0; n <= kLastLevel; ++n) {
-    std::snprintf(key, sizeof key, "IsUnlockedLevels%d", n);
-    if (store->getBoolForKey(key)) highest = n;
-  }
-  return highest;
+void AdLayer::setCurrentLevel(int) {
+  int level = pf::progress::highestUnlockedLevel();
+  if (GameEngine::getinstance()->getCurrentScene() == STATE_LEVELOVER) level += 1;
+  tellCurrentLevel(level);
 }
 
-void AdLayer::setCurrentLevel(int) {
-  int level = highestUnlockedLevel();
-  if (GameEngine::getinstance()->getCurrentScene() == STATE_LEVELOVER) level += 1;
+void AdLayer::tellCurrentLevel(int level) {
   eng::JniHelper::callStaticVoidMethod(kNotificationClass, "setCurrentLevel", "(I)V", {level});
 }
 

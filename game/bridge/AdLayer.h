@@ -31,10 +31,10 @@ class AdLayer : public eng::LayerColor {
   // The Java side's reminder learns the highest unlocked level (plus one while a level-over
   // screen shows); the argument is not used.
   static void setCurrentLevel(int level);
+  // Tells the reminder `level` itself.
+  static void tellCurrentLevel(int level);
   // setCurrentLevel, then the Java side's exit hook.
   static void ExitGame();
-  // Scan of "IsUnlockedLevels" 0..90: the last unlocked level.
-  static int highestUnlockedLevel();
 
   // The ad layer as a child of a new level scene: taken from the previous scene first.
   static eng::Layer* attachToGameLayer();

@@ -18,6 +18,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Layer.h"
+#include "services/PowerUps.h"
 
 class Body;
 class FakeCuts;
@@ -76,15 +77,18 @@ class ResultOverlay : public eng::Layer {
   virtual void Show(bool flag) = 0;
 };
 
-// The power-up panel. Types are pf::PowerUp codes.
+// The power-up panel.
 class PowerUpPanel : public eng::Layer {
  public:
   virtual void Show() = 0;
   virtual void Hide() = 0;
   // Hides every bubble, pointer, label and the glow.
   virtual void setvisibilityfalse() = 0;
-  virtual void CheckForPowerUpEnabled(int type, bool enabled, int level) = 0;
-  virtual void SetPowerUpEnabled(int type, bool enabled) = 0;
+  // Enables or disables the button for `level`; on the power-up's first level, until its free use
+  // is spent, also starts its introduction.
+  virtual void CheckForPowerUpEnabled(pf::PowerUp type, bool enabled, int level) = 0;
+  // Once the free use is spent: enables or disables the button and refreshes its count.
+  virtual void SetPowerUpEnabled(pf::PowerUp type, bool enabled) = 0;
   // The shop popup over the panel.
   virtual void hintLayerSetVisible(bool visible) = 0;
   // From the second restart of a level on, the HUD power button glows.

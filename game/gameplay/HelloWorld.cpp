@@ -19,6 +19,9 @@
 #include "level/LevelReader.h"
 #include "screens/Utils.h"
 #include "services/ZVInApp.h"
+#include "services/StoreKeys.h"
+#include "formats/DataLayout.h"
+#include "services/Unlocks.h"
 
 pf::LevelInPlay& HelloWorld::inPlay() {
   static pf::LevelInPlay level;
@@ -36,19 +39,9 @@ void showNode(eng::Node* node, bool visible) {
   if (node != nullptr) node->setVisible(visible);
 }
 
-// The last level the player may play (the unlock keys, scanned from 0 to 90).
-int highestUnlockedLevel() {
-  auto* store = eng::UserDefault::getInstance();
-  int highest = 0;
-  for (int n = 0; n <= 90; ++n) {
-    if (store->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", n).c_str())) highest = n;
-  }
-  return highest;
-}
-
 void reportHighestUnlockedLevel() {
   if (gameLayerParts().reportHighestUnlockedLevel)
-    gameLayerParts().reportHighestUnlockedLevel(highestUnlockedLevel());
+    gameLayerParts().reportHighestUnlockedLevel(pf::progress::highestUnlockedLevel());
 }
 
 }  // namespace
@@ -254,6 +247,8 @@ bool HelloWorld::GoToNextLevel() {
   initPhysics();
   levelReader = std::move(next);
   loadLevelData();
+  // Only now is the new level the loaded one: its power-up arrives with it.
+  CheckForAddingPowerUP();
   if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);
@@ -286,7 +281,9 @@ void HelloWorld::update(float) {
   finishMeasuringBoard();
   checkLevelProgress();
   clearSlices();
-  if (engine->getCurrentScene() != STATE_LEVELOVER) refreshCoinsLabel();
+  // A won level's payout is stored at once but reaches the counter with the level-complete
+  // screen's coins.
+  if (engine->getCurrentScene() != STATE_LEVELOVER && !isLevelWon()) refreshCoinsLabel();
   board.createQueuedJoints();
   board.flushDeferredRemovals();
 }

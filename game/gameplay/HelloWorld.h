@@ -17,6 +17,7 @@
 #include "gameplay/GameBoard.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/LevelInPlay.h"
+#include "gameplay/LevelProgress.h"
 #include "gameplay/OutcomeDecision.h"
 #include "gameplay/PanelSlide.h"
 #include "gameplay/Tutorial.h"
@@ -148,6 +149,8 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   HudPart* getHud() const { return hud.get(); }
   zvhAsset* getResultScreenAsset() const { return resultScreenAsset.get(); }
   zvhAsset* getHudAsset() const { return hudAsset.get(); }
+  // The last win decided on this layer, as stored (level 0 before any).
+  const pf::progress::Win& getLastWin() const { return lastWin; }
   // The board layer (hidden while the hint replay runs).
   eng::Node* getBoard() const { return boardLayer; }
   int getElementCount() const { return static_cast<int>(bodies.size()); }
@@ -194,9 +197,6 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
 
  private:
   friend struct HelloWorldProbe;
-
-  // Below the data root.
-  static constexpr const char* kLevelFolder = "Test_Levels";
 
   // Level set-up, in the order the level is built.
   void initVariable();
@@ -313,6 +313,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   double totalArea = 0.0;
   bool hasConveyor = false;
   pf::outcome::LevelState levelState = pf::outcome::LevelState::Playing;
+  pf::progress::Win lastWin;
   bool introBodyPending = false;
   bool boardSettled = false;
   // How long the board has kept moving since the budget was spent.

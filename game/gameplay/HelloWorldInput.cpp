@@ -54,7 +54,7 @@ void HelloWorld::checkAndSliceObjects() {
   // Only a swipe that spent a cut uses the power cut up (the cut-made flag would still
   // be set by any earlier cut of the level).
   if (cuts.swipeSpentACut() && powerCutArmed) {
-    if (inPlay().panel != nullptr) inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true, 0);
+    if (inPlay().panel != nullptr) inPlay().panel->CheckForPowerUpEnabled(pf::PowerUp::PowerCut, true, 0);
     setPowerCutArmed(false);
     markers.show(true, false);
   }
@@ -63,7 +63,7 @@ void HelloWorld::checkAndSliceObjects() {
 // One swipe spends at most one cut, however many boxes it splits.
 void HelloWorld::countCut() {
   if (!cuts.spend()) return;
-  if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), true);
+  if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::PowerUp::ExtraCut, true);
   if (hud) hud->setCutIcon(cuts.remaining(), false);
 }
 

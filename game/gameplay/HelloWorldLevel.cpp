@@ -16,6 +16,7 @@
 #include "level/LevelReader.h"
 #include "level/ZVSprite.h"
 #include "services/ZVInApp.h"
+#include "formats/DataLayout.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void HelloWorld::initPhysics() {
 }
 
 std::unique_ptr<LevelReader> HelloWorld::readPlayableLevel(int level) {
-  std::unique_ptr<LevelReader> reader = LevelReader::create(kLevelFolder, level);
+  std::unique_ptr<LevelReader> reader = LevelReader::create(pf::formats::kLevelRoot, level);
   if (!reader) {
     eng::logError("HelloWorld: level %d cannot be read; it is not opened", level);
   } else if (!reader->getMissingPiece().empty()) {

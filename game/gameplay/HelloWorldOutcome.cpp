@@ -158,7 +158,7 @@ void HelloWorld::decideFailure(bool outOfCutsFailure) {
 }
 
 void HelloWorld::storeLevelDataToRMS(int level, int remaining) {
-  pf::progress::storeLevelResult(level, remaining);
+  lastWin = pf::progress::saveWin(level, remaining);
 }
 
 void HelloWorld::replaceSCeneWithLevelComplete(float) {

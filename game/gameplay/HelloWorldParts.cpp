@@ -16,6 +16,7 @@
 #include "framework/zvhResourceManager.h"
 #include "engine/textures/TextureCache.h"
 #include "formats/Codes.h"
+#include "services/PowerUps.h"
 #include "gameplay/GameHud.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/TouchTrailLayer.h"
@@ -165,9 +166,9 @@ void HelloWorld::CreateHintLayer() {
 
 void HelloWorld::CheckForAddingPowerUP() {
   if (inPlay().panel == nullptr) return;
-  inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::Hint), loadedLevel > 2, loadedLevel);
-  inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), loadedLevel > 3, loadedLevel);
-  inPlay().panel->CheckForPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), loadedLevel > 6, loadedLevel);
+  for (const pf::PowerUpInfo& p : pf::kPowerUps) {
+    inPlay().panel->CheckForPowerUpEnabled(p.type, loadedLevel >= p.firstLevel, loadedLevel);
+  }
 }
 
 void HelloWorld::CreateArrowLayer() {

@@ -7,7 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Menu.h"
-#include "formats/Codes.h"
+#include "services/PowerUps.h"
 #include "gameplay/HelloWorld.h"
 
 namespace {
@@ -69,11 +69,13 @@ void HelloWorld::SetPowerUpLayerCloseAnim(bool) {
 
 void HelloWorld::CheckForPowerUP() {
   if (inPlay().panel == nullptr) return;
-  if (stored("IS_FREE_POWERCUT_POWER_CONSUMED") && !powerCutArmed)
-    inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::PowerCut), true);
-  if (stored("IS_FREE_EXTRASLICE_POWER_CONSUMED"))
-    inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), !cuts.isExtraCutLimit());
-  if (stored("IS_FREE_HINT_POWER_CONSUMED")) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::Hint), true);
+  for (const pf::PowerUpInfo& p : pf::kPowerUps) {
+    // Until its free use is spent, a power-up's button is its introduction's to enable.
+    if (!stored(p.freeUseKey)) continue;
+    // An armed power cut stays disabled until its cut is made.
+    if (p.type == pf::PowerUp::PowerCut && powerCutArmed) continue;
+    inPlay().panel->SetPowerUpEnabled(p.type, p.type != pf::PowerUp::ExtraCut || !cuts.isExtraCutLimit());
+  }
 }
 
 // --- hint --------------------------------------------------------------------------------
@@ -151,7 +153,7 @@ void HelloWorld::CheckForTheExtraSlicetobeAdded() {
   cuts.addExtra(extraCutCount);
   inPlay().remainingCuts = cuts.remaining();
   if (cuts.isExtraCutLimit()) {
-    if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::code(pf::PowerUp::ExtraCut), false);
+    if (inPlay().panel != nullptr) inPlay().panel->SetPowerUpEnabled(pf::PowerUp::ExtraCut, false);
   }
 }
 

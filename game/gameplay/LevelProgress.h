@@ -29,7 +29,32 @@ int starsForRemainingCuts(int remainingCuts);
 // (n its level key number) with `remainingCuts` left. Returns the stars of this win.
 int storeLevelResult(int level, int remainingCuts);
 
-// Key of the form prefix + decimal number ("Stars117").
-std::string levelKey(const char* prefix, int number);
+// Stars a win pays out: those of the best result (1..3) not paid before; none for a damaged best.
+int starsToPay(int paidBefore, int best);
+
+// What a win changed, as the level-complete screen shows it.
+struct Win {
+  int level = 0;
+  int stars = 0;             // of this win
+  int best = 0;              // the level's best, this win included
+  int celebratedBefore = 0;  // best already celebrated by an earlier level-complete screen
+  bool masteredBefore = false;
+  int starsPaid = 0;
+  long long balance = 0;     // after the payout
+  int unlocked = 0;          // the level the win opens (the last level opens itself)
+  bool newlyUnlocked = false;
+  int highestUnlockedBefore = 0;
+  bool saved = true;  // false: the store refused it (a full disk); nothing of it is kept or paid
+};
+
+// The whole of a win on `level` with `remainingCuts` left, decided at once and committed as one
+// transaction: the star keys, the unlock of the next level, the level-complete screen's marks
+// (celebrated, mastered, improvement) and the payout with its paid mark. A kill at any moment
+// leaves all of it or none; the screen then only shows what is stored.
+Win saveWin(int level, int remainingCuts);
+
+// The last win of `level` as the store holds it, nothing paid: for a screen shown without a win
+// decided in this run.
+Win storedWin(int level);
 
 }  // namespace pf::progress

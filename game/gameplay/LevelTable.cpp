@@ -1,8 +1,9 @@
 #include "gameplay/LevelTable.h"
+#include "formats/DataLayout.h"
 
 namespace {
 
-constexpr int kTargets[pf::LevelTable::kLevelCount] = {
+constexpr int kTargets[pf::formats::kLevelCount] = {
     70, 70, 70, 70, 70, 70, 70, 70, 70, 60,  // 1-10
     70, 70, 70, 70, 63, 87, 75, 75, 75, 67,  // 11-20
     75, 75, 68, 75, 67, 75, 67, 75, 67, 67,  // 21-30
@@ -14,7 +15,7 @@ constexpr int kTargets[pf::LevelTable::kLevelCount] = {
     90, 70, 90, 90, 81, 90, 90, 81, 81, 81,  // 81-90
 };
 
-constexpr int kCuts[pf::LevelTable::kLevelCount] = {
+constexpr int kCuts[pf::formats::kLevelCount] = {
     4, 4, 4, 4, 4, 4, 4, 4, 5, 4,  // 1-10
     4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // 11-20
     4, 5, 4, 4, 4, 4, 4, 3, 4, 3,  // 21-30
@@ -27,7 +28,7 @@ constexpr int kCuts[pf::LevelTable::kLevelCount] = {
 };
 
 bool inRange(int level) {
-  return level >= 1 && level <= pf::LevelTable::kLevelCount;
+  return level >= 1 && level <= pf::formats::kLevelCount;
 }
 
 }  // namespace

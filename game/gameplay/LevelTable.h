@@ -1,9 +1,7 @@
 #pragma once
 
-// The built-in target percentage and cut budget of every level (1..90).
+// The built-in target percentage and cut budget of every level (1..pf::formats::kLevelCount).
 namespace pf::LevelTable {
-
-inline constexpr int kLevelCount = 90;
 
 // Out of range (no such level) gives 0.
 int targetPercent(int level);

@@ -1,6 +1,7 @@
 #include "overlays/HintLayer.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "services/GameEngine.h"
 #include "engine/actions/ActionInstant.h"
@@ -14,6 +15,7 @@
 #include "gameplay/HelloWorld.h"
 #include "overlays/OverlayKit.h"
 #include "overlays/PowerUpLayer.h"
+#include "services/Economy.h"
 #include "services/ZVInApp.h"
 #include "services/ScreenKit.h"
 
@@ -25,33 +27,23 @@ constexpr const char* kHintMenu = "/Menus/MainMenu/HintMenu/ZVHintMenu";
 constexpr eng::Color3B kGrey{169, 169, 169};
 constexpr eng::Color3B kWhite{255, 255, 255};
 
-constexpr HintLayer::Pack kPacks[] = {
-    {HintLayer::kPowerCutPack, 5000, 7, "PowerCutCount", 0.37f, 0.547f},
-    {HintLayer::kExtraSlicePack, 1500, 4, "ExtraSliceCount", 0.68f, 0.545f},
-    {HintLayer::kHintPack, 10000, 3, "HintCount", 0.52f, 0.365f},
-};
-
 struct LabelSpot {
-  const char* text;
-  float x, y, scale;
+  float x, y, scale;  // share of the window
 };
-// By pack item: name, multiplier, price.
+// By shop item, where its card is: name, pack size, price.
 constexpr LabelSpot kSpots[3][3] = {
-    {{"POWER CUT", 0.35f, 0.655f, 0.8f}, {"X5", 0.37f, 0.595f, 0.9f}, {"5000", 0.37f, 0.547f, 0.9f}},
-    {{"EXTRA SLICE", 0.65f, 0.655f, 0.8f}, {"X5", 0.67f, 0.595f, 0.9f}, {"1500", 0.68f, 0.545f, 0.9f}},
-    {{"HINT", 0.5f, 0.475f, 0.8f}, {"X5", 0.51f, 0.415f, 0.9f}, {"10000", 0.52f, 0.365f, 0.9f}},
+    {{0.35f, 0.655f, 0.8f}, {0.37f, 0.595f, 0.9f}, {0.37f, 0.547f, 0.9f}},
+    {{0.65f, 0.655f, 0.8f}, {0.67f, 0.595f, 0.9f}, {0.68f, 0.545f, 0.9f}},
+    {{0.5f, 0.475f, 0.8f}, {0.51f, 0.415f, 0.9f}, {0.52f, 0.365f, 0.9f}},
 };
+static_assert(std::size(pf::kPowerUps) == std::size(kSpots), "a card for every power-up");
+
+// The price's place on its card: where a bought price flies to.
+const LabelSpot& priceSpot(const pf::PowerUpInfo& p) { return kSpots[p.shopItem][2]; }
 // The pack cards are 176 points wide; a name never runs past its card.
 constexpr float kCardTextWidth = 160.0f;
 
 }  // namespace
-
-const HintLayer::Pack* HintLayer::pack(int item) {
-  for (const Pack& p : kPacks) {
-    if (p.item == item) return &p;
-  }
-  return nullptr;
-}
 
 HintLayer* HintLayer::create() {
   auto* layer = new HintLayer();
@@ -97,11 +89,15 @@ void HintLayer::createHintLayer() {
   menu->setPosition(middle);
   menu->setCallback(this, &HintLayer::hintLayerMenuCallback);
   addChild(menu, 2);
-  for (int p = 0; p < 3; ++p) {
+  for (const pf::PowerUpInfo& p : pf::kPowerUps) {
+    char size[16], price[16];
+    std::snprintf(size, sizeof size, "X%d", p.packSize);
+    std::snprintf(price, sizeof price, "%d", p.packPrice);
+    const char* texts[3] = {p.shopName, size, price};
     for (int k = 0; k < 3; ++k) {
-      const LabelSpot& spot = kSpots[p][k];
-      ZVLabelFont* label = kit::makeLabel(kit::Font::Popup, spot.text);
-      labels[p][k] = label;
+      const LabelSpot& spot = kSpots[p.shopItem][k];
+      ZVLabelFont* label = kit::makeLabel(kit::Font::Popup, texts[k]);
+      labels[p.shopItem][k] = label;
       if (label == nullptr) continue;
       float scale = spot.scale;
       const float width = label->getContentSize().width * scale;
@@ -117,9 +113,9 @@ void HintLayer::createHintLayer() {
 }
 
 void HintLayer::colourLabels(int level) {
-  for (const Pack& p : kPacks) {
-    for (ZVLabelFont* label : labels[p.item]) {
-      if (label != nullptr) label->setColor(level >= p.fromLevel ? kWhite : kGrey);
+  for (const pf::PowerUpInfo& p : pf::kPowerUps) {
+    for (ZVLabelFont* label : labels[p.shopItem]) {
+      if (label != nullptr) label->setColor(level >= p.firstLevel ? kWhite : kGrey);
     }
   }
 }
@@ -130,68 +126,53 @@ void HintLayer::hintLayerMenuCallback(eng::Ref* sender) {
     closeMenuCallback();
     return;
   }
-  buy(item);
+  if (const pf::PowerUpInfo* p = pf::powerUpOfShopItem(item)) buy(p->type);
 }
 
-void HintLayer::buy(int item) {
-  const Pack* p = pack(item);
+void HintLayer::buy(pf::PowerUp type) {
+  const pf::PowerUpInfo& p = pf::powerUpOf(type);
   // One purchase at a time: a press while the price is still flying is ignored.
-  if (p == nullptr || flying != nullptr) return;
+  if (flying != nullptr) return;
   const int level = HelloWorld::getLevel();
   const long long coins = ZVInApp::getinstance()->getTotalCoinsEarned();
-  const bool canPay = coins >= p->price && (item != kHintPack || level >= 3);
+  // A pack not yet on sale flies its price unseen and is then refused (arrive); the hint's is
+  // refused at once.
+  const bool canPay = coins >= p.packPrice && (type != pf::PowerUp::Hint || level >= p.firstLevel);
   if (!canPay) {
-    if (level < p->fromLevel) return;
+    if (level < p.firstLevel) return;
     // Not enough coins for a pack that is on sale: back to the game, as closing does.
     closeMenuCallback();
     return;
   }
   char text[16];
-  std::snprintf(text, sizeof text, "%d", p->price);
+  std::snprintf(text, sizeof text, "%d", p.packPrice);
   flying = kit::makeLabel(kit::Font::Popup, text);
   if (flying == nullptr) {
-    arrive(item);
+    arrive(type);
     return;
   }
   flying->setScale(2.0f);
-  flying->setVisible(level >= p->fromLevel);
+  flying->setVisible(level >= p.firstLevel);
   flying->setPosition(100.0f, window.height);
   addChild(flying, 6);
-  flying->runAction(eng::Sequence::create(
-      {eng::MoveTo::create(0.5f, eng::Vec2(p->priceX * window.width, p->priceY * window.height)),
-       eng::CallFunc::create([this, item] { arrive(item); })}));
+  const LabelSpot& to = priceSpot(p);
+  flying->runAction(
+      eng::Sequence::create({eng::MoveTo::create(0.5f, eng::Vec2(to.x * window.width, to.y * window.height)),
+                             eng::CallFunc::create([this, type] { arrive(type); })}));
 }
 
-void HintLayer::arrive(int item) {
+void HintLayer::arrive(pf::PowerUp type) {
   if (flying != nullptr) {
     flying->removeFromParentAndCleanup(true);
     flying = nullptr;
   }
-  const Pack* p = pack(item);
-  ZVInApp* inApp = ZVInApp::getinstance();
-  if (p == nullptr || inApp->getTotalCoinsEarned() < p->price || HelloWorld::getLevel() < p->fromLevel) return;
-  inApp->setTotalStarsEarned(0);
-  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - p->price);
-  inApp->UpdateTotalCoins();
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  int count = 0;
-  {
-    // The price and the pack land together, or neither does.
-    eng::UserDefault::Batch batch;
-    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
-    count = store->getIntegerForKey(p->countKey) + kPackSize;
-    store->setIntegerForKey(p->countKey, count);
-  }
-  store->flush();
-  GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
-  ZVLabelFont* label = item == kPowerCutPack    ? PowerUpLayer::pCoinsForPowerCut
-                       : item == kExtraSlicePack ? PowerUpLayer::pCoinsForExtraSlice
-                                                 : PowerUpLayer::pCoinsForHint;
-  if (label != nullptr) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
-    label->setString(text);
-  }
+  const pf::PowerUpInfo& p = pf::powerUpOf(type);
+  if (!pf::isAvailable(type, HelloWorld::getLevel())) return;
+  // The price and the pack land together, or neither does.
+  const bool bought = pf::economy::charge(p.packPrice, [&p](eng::UserDefault& store) {
+    store.setIntegerForKey(p.countKey, store.getIntegerForKey(p.countKey) + p.packSize);
+  });
+  if (bought && powerUpLayer != nullptr) powerUpLayer->showCount(type);
 }
 
 void HintLayer::closeMenuCallback() {

@@ -1,12 +1,13 @@
 #pragma once
 
-// The power-up shop: packs of 5 uses of Power Cut, Extra Slice and Hint for coins. A
-// child of the power-up panel, hidden until the panel opens it.
+// The power-up shop: a pack of uses of each power-up for coins (names, prices, pack sizes and
+// levels from the power-up table). A child of the power-up panel, hidden until the panel opens it.
 
 #include <memory>
 
 #include "engine/scene/Layer.h"
 #include "framework/zvhAsset.h"
+#include "services/PowerUps.h"
 
 class HelloWorld;
 class PowerUpLayer;
@@ -17,17 +18,8 @@ class zvhMenuGroup;
 
 class HintLayer : public eng::LayerColor {
  public:
-  enum Item { kPowerCutPack = 0, kExtraSlicePack = 1, kHintPack = 2, kClose = 3 };
-  struct Pack {
-    int item;
-    int price;
-    int fromLevel;
-    const char* countKey;
-    float priceX, priceY;  // share of the window
-  };
-  static constexpr int kPackSize = 5;
-  // Null for the close item or any other number.
-  static const Pack* pack(int item);
+  // The menu's items 0..2 sell the packs (`pf::PowerUpInfo::shopItem`); this one closes.
+  static constexpr int kClose = 3;
 
   static HintLayer* create();
   bool init() override;
@@ -39,8 +31,8 @@ class HintLayer : public eng::LayerColor {
 
   void hintLayerMenuCallback(eng::Ref* sender);
   void closeMenuCallback();
-  // Buys the pack of menu item `item` (what pressing it does).
-  void buy(int item);
+  // Buys the pack of a power-up (what pressing its card does).
+  void buy(pf::PowerUp type);
   // White for the packs available at the current level, grey for the others.
   void colourLabels(int level);
   bool isPurchaseInFlight() const { return flying != nullptr; }
@@ -54,7 +46,7 @@ class HintLayer : public eng::LayerColor {
   HintLayer() = default;
   void loadHintLayerAsset();
   void createHintLayer();
-  void arrive(int item);
+  void arrive(pf::PowerUp type);
 
   eng::Size window;
   std::unique_ptr<zvhAsset> economyAsset;

@@ -3,17 +3,9 @@
 #include "engine/platform/UserDefault.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelProgress.h"
+#include "services/StoreKeys.h"
 
 namespace overlay {
-
-int highestUnlockedLevel() {
-  auto* store = eng::UserDefault::getInstance();
-  int highest = 0;
-  for (int n = 0; n <= 90; ++n) {
-    if (store->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", n).c_str())) highest = n;
-  }
-  return highest;
-}
 
 void checkForPowerUp(HelloWorld* game) {
   if (game != nullptr) game->CheckForPowerUP();

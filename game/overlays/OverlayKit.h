@@ -12,8 +12,6 @@ class HelloWorld;
 
 namespace overlay {
 
-// The highest level whose unlock key is set (0 to 90).
-int highestUnlockedLevel();
 // Re-enables the power-up buttons whose free use is spent, as the game layer's own
 // check does (Power Cut unless armed, Extra Cut unless at the limit, Hint).
 void checkForPowerUp(HelloWorld* game);

@@ -1,6 +1,7 @@
 #include "overlays/PauseLayer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
@@ -21,14 +22,19 @@
 #include "framework/zvhMenuAnim.h"
 #include "framework/zvhMenuGroup.h"
 #include "gameplay/HelloWorld.h"
-#include "gameplay/LevelProgress.h"
 #include "overlays/OverlayKit.h"
 #include "screens/Utils.h"
-#include "services/ZVInApp.h"
 #include "services/ScreenKit.h"
+#include "formats/DataLayout.h"
+#include "services/Economy.h"
+#include "services/Prices.h"
+#include "services/Unlocks.h"
 
 namespace {
 constexpr const char* kPauseMenu = "/Menus/MainMenu/IngameMenu/ZVIngameMenu";
+// A price on its button, between the button's glyph and its coin, as the result screens lay theirs.
+constexpr float kPriceScale = 0.8f;
+const eng::Vec2 kPriceOffset{0.0f, 3.0f};  // from the button's centre
 }  // namespace
 
 PauseLayer* PauseLayer::create() {
@@ -91,6 +97,15 @@ void PauseLayer::CreateLayer() {
       music->getMenuItemToggle()->initialIndex = MediaPlayer::isMusicEnabled() ? 0 : 1;
     menuGroup->runMenu(menu, 1);
   }
+  // The skip's price, from the constant: its button leaves its middle free for it. Placed
+  // by the item's centre, as its picture comes only when the menu has appeared.
+  eng::Node* skip = menu->getChildByTag(kSkip);
+  ZVLabelFont* price = skip != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kSkipLevel).c_str()) : nullptr;
+  if (price != nullptr) {
+    price->setScale(kPriceScale);
+    price->setPosition(menu->convertToWorldSpace(skip->getPosition() + kPriceOffset));
+    addChild(price, 3);
+  }
 
   title = kit::makeLabel(kit::Font::Level, "");
   if (title != nullptr) {
@@ -110,7 +125,7 @@ std::string PauseLayer::titleFor(int level) {
 void PauseLayer::setVisible(bool visible) {
   // Shown, not hidden: the game layer hides the panel when it is made and on every resume.
   if (visible && gameLayerParts().reportHighestUnlockedLevel) {
-    gameLayerParts().reportHighestUnlockedLevel(overlay::highestUnlockedLevel());
+    gameLayerParts().reportHighestUnlockedLevel(pf::progress::highestUnlockedLevel());
   }
   eng::LayerColor::setVisible(visible);
   if (visible && title != nullptr) title->setString(titleFor(HelloWorld::getLevel()).c_str());
@@ -170,17 +185,24 @@ void PauseLayer::IngameMenuCallback(eng::Ref* sender) {
   }
 }
 
+bool PauseLayer::openLevel(int level) {
+  const int before = HelloWorld::getLevel();
+  HelloWorld::setLevel(level);
+  if (gameLayer == nullptr || gameLayer->GoToNextLevel()) return true;
+  HelloWorld::setLevel(before);
+  return false;
+}
+
 void PauseLayer::skipLevel(eng::Ref* item) {
   applyMusicSetting();
-  if (HelloWorld::getLevel() >= kLastLevel) {
+  if (HelloWorld::getLevel() >= pf::formats::kLevelCount) {
     // The last level is skipped for nothing: it is played again.
-    HelloWorld::setLevel(kLastLevel);
     leave();
-    if (gameLayer != nullptr) gameLayer->GoToNextLevel();
+    pf::economy::skipLevel(HelloWorld::getLevel(), [this](int n) { return openLevel(n); });
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
     return;
   }
-  if (skipping || ZVInApp::getinstance()->getTotalCoinsEarned() < kSkipPrice) return;
+  if (skipping || !pf::economy::canAfford(pf::prices::kSkipLevel)) return;
   skipping = true;
   if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(false);
   const eng::Size win = getContentSize();
@@ -204,30 +226,12 @@ void PauseLayer::skipLevel(eng::Ref* item) {
 void PauseLayer::SkeepLevelCallback(eng::Ref* item) {
   skipping = false;
   if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(true);
-  ZVInApp* inApp = ZVInApp::getinstance();
   const int level = HelloWorld::getLevel();
-  // The coins go only once the next level is really there: a skip into a level that
-  // cannot be read leaves the player where they were, balance untouched.
-  HelloWorld::setLevel(level + 1);
-  const bool moved = gameLayer == nullptr || gameLayer->GoToNextLevel();
-  if (!moved || inApp->getTotalCoinsEarned() < kSkipPrice) {
-    if (!moved) eng::logError("PauseLayer: level %d cannot be opened; nothing is charged", level + 1);
-    HelloWorld::setLevel(level);
+  // Too few coins by now, or a next level that cannot be read: back to this level, as it was.
+  if (pf::economy::skipLevel(level, [this](int n) { return openLevel(n); }) != pf::economy::SkipResult::Skipped) {
     resume();
     return;
   }
-  inApp->setTotalStarsEarned(0);
-  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - kSkipPrice);
-  inApp->UpdateTotalCoins();
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  {
-    // The charge and the unlock it pays for land together, or neither does.
-    eng::UserDefault::Batch batch;
-    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
-    store->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", level + 1).c_str(), true);
-    store->setIntegerForKey("Unlocked_Zone", level + 1);
-  }
-  store->flush();
   leave();
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   if (gameLayer != nullptr) gameLayer->resumeWorld();

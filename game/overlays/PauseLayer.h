@@ -1,7 +1,7 @@
 #pragma once
 
 // The panel shown over a level while the game is paused: resume, replay, level
-// selection, skip the level for 300 coins, and the sound and music switches. The game
+// selection, skip the level for coins (pf::economy::skipLevel), and the sound and music switches. The game
 // layer makes one per level, hidden; its back key (and pause button) shows it as a
 // swallowing touch receiver, so nothing under the panel can be touched.
 
@@ -20,8 +20,6 @@ class PauseLayer : public eng::LayerColor {
  public:
   // Menu item numbers of the in-game menu.
   enum Item { kSkip = 0, kReplay = 1, kLevels = 2, kResume = 3, kSound = 4, kMusic = 6 };
-  static constexpr int kSkipPrice = 300;
-  static constexpr int kLastLevel = 90;
 
   static PauseLayer* create();
   bool init() override;
@@ -49,6 +47,8 @@ class PauseLayer : public eng::LayerColor {
   void leave();
   void resume();
   void skipLevel(eng::Ref* item);
+  // Makes `level` the one in play; false (the level in play unchanged) when it cannot be read.
+  bool openLevel(int level);
   void SkeepLevelCallback(eng::Ref* item);
   void gotolevelCallback();
 

@@ -21,34 +21,18 @@
 
 bool PowerUpLayer::isLayerEnabled = false;
 eng::Sprite* PowerUpLayer::pPowerupGlow = nullptr;
-ZVLabelFont* PowerUpLayer::pCoinsForHint = nullptr;
-ZVLabelFont* PowerUpLayer::pCoinsForExtraSlice = nullptr;
-ZVLabelFont* PowerUpLayer::pCoinsForPowerCut = nullptr;
 
 namespace {
 
 // Texts on the cream bubble are tinted dark, as the introduction captions are.
 constexpr eng::Color3B kBubbleText{92, 48, 30};
 
-constexpr PowerUpLayer::Info kInfos[] = {
-    {PowerUpLayer::kHint, 3, "HintCount", "IS_FREE_HINT_POWER_CONSUMED", "HintUseCount", "Hint",
-     "Shows you the solution of current level"},
-    {PowerUpLayer::kExtraCut, 4, "ExtraSliceCount", "IS_FREE_EXTRASLICE_POWER_CONSUMED", "ExtraCutUseCount",
-     "Extra Cut", "Gives you 1 extra cut."},
-    {PowerUpLayer::kPowerCut, 7, "PowerCutCount", "IS_FREE_POWERCUT_POWER_CONSUMED", "PowerCutUseCount",
-     "Power Cut", "You can cut any surface with Power Cut."},
-};
+using pf::PowerUp;
+using pf::powerUpOf;
 
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
 
 }  // namespace
-
-const PowerUpLayer::Info* PowerUpLayer::info(int type) {
-  for (const Info& i : kInfos) {
-    if (i.type == type) return &i;
-  }
-  return nullptr;
-}
 
 PowerUpLayer* PowerUpLayer::create() {
   auto* layer = new PowerUpLayer();
@@ -81,7 +65,6 @@ void PowerUpLayer::UnLoadAsset() {
   hudAsset = nullptr;
   kit::deleteAsset(tooltipAsset);
   for (Slot* s : {&hint, &extraCut, &powerCut}) *s = Slot{};
-  pCoinsForHint = pCoinsForExtraSlice = pCoinsForPowerCut = nullptr;
 }
 
 void PowerUpLayer::Detach() {
@@ -104,30 +87,21 @@ void PowerUpLayer::SetAssets(zvhAsset* asset) {
   tooltipAsset = kit::loadAsset(kit::kTooltipAsset);
 }
 
-PowerUpLayer::Slot& PowerUpLayer::slot(int type) {
-  return type == kHint ? hint : type == kExtraCut ? extraCut : powerCut;
+PowerUpLayer::Slot& PowerUpLayer::slot(PowerUp type) {
+  return type == PowerUp::Hint ? hint : type == PowerUp::ExtraCut ? extraCut : powerCut;
 }
 
-const PowerUpLayer::Slot* PowerUpLayer::slotFor(int type) const {
-  if (type == kHint) return &hint;
-  if (type == kExtraCut) return &extraCut;
-  if (type == kPowerCut) return &powerCut;
-  return nullptr;
+const PowerUpLayer::Slot& PowerUpLayer::slot(PowerUp type) const {
+  return type == PowerUp::Hint ? hint : type == PowerUp::ExtraCut ? extraCut : powerCut;
 }
 
-ZVMenuItemSprite* PowerUpLayer::getButton(int type) const {
-  const Slot* s = slotFor(type);
-  return s != nullptr ? s->button : nullptr;
-}
+ZVMenuItemSprite* PowerUpLayer::getButton(PowerUp type) const { return slot(type).button; }
 
-ZVLabelFont* PowerUpLayer::getCountLabel(int type) const {
-  const Slot* s = slotFor(type);
-  return s != nullptr ? s->count : nullptr;
-}
+ZVLabelFont* PowerUpLayer::getCountLabel(PowerUp type) const { return slot(type).count; }
 
-bool PowerUpLayer::isIntroductionShown(int type) const {
-  const Slot* s = slotFor(type);
-  return s != nullptr && s->pointer != nullptr && s->pointer->isVisible();
+bool PowerUpLayer::isIntroductionShown(PowerUp type) const {
+  const Slot& s = slot(type);
+  return s.pointer != nullptr && s.pointer->isVisible();
 }
 
 void PowerUpLayer::CreateLayer(const eng::Rect& r) {
@@ -151,7 +125,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   const float y0 = r.getMinY() + r.size.height * 0.5f;
   baseY = y0 - 100.0f;
 
-  auto placeTexts = [](Slot& s, eng::Node* bubble, const Info& i, float descriptionShare, eng::Node* parent) {
+  auto placeTexts = [](Slot& s, eng::Node* bubble, const pf::PowerUpInfo& i, float descriptionShare,
+                       eng::Node* parent) {
     if (bubble == nullptr) return;
     const eng::Rect b = bubble->getBoundingBox();
     s.title = kit::makeLabel(kit::Font::Credit, i.title, 0.8f * b.size.width);
@@ -161,7 +136,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
       s.title->setVisible(false);
       parent->addChild(s.title, 6);
     }
-    s.description = kit::makeLabel(kit::Font::Level, i.description, descriptionShare * b.size.width);
+    s.description = kit::makeLabel(kit::Font::Level, i.tooltip, descriptionShare * b.size.width);
     if (s.description != nullptr) {
       s.description->setScale(0.8f);
       s.description->setPosition(b.getMidX(), b.getMidY() - 10.0f);
@@ -177,8 +152,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     upperBubble->setVisible(false);
     addChild(upperBubble, 0);
     extraCut.bubble = powerCut.bubble = upperBubble;
-    placeTexts(extraCut, upperBubble, *info(kExtraCut), 0.7f, this);
-    placeTexts(powerCut, upperBubble, *info(kPowerCut), 0.8f, this);
+    placeTexts(extraCut, upperBubble, powerUpOf(PowerUp::ExtraCut), 0.7f, this);
+    placeTexts(powerCut, upperBubble, powerUpOf(PowerUp::PowerCut), 0.8f, this);
   }
   hintBubble = kit::cloneFrame(tooltipAsset, 0);
   if (hintBubble != nullptr) {
@@ -186,23 +161,19 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     hintBubble->setVisible(false);
     addChild(hintBubble, 0);
     hint.bubble = hintBubble;
-    placeTexts(hint, hintBubble, *info(kHint), 0.7f, this);
+    placeTexts(hint, hintBubble, powerUpOf(PowerUp::Hint), 0.7f, this);
   }
 
-  struct Frames {
-    int type, normal, pressed, disabled;
-  };
-  const Frames frames[] = {{kPowerCut, 71, 72, 70}, {kExtraCut, 77, 78, 76}, {kHint, 68, 69, 67}};
   std::vector<eng::MenuItem*> items;
   const int level = HelloWorld::getLevel();
-  for (const Frames& f : frames) {
-    Slot& s = slot(f.type);
-    const Info& i = *info(f.type);
+  for (const PowerUp type : {PowerUp::PowerCut, PowerUp::ExtraCut, PowerUp::Hint}) {
+    Slot& s = slot(type);
+    const pf::PowerUpInfo& i = powerUpOf(type);
     // Copies, not the frames' own nodes: the HUD asset may go with the game layer
     // before this panel does.
-    eng::Node* normal = kit::cloneFrame(hudAsset, f.normal);
-    eng::Node* pressed = kit::cloneFrame(hudAsset, f.pressed);
-    eng::Node* disabled = kit::cloneFrame(hudAsset, f.disabled);
+    eng::Node* normal = kit::cloneFrame(hudAsset, i.iconFrame);
+    eng::Node* pressed = kit::cloneFrame(hudAsset, i.iconPressedFrame);
+    eng::Node* disabled = kit::cloneFrame(hudAsset, i.iconDisabledFrame);
     for (eng::Node* n : {normal, pressed, disabled}) {
       if (n == nullptr) continue;
       // A menu item lays its images out from its lower-left corner.
@@ -213,24 +184,24 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     if (normal != nullptr && pressed == nullptr) pressed = eng::Node::create();
     s.button = ZVMenuItemSprite::create(normal, pressed, disabled);
     if (s.button == nullptr) continue;
-    if (f.type == kHint) s.button->setTarget(this, &PowerUpLayer::HintCallback);
-    if (f.type == kExtraCut) s.button->setTarget(this, &PowerUpLayer::ExtraCutCallback);
-    if (f.type == kPowerCut) s.button->setTarget(this, &PowerUpLayer::PowerCutCallback);
+    if (type == PowerUp::Hint) s.button->setTarget(this, &PowerUpLayer::HintCallback);
+    if (type == PowerUp::ExtraCut) s.button->setTarget(this, &PowerUpLayer::ExtraCutCallback);
+    if (type == PowerUp::PowerCut) s.button->setTarget(this, &PowerUpLayer::PowerCutCallback);
     s.button->setPosition(hiddenX, baseY + s.offset);
-    s.button->setEnabled(f.type == kPowerCut);
+    s.button->setEnabled(type == PowerUp::PowerCut);
     char text[16];
     std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i.countKey));
     s.count = kit::makeLabel(kit::Font::Credit, text);
     if (s.count != nullptr) {
       // On the button's dark lower edge, where it reads as the button's own count.
       s.count->setPosition(r.size.width - 24.0f, 24.0f);
-      s.count->setVisible(level >= i.fromLevel);
+      s.count->setVisible(level >= i.firstLevel);
       s.button->addChild(s.count, 6);
     }
     items.push_back(s.button);
 
     s.pointer = kit::cloneFrame(tooltipAsset, 1);
-    eng::Node* onBubble = f.type == kHint ? hintBubble : upperBubble;
+    eng::Node* onBubble = type == PowerUp::Hint ? hintBubble : upperBubble;
     if (s.pointer != nullptr) {
       const float bubbleLeft = onBubble != nullptr ? onBubble->getBoundingBox().getMinX() : v.getMidX();
       s.pointer->setPosition(bubbleLeft - s.pointer->getContentSize().width * 0.5f, v.origin.y + baseY + s.offset);
@@ -240,10 +211,6 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
           {eng::MoveBy::create(1.0f, eng::Vec2(-10.0f, 0.0f)), eng::MoveBy::create(1.0f, eng::Vec2(10.0f, 0.0f))})));
     }
   }
-  pCoinsForHint = hint.count;
-  pCoinsForExtraSlice = extraCut.count;
-  pCoinsForPowerCut = powerCut.count;
-
   menu = eng::Menu::createWithArray(items);
   if (menu != nullptr) {
     menu->setTouchPriority(kit::kPanelMenuPriority);
@@ -309,32 +276,32 @@ void PowerUpLayer::ShowGlow() {
   if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(true);
 }
 
-void PowerUpLayer::showCount(int type) {
-  const Info* i = info(type);
+void PowerUpLayer::showCount(PowerUp type) {
+  const pf::PowerUpInfo& i = powerUpOf(type);
   Slot& s = slot(type);
-  if (i == nullptr || s.count == nullptr) return;
+  if (s.count == nullptr) return;
   char text[16];
-  std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i->countKey));
+  std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i.countKey));
   s.count->setString(text);
-  if (HelloWorld::getLevel() >= i->fromLevel) s.count->setVisible(true);
+  if (pf::isAvailable(type, HelloWorld::getLevel())) s.count->setVisible(true);
 }
 
-void PowerUpLayer::common(int type) {
+void PowerUpLayer::common(PowerUp type) {
   const int level = HelloWorld::getLevel();
   if (shop != nullptr) shop->colourLabels(level);
   MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
-  if (gameLayerParts().analyticsEvent) gameLayerParts().analyticsEvent(info(type)->event);
+  if (gameLayerParts().analyticsEvent) gameLayerParts().analyticsEvent(powerUpOf(type).useEvent);
   showCount(type);
 }
 
-void PowerUpLayer::grantedUse(int type) {
-  const Info* i = info(type);
+void PowerUpLayer::grantedUse(PowerUp type) {
+  const pf::PowerUpInfo& i = powerUpOf(type);
   {
     eng::UserDefault::Batch batch;
-    store()->setIntegerForKey(i->countKey, store()->getIntegerForKey(i->countKey) - 1);
+    store()->setIntegerForKey(i.countKey, store()->getIntegerForKey(i.countKey) - 1);
     // The introduction is over once the player has used the power-up: from now on the
     // panel's enabling follows the game (SetPowerUpEnabled).
-    store()->setBoolForKey(i->freeKey, true);
+    store()->setBoolForKey(i.freeUseKey, true);
   }
   store()->flush();
   showCount(type);
@@ -352,13 +319,19 @@ void PowerUpLayer::openShop() {
   }
 }
 
+// A use is granted while one is owned and the power-up is available on this level; otherwise
+// the shop opens.
+bool PowerUpLayer::canUse(PowerUp type) const {
+  return store()->getIntegerForKey(powerUpOf(type).countKey) > 0 && pf::isAvailable(type, HelloWorld::getLevel());
+}
+
 void PowerUpLayer::HintCallback(eng::Ref*) {
-  common(kHint);
-  if (store()->getIntegerForKey("HintCount") < 1 || HelloWorld::getLevel() < 3) {
+  common(PowerUp::Hint);
+  if (!canUse(PowerUp::Hint)) {
     openShop();
     return;
   }
-  grantedUse(kHint);
+  grantedUse(PowerUp::Hint);
   // The replay takes the screen: the panel goes at once, and nothing it had pending
   // (a slide's end, an introduction's opening) may touch the state while it runs.
   stopActionByTag(1);
@@ -383,13 +356,13 @@ void PowerUpLayer::HintCallback(eng::Ref*) {
 }
 
 void PowerUpLayer::PowerCutCallback(eng::Ref*) {
-  common(kPowerCut);
-  if (store()->getIntegerForKey("PowerCutCount") < 1 || HelloWorld::getLevel() < 7) {
+  common(PowerUp::PowerCut);
+  if (!canUse(PowerUp::PowerCut)) {
     if (powerCut.button != nullptr) powerCut.button->setEnabled(true);
     openShop();
     return;
   }
-  grantedUse(kPowerCut);
+  grantedUse(PowerUp::PowerCut);
   for (eng::Node* n : {powerCut.bubble, powerCut.pointer}) {
     if (n != nullptr) n->setVisible(false);
   }
@@ -399,10 +372,10 @@ void PowerUpLayer::PowerCutCallback(eng::Ref*) {
 }
 
 void PowerUpLayer::ExtraCutCallback(eng::Ref*) {
-  common(kExtraCut);
-  if (store()->getIntegerForKey("ExtraSliceCount") > 0 && HelloWorld::getLevel() > 3) {
+  common(PowerUp::ExtraCut);
+  if (canUse(PowerUp::ExtraCut)) {
     if (HelloWorld::inPlay().remainingCuts > 5) return;
-    grantedUse(kExtraCut);
+    grantedUse(PowerUp::ExtraCut);
     if (overlay::gameHooks().addExtraCut) overlay::gameHooks().addExtraCut(gameLayer);
     for (eng::Node* n : {extraCut.pointer, extraCut.bubble}) {
       if (n != nullptr) n->setVisible(false);
@@ -422,12 +395,11 @@ void PowerUpLayer::hintLayerSetVisible(bool visible) {
   if (shop != nullptr) shop->setVisible(visible);
 }
 
-void PowerUpLayer::CheckForPowerUpEnabled(int type, bool enabled, int level) {
-  const Info* i = info(type);
-  if (i == nullptr) return;
+void PowerUpLayer::CheckForPowerUpEnabled(PowerUp type, bool enabled, int level) {
+  const pf::PowerUpInfo& i = powerUpOf(type);
   Slot& s = slot(type);
   if (s.button != nullptr) s.button->setEnabled(enabled);
-  if (store()->getBoolForKey(i->freeKey) || level != i->fromLevel) return;
+  if (store()->getBoolForKey(i.freeUseKey) || level != i.firstLevel) return;
   for (Slot* other : {&hint, &extraCut, &powerCut}) {
     for (eng::Node* n : {other->pointer, static_cast<eng::Node*>(other->title),
                          static_cast<eng::Node*>(other->description)}) {
@@ -456,9 +428,8 @@ void PowerUpLayer::openForIntroduction(float delay) {
   if (open != nullptr) open->setTag(2);
 }
 
-void PowerUpLayer::SetPowerUpEnabled(int type, bool enabled) {
-  const Info* i = info(type);
-  if (i == nullptr || !store()->getBoolForKey(i->freeKey)) return;
+void PowerUpLayer::SetPowerUpEnabled(PowerUp type, bool enabled) {
+  if (!store()->getBoolForKey(powerUpOf(type).freeUseKey)) return;
   Slot& s = slot(type);
   if (s.button != nullptr) s.button->setEnabled(enabled);
   showCount(type);

@@ -24,19 +24,6 @@ class zvhAsset;
 
 class PowerUpLayer : public PowerUpPanel {
  public:
-  enum Type { kExtraCut = 2, kPowerCut = 3, kHint = 4 };
-  struct Info {
-    int type;
-    int fromLevel;  // usable and introduced from this level on
-    const char* countKey;
-    const char* freeKey;
-    const char* event;
-    const char* title;
-    const char* description;
-  };
-  // Null for any other type number.
-  static const Info* info(int type);
-
   static PowerUpLayer* create();
   bool init() override;
   ~PowerUpLayer() override;
@@ -50,8 +37,8 @@ class PowerUpLayer : public PowerUpPanel {
   void Show() override;
   void Hide() override;
   void setvisibilityfalse() override;
-  void CheckForPowerUpEnabled(int type, bool enabled, int level) override;
-  void SetPowerUpEnabled(int type, bool enabled) override;
+  void CheckForPowerUpEnabled(pf::PowerUp type, bool enabled, int level) override;
+  void SetPowerUpEnabled(pf::PowerUp type, bool enabled) override;
   void hintLayerSetVisible(bool visible) override;
   void ShowGlow() override;
   void Detach() override;
@@ -62,15 +49,14 @@ class PowerUpLayer : public PowerUpPanel {
   void PowerCutCallback(eng::Ref* sender);
 
   HintLayer* getShop() const { return shop; }
-  ZVMenuItemSprite* getButton(int type) const;
-  ZVLabelFont* getCountLabel(int type) const;
-  bool isIntroductionShown(int type) const;
+  ZVMenuItemSprite* getButton(pf::PowerUp type) const;
+  ZVLabelFont* getCountLabel(pf::PowerUp type) const;
+  bool isIntroductionShown(pf::PowerUp type) const;
+  // The count label of a power-up's button, refreshed from the store.
+  void showCount(pf::PowerUp type);
 
   static bool isLayerEnabled;
   static eng::Sprite* pPowerupGlow;
-  static ZVLabelFont* pCoinsForHint;
-  static ZVLabelFont* pCoinsForExtraSlice;
-  static ZVLabelFont* pCoinsForPowerCut;
 
  private:
   PowerUpLayer() = default;
@@ -83,14 +69,14 @@ class PowerUpLayer : public PowerUpPanel {
     ZVLabelFont* description = nullptr;
     float offset = 0.0f;  // above base y
   };
-  Slot& slot(int type);
-  const Slot* slotFor(int type) const;
-  void common(int type);
+  Slot& slot(pf::PowerUp type);
+  const Slot& slot(pf::PowerUp type) const;
+  void common(pf::PowerUp type);
   void openShop();
   // The introduction opens the panel after `delay` seconds, once the level is in play.
   void openForIntroduction(float delay);
-  void showCount(int type);
-  void grantedUse(int type);
+  bool canUse(pf::PowerUp type) const;
+  void grantedUse(pf::PowerUp type);
   void UnLoadAsset();
 
   HelloWorld* gameLayer = nullptr;

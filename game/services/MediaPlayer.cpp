@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "services/StoreKeys.h"
 
 namespace {
 
@@ -47,19 +48,19 @@ void MediaPlayer::playBackgroundMusic(int track, bool loop) {
 }
 
 bool MediaPlayer::isSoundEnabled() {
-  return eng::UserDefault::getInstance()->getBoolForKey("sound");
+  return eng::UserDefault::getInstance()->getBoolForKey(pf::keys::kSound);
 }
 
 bool MediaPlayer::isMusicEnabled() {
-  return eng::UserDefault::getInstance()->getBoolForKey("music");
+  return eng::UserDefault::getInstance()->getBoolForKey(pf::keys::kMusic);
 }
 
 void MediaPlayer::setSoundEnabled(bool enabled) {
-  eng::UserDefault::getInstance()->setBoolForKey("sound", enabled);
+  eng::UserDefault::getInstance()->setBoolForKey(pf::keys::kSound, enabled);
 }
 
 void MediaPlayer::setMusicEnabled(bool enabled) {
-  eng::UserDefault::getInstance()->setBoolForKey("music", enabled);
+  eng::UserDefault::getInstance()->setBoolForKey(pf::keys::kMusic, enabled);
 }
 
 void MediaPlayer::PauseBackGroundMusic(int) {

@@ -1,6 +1,6 @@
 #include "services/ZVInApp.h"
 
-#include "engine/platform/UserDefault.h"
+#include "services/Economy.h"
 
 ZVInApp* ZVInApp::getinstance() {
   static ZVInApp* instance = new ZVInApp();
@@ -22,10 +22,8 @@ void ZVInApp::UpdateTotalCoins() {
 }
 
 bool ZVInApp::ReduceCoinsFromTotal() {
-  if (totalCoinsEarned < coinsToReduceFromTotal) return false;
-  totalCoinsEarned -= coinsToReduceFromTotal;
-  // Joins the caller's batch when the charge is part of a larger event (a skip, a purchase).
-  eng::UserDefault::Batch batch;
-  eng::UserDefault::getInstance()->setInteger64ForKey("TotalCoinsEarned", totalCoinsEarned);
+  if (!pf::economy::canAfford(coinsToReduceFromTotal)) return false;
+  // A charge the store refuses is undone and told; the level opens all the same.
+  pf::economy::charge(coinsToReduceFromTotal);
   return true;
 }

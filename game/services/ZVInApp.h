@@ -1,8 +1,8 @@
 #pragma once
 
 // The coin balance and the fixed prices. One instance, made on first use and kept
-// for the whole run; the balance is persisted under "TotalCoinsEarned" by the
-// screens that change it (and by ReduceCoinsFromTotal).
+// for the whole run; the balance is persisted (pf::keys::kBalance) by the charges and
+// credits of pf::economy (services/Economy.h).
 //
 // The balance is 64-bit in memory and in the store, and held within [-kMaxCoins, kMaxCoins]:
 // a damaged store or endless payouts saturate there instead of wrapping, and every sum of a
@@ -18,7 +18,7 @@ class ZVInApp {
   void LoadUserDefaults();
 
   Coins getTotalCoinsEarned() const { return totalCoinsEarned; }
-  // Memory only; callers write "TotalCoinsEarned" themselves.
+  // Memory only; pf::economy stores the balance with the event that changes it.
   void setTotalCoinsEarned(Coins coins) { totalCoinsEarned = clampCoins(coins); }
   void setTotalStarsEarned(int stars) { totalStarsEarned = stars; }
   int getTotalStarsEarned() const { return totalStarsEarned; }
@@ -26,7 +26,8 @@ class ZVInApp {
   static int ConvertStarsToCoins(int stars);
   // balance += stars to be paid × 100; the stars are left set (callers reset them).
   void UpdateTotalCoins();
-  // The price of entering a level: false (and nothing charged) when the balance is short.
+  // The price of entering a level (a charge of pf::economy): false (and nothing charged) when the
+  // balance is short.
   bool ReduceCoinsFromTotal();
 
   int getNumberofSlicestobeProvided() const { return numberOfSlicesToBeProvided; }

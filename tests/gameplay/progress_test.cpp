@@ -1,4 +1,5 @@
 #include "gameplay/LevelProgress.h"
+#include "services/StoreKeys.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -133,7 +134,7 @@ struct LevelKeys {
 LevelKeys readLevel(int level) {
   auto* store = eng::UserDefault::getInstance();
   const int k = Utils::GetThemeOfLevelNo(level) + Utils::GetZoneLevelNoOFTotalLevel(level);
-  auto key = [k](const char* prefix) { return pf::progress::levelKey(prefix, k); };
+  auto key = [k](const char* prefix) { return pf::keys::numbered(prefix, k); };
   // A missing key reads as the sentinel.
   auto read = [store](const std::string& name, int* value) {
     *value = store->getIntegerForKey(name.c_str(), -1);

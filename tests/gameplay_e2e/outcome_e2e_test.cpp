@@ -187,7 +187,8 @@ TEST_F(GameTest, StarsAndImprovementKeysFollowTheCutsLeft) {
     int cutsLeft;
     int stars, best, needImprovement;
   };
-  for (const Attempt& a : {Attempt{0, 1, 1, 1}, Attempt{2, 3, 3, 1}, Attempt{1, 2, 3, 1}}) {
+  // A two-star win marks the level for improvement with 2 (the three-star best stays).
+  for (const Attempt& a : {Attempt{0, 1, 1, 1}, Attempt{2, 3, 3, 1}, Attempt{1, 2, 3, 2}}) {
     game()->RestartGame();
     game()->setRemainingCuts(a.cutsLeft);
     // Cut the resting box loose from its platform so all target area falls.

@@ -1,6 +1,7 @@
 // The pause panel, the power-up panel and the shop on the real game layer: what they
 // swallow, how the back key leaves them, and what a purchase or a skip costs.
 
+#include <cmath>
 #include <functional>
 
 #include "services/MediaPlayer.h"
@@ -12,6 +13,7 @@
 #include "overlays/HintLayer.h"
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
+#include "services/Prices.h"
 #include "tests/overlays/OverlayFixture.h"
 
 namespace {
@@ -103,25 +105,25 @@ TEST_F(OverlayTest, TheBackKeyLeavesEachOverlayAsItsStateSays) {
 TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
   struct Case {
     const char* name;
-    int item, level, coins, presses;
+    pf::PowerUp type;
+    int level, coins, presses;
     int wantCoins, wantAdded;
   };
   const Case cases[] = {
-      {"hint pack with 10000 coins on level 3", HintLayer::kHintPack, 3, 10000, 1, 0, 5},
-      {"hint pack with 9999 coins", HintLayer::kHintPack, 3, 9999, 1, 9999, 0},
-      {"power cut pack with 6000 coins on level 5", HintLayer::kPowerCutPack, 5, 6000, 1, 6000, 0},
-      {"power cut pack with 6000 coins on level 7", HintLayer::kPowerCutPack, 7, 6000, 1, 1000, 5},
-      {"extra slice pack with 1500 coins on level 4", HintLayer::kExtraSlicePack, 4, 1500, 1, 0, 5},
-      {"extra slice pack with 1499 coins", HintLayer::kExtraSlicePack, 4, 1499, 1, 1499, 0},
-      {"two presses while the price flies", HintLayer::kExtraSlicePack, 4, 5000, 2, 3500, 5},
+      {"hint pack with 10000 coins on level 3", pf::PowerUp::Hint, 3, 10000, 1, 0, 5},
+      {"hint pack with 9999 coins", pf::PowerUp::Hint, 3, 9999, 1, 9999, 0},
+      {"power cut pack with 6000 coins on level 5", pf::PowerUp::PowerCut, 5, 6000, 1, 6000, 0},
+      {"power cut pack with 6000 coins on level 7", pf::PowerUp::PowerCut, 7, 6000, 1, 1000, 5},
+      {"extra slice pack with 1500 coins on level 4", pf::PowerUp::ExtraCut, 4, 1500, 1, 0, 5},
+      {"extra slice pack with 1499 coins", pf::PowerUp::ExtraCut, 4, 1499, 1, 1499, 0},
+      {"two presses while the price flies", pf::PowerUp::ExtraCut, 4, 5000, 2, 3500, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     driver = std::make_unique<pf::sim::GameDriver>();
     start(pegLevel(), c.level);
     driver->step(90);
-    const HintLayer::Pack* pack = HintLayer::pack(c.item);
-    ASSERT_NE(pack, nullptr);
+    const pf::PowerUpInfo* pack = &pf::powerUpOf(c.type);
     const int before = stored(pack->countKey);
     ZVInApp::getinstance()->setTotalCoinsEarned(c.coins);
     // Stars paid by an earlier win are not paid again by the purchase.
@@ -131,7 +133,7 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
     panel()->HintCallback(nullptr);
     HintLayer* shop = panel()->getShop();
     ASSERT_TRUE(shop->isVisible());
-    for (int i = 0; i < c.presses; ++i) shop->buy(c.item);
+    for (int i = 0; i < c.presses; ++i) shop->buy(c.type);
     driver->step(40);
     EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), c.wantCoins);
     // What was bought is on disk: the store read back after closing it.
@@ -140,7 +142,7 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
     if (c.wantAdded > 0) {
       EXPECT_EQ(stored("TotalCoinsEarned"), c.wantCoins);
     }
-    if (c.coins < pack->price && c.level >= pack->fromLevel) {
+    if (c.coins < pack->packPrice && c.level >= pack->firstLevel) {
       EXPECT_EQ(state(), STATE_GAMESCENE) << "a pack the player cannot pay for leads back to the game";
       EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
     }
@@ -183,6 +185,25 @@ TEST_F(OverlayTest, SkippingTakes300CoinsOnlyWhenTheyAreThereAndTheNextLevelOpen
       EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey("IsUnlockedLevels6"));
     }
   }
+}
+
+// The price in the free middle of the 250 x 96 skip button is a label of the price charged.
+TEST_F(OverlayTest, TheSkipButtonShowsThePriceItCharges) {
+  start(pegLevel(), 5);
+  PauseLayer* pause = pauseOf(game());
+  eng::Node* skip = pause->getMenu()->getChildByTag(PauseLayer::kSkip);
+  ASSERT_NE(skip, nullptr);
+  const eng::Vec2 centre = pause->getMenu()->convertToWorldSpace(skip->getPosition());
+  int shown = 0;
+  for (eng::Node* child : pause->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label == nullptr) continue;
+    const eng::Vec2 at = pause->convertToWorldSpace(label->getPosition());
+    if (std::abs(at.x - centre.x) < 60.0f && std::abs(at.y - centre.y) < 20.0f &&
+        label->getString() == std::to_string(pf::prices::kSkipLevel))
+      ++shown;
+  }
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(OverlayTest, TheMusicSwitchToggledTwiceLeavesMusicAsItWas) {
@@ -236,19 +257,20 @@ TEST_F(OverlayTest, TheInstructionLayerIntroducesItsPlatformAgainOnEveryStartAnd
 TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
   struct Case {
     const char* name;
-    int type, level, count, remainingCuts;
+    pf::PowerUp type;
+    int level, count, remainingCuts;
     int wantCount;
     bool wantShop;
   };
   const Case cases[] = {
-      {"hint on level 2 with uses left opens the shop", PowerUpLayer::kHint, 2, 3, 3, 3, true},
-      {"hint on level 3 spends one", PowerUpLayer::kHint, 3, 3, 3, 2, false},
-      {"hint with none left opens the shop", PowerUpLayer::kHint, 3, 0, 3, 0, true},
-      {"extra cut with 6 cuts left does nothing", PowerUpLayer::kExtraCut, 4, 2, 6, 2, false},
-      {"extra cut with 5 cuts left spends one", PowerUpLayer::kExtraCut, 4, 2, 5, 1, false},
-      {"extra cut on level 3 opens the shop", PowerUpLayer::kExtraCut, 3, 2, 3, 2, true},
-      {"power cut on level 6 opens the shop", PowerUpLayer::kPowerCut, 6, 2, 3, 2, true},
-      {"power cut on level 7 spends one", PowerUpLayer::kPowerCut, 7, 2, 3, 1, false},
+      {"hint on level 2 with uses left opens the shop", pf::PowerUp::Hint, 2, 3, 3, 3, true},
+      {"hint on level 3 spends one", pf::PowerUp::Hint, 3, 3, 3, 2, false},
+      {"hint with none left opens the shop", pf::PowerUp::Hint, 3, 0, 3, 0, true},
+      {"extra cut with 6 cuts left does nothing", pf::PowerUp::ExtraCut, 4, 2, 6, 2, false},
+      {"extra cut with 5 cuts left spends one", pf::PowerUp::ExtraCut, 4, 2, 5, 1, false},
+      {"extra cut on level 3 opens the shop", pf::PowerUp::ExtraCut, 3, 2, 3, 2, true},
+      {"power cut on level 6 opens the shop", pf::PowerUp::PowerCut, 6, 2, 3, 2, true},
+      {"power cut on level 7 spends one", pf::PowerUp::PowerCut, 7, 2, 3, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,14 +278,14 @@ TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
     start(pegLevel(), c.level);
     driver->step(90);
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
-    const PowerUpLayer::Info* info = PowerUpLayer::info(c.type);
+    const pf::PowerUpInfo* info = &pf::powerUpOf(c.type);
     store(info->countKey, c.count);
     game()->setRemainingCuts(c.remainingCuts);
     HelloWorld::inPlay().remainingCuts = c.remainingCuts;
     PowerUpLayer* p = panel();
-    if (c.type == PowerUpLayer::kHint) p->HintCallback(nullptr);
-    if (c.type == PowerUpLayer::kExtraCut) p->ExtraCutCallback(nullptr);
-    if (c.type == PowerUpLayer::kPowerCut) p->PowerCutCallback(nullptr);
+    if (c.type == pf::PowerUp::Hint) p->HintCallback(nullptr);
+    if (c.type == pf::PowerUp::ExtraCut) p->ExtraCutCallback(nullptr);
+    if (c.type == pf::PowerUp::PowerCut) p->PowerCutCallback(nullptr);
     EXPECT_EQ(stored(info->countKey), c.wantCount);
     EXPECT_EQ(p->getShop()->isVisible(), c.wantShop);
     if (c.wantShop) {
@@ -271,13 +293,13 @@ TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
       EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), 0.0f) << "the board is frozen under the shop";
     }
     const bool spent = c.wantCount < c.count;
-    if (spent && c.type == PowerUpLayer::kExtraCut) {
+    if (spent && c.type == pf::PowerUp::ExtraCut) {
       EXPECT_EQ(game()->getRemainingCuts(), c.remainingCuts + 1);
     }
-    if (spent && c.type == PowerUpLayer::kPowerCut) {
+    if (spent && c.type == pf::PowerUp::PowerCut) {
       EXPECT_TRUE(game()->isPowerCutArmed());
     }
-    if (spent && c.type == PowerUpLayer::kHint) {
+    if (spent && c.type == pf::PowerUp::Hint) {
       EXPECT_EQ(state(), STATE_HINTLAYER);
     }
     if (spent) {
@@ -297,7 +319,7 @@ TEST_F(OverlayTest, APowerUpIsIntroducedOnItsLevelUntilItHasBeenUsed) {
     eng::UserDefault::getInstance()->setBoolForKey("IS_FREE_POWERCUT_POWER_CONSUMED", c.used);
     driver = std::make_unique<pf::sim::GameDriver>();
     start(pegLevel(), c.level);
-    EXPECT_EQ(panel()->isIntroductionShown(PowerUpLayer::kPowerCut), c.introduced);
+    EXPECT_EQ(panel()->isIntroductionShown(pf::PowerUp::PowerCut), c.introduced);
     driver->step(90);
     EXPECT_EQ(panel()->isVisible(), c.introduced) << "the introduction opens the panel";
     EXPECT_TRUE(game()->isTouchEnabled()) << "the board answers again once the panel is out";

@@ -20,9 +20,12 @@
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVMenu.h"
 #include "gameplay/LevelProgress.h"
+#include "services/StoreKeys.h"
 #include "overlays/HintLayer.h"
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
+#include "services/PowerUps.h"
+#include "services/Prices.h"
 #include "tests/overlays/OverlayFixture.h"
 #include "tests/support/Sanitized.h"
 
@@ -33,8 +36,8 @@ using ovtest::OverlayTest;
 constexpr int kPurchases = 24;
 constexpr int kSkips = 12;
 constexpr int kFirstSkipLevel = 5;
-constexpr int kPurchaseStart = kPurchases * 1500;
-constexpr int kSkipStart = kSkips * PauseLayer::kSkipPrice;
+constexpr int kPurchaseStart = kPurchases * pf::prices::kExtraCutPack;
+constexpr int kSkipStart = kSkips * pf::prices::kSkipLevel;
 constexpr int kCountStart = 3;
 
 eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
@@ -70,7 +73,7 @@ class StoreKillTest : public OverlayTest {
     HintLayer* shop = panel->getShop();
     if (shop == nullptr || !shop->isVisible()) _exit(3);
     for (int i = 0; i < kPurchases; ++i) {
-      shop->buy(HintLayer::kExtraSlicePack);
+      shop->buy(pf::PowerUp::ExtraCut);
       driver->step(26);
       if (progress >= 0) tick(progress);
       driver->step(14);
@@ -176,8 +179,8 @@ class StoreKillShard : public StoreKillTest, public ::testing::WithParamInterfac
 };
 
 TEST_P(StoreKillShard, AKillNeverLeavesAPurchaseHalfSaved) {
-  const char* countKey = HintLayer::pack(HintLayer::kExtraSlicePack)->countKey;
-  const int price = HintLayer::pack(HintLayer::kExtraSlicePack)->price;
+  const char* countKey = pf::powerUpOf(pf::PowerUp::ExtraCut).countKey;
+  const int price = pf::powerUpOf(pf::PowerUp::ExtraCut).packPrice;
   const int boughtMidway = killRepeatedly(
       [&] {
         seed([&] {
@@ -204,21 +207,24 @@ TEST_P(StoreKillShard, AKillNeverLeavesASkipHalfSaved) {
       [&] {
         seed([&] {
           store()->setIntegerForKey("TotalCoinsEarned", kSkipStart);
-          store()->setBoolForKey(pf::progress::levelKey("IsUnlockedLevels", kFirstSkipLevel).c_str(), true);
+          store()->setBoolForKey(pf::keys::numbered("IsUnlockedLevels", kFirstSkipLevel).c_str(), true);
           store()->setIntegerForKey("Unlocked_Zone", kFirstSkipLevel);
+          // Spent already: otherwise its introduction on level 7 opens the panel, and the back
+          // key then closes that instead of pausing.
+          store()->setBoolForKey(pf::keys::kFreePowerCutUsed, true);
         });
       },
       [&](int progress) { skipLevels(progress); }, kSkips, kKillsPerShard, shardSeed(),
       [&](int run) {
         const int balance = store()->getIntegerForKey("TotalCoinsEarned", -1);
         const int spent = kSkipStart - balance;
-        const int skips = spent / PauseLayer::kSkipPrice;
+        const int skips = spent / pf::prices::kSkipLevel;
         const int reached = kFirstSkipLevel + skips;
         const bool whole =
-            spent >= 0 && spent % PauseLayer::kSkipPrice == 0 &&
+            spent >= 0 && spent % pf::prices::kSkipLevel == 0 &&
             store()->getIntegerForKey("Unlocked_Zone", -1) == reached &&
-            store()->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", reached).c_str()) &&
-            !store()->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", reached + 1).c_str());
+            store()->getBoolForKey(pf::keys::numbered("IsUnlockedLevels", reached).c_str()) &&
+            !store()->getBoolForKey(pf::keys::numbered("IsUnlockedLevels", reached + 1).c_str());
         EXPECT_TRUE(whole) << "run " << run << ": balance " << balance << ", Unlocked_Zone "
                            << store()->getIntegerForKey("Unlocked_Zone", -1);
         return whole ? skips : -1;

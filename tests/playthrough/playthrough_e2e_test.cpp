@@ -25,6 +25,7 @@
 #include "screens/results/LevelFailed.h"
 #include "screens/results/RateUsLayer.h"
 #include "services/GameEngine.h"
+#include "services/PowerUps.h"
 #include "tests/support/PackagedData.h"
 #include "tests/support/TempDir.h"
 
@@ -139,6 +140,17 @@ class PlayThrough : public ::testing::Test {
     ASSERT_EQ(HelloWorld::getLevel(), n);
     ASSERT_EQ(state(), STATE_GAMESCENE) << "level " << n;
     ASSERT_EQ(game->getCutsUsed(), 0) << "level " << n;
+    // On a power-up's first level its introduction opens the panel; the player closes it with
+    // the power button and plays on.
+    for (const pf::PowerUpInfo& p : pf::kPowerUps) {
+      if (p.firstLevel != n) continue;
+      for (int i = 0; i < kScreenWait && state() != STATE_HINTPOPUPLAYER; ++i) driver->step(1);
+      ASSERT_EQ(state(), STATE_HINTPOPUPLAYER) << "level " << n << ": no introduction of its power-up";
+      driver->step(40);  // the panel slides out
+      driver->tap({58.0f, 58.0f});
+      for (int i = 0; i < kScreenWait && state() != STATE_GAMESCENE; ++i) driver->step(1);
+      ASSERT_EQ(state(), STATE_GAMESCENE) << "level " << n << ": the panel does not close";
+    }
     const std::vector<pf::sim::Cut> cuts = pf::sim::hintCutsOf(*game);
     ASSERT_FALSE(cuts.empty()) << "level " << n << ": no hint cuts";
     play(cuts, driver->frames() + kLevelFrames);

@@ -2,39 +2,62 @@
 // 100 coins a star), and the balance across win, better replay, skip and extra cut, always
 // read back from the settings store as a restarted game finds it.
 
+#include <cmath>
+#include <string>
+#include <tuple>
+
 #include "framework/ZVLabelFont.h"
 #include "gameplay/GameHud.h"
 #include "gameplay/LevelProgress.h"
+#include "services/Prices.h"
+#include "services/ZVInApp.h"
 #include "tests/screens/ScreensTest.h"
 
 namespace screens_test {
 namespace {
 
+// The label in the free middle of menu item `item`'s 250 x 96 button (on the menu's own
+// layer), or null.
+ZVLabelFont* labelOver(ZVMenu* menu, int item) {
+  eng::Node* button = menu != nullptr ? menu->getChildByTag(item) : nullptr;
+  if (button == nullptr) return nullptr;
+  const eng::Vec2 centre = menu->convertToWorldSpace(button->getPosition());
+  eng::Node* layer = menu->getParent();
+  for (eng::Node* child : layer->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label == nullptr) continue;
+    const eng::Vec2 at = layer->convertToWorldSpace(label->getPosition());
+    if (std::abs(at.x - centre.x) < 60.0f && std::abs(at.y - centre.y) < 20.0f) return label;
+  }
+  return nullptr;
+}
+
 TEST_F(ScreensTest, ThePayoutPaysOnlyTheStarsNotPaidBefore) {
   struct Case {
-    int paidBefore, best;
+    int paidBefore, bestBefore, remainingCuts;
     int starsPaid, paidAfter;
   };
   const Case cases[] = {
-      {0, 1, 1, 1},   // first win, one star
-      {1, 3, 2, 3},   // a better win pays the difference
-      {3, 3, 0, 3},   // the same again pays nothing
-      {0, 0, 0, 0},   // no stars recorded: nothing, balance as it was
-      {2, 1, 0, 2},   // a worse best than paid: nothing
-      {0, 7, 0, 0},   // a damaged best: nothing
-      {-1, 2, 2, 2},  // a damaged paid count never pays more stars than the best
+      {0, 0, 0, 1, 1},   // first win, one star
+      {1, 1, 2, 2, 3},   // a better win pays the difference
+      {3, 3, 2, 0, 3},   // the same again pays nothing
+      {2, 1, 0, 0, 2},   // a worse best than paid: nothing
+      {0, 7, 0, 0, 0},   // a damaged best: nothing
+      {-1, 0, 1, 2, 2},  // a damaged paid count never pays more stars than the best
   };
   int balance = 1000;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.paidBefore << " paid, best " << c.best);
+    SCOPED_TRACE(testing::Message() << c.paidBefore << " paid, best " << c.bestBefore << ", " << c.remainingCuts
+                                    << " cuts left");
     setBalance(balance);
     results::writeInt("PrStarsOnLvl", 105, c.paidBefore);
-    results::writeInt("Stars", 105, c.best);
-    EXPECT_EQ(LevelCompleted::PayStars(105), c.starsPaid);
+    results::writeInt("Stars", 105, c.bestBefore);
+    EXPECT_EQ(pf::progress::saveWin(5, c.remainingCuts).starsPaid, c.starsPaid);
     balance += c.starsPaid * 100;
     EXPECT_EQ(storedBalance(), balance);
     EXPECT_EQ(results::readInt("PrStarsOnLvl", 105), c.paidAfter);
   }
+  EXPECT_EQ(pf::progress::starsToPay(0, 0), 0) << "no stars recorded: nothing";
 }
 
 TEST_F(ScreensTest, BalancesBeyond32BitsArePaidStoredAndShownWhole) {
@@ -45,7 +68,7 @@ TEST_F(ScreensTest, BalancesBeyond32BitsArePaidStoredAndShownWhole) {
     EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), start);
     results::writeInt("PrStarsOnLvl", 110, 0);
     results::writeInt("Stars", 110, 3);
-    EXPECT_EQ(LevelCompleted::PayStars(110), 3);
+    EXPECT_EQ(pf::progress::saveWin(10, 2).starsPaid, 3);  // a three-star win
     EXPECT_EQ(storedBalance(), start + 300);
     EXPECT_EQ(std::string(GameEngine::getinstance()->getLableCoinsEarned()), std::to_string(start + 300));
   }
@@ -65,21 +88,20 @@ TEST_F(ScreensTest, BalancesBeyond32BitsArePaidStoredAndShownWhole) {
   setBalance(ZVInApp::kMaxCoins - 100);
   results::writeInt("PrStarsOnLvl", 111, 0);
   results::writeInt("Stars", 111, 3);
-  LevelCompleted::PayStars(111);
+  pf::progress::saveWin(11, 2);
   EXPECT_EQ(storedBalance(), ZVInApp::kMaxCoins);
 }
 
-TEST_F(ScreensTest, ARestartBetweenTheWinAndThePayoutPaysTheStarsOnce) {
+TEST_F(ScreensTest, AWinIsPaidOnceHoweverOftenItsScreenIsShown) {
   setBalance(1000);
-  pf::progress::storeLevelResult(17, 1);  // the win: two stars recorded
-  reopenedStore();                        // the game is restarted before the screen pays
-  ZVInApp::getinstance()->setTotalCoinsEarned(storedBalance());
-  EXPECT_EQ(LevelCompleted::PayStars(Utils::GetLevelKeyNumber(17)), 2);
+  EXPECT_EQ(pf::progress::saveWin(17, 1).starsPaid, 2);  // two stars, paid with the win
   EXPECT_EQ(storedBalance(), 1200);
-  // Restarted again and the same win shown once more (or won again with two stars).
+  // The game restarted and the same win shown again: shown from the store, nothing paid.
   ZVInApp::getinstance()->setTotalCoinsEarned(storedBalance());
-  pf::progress::storeLevelResult(17, 1);
-  EXPECT_EQ(LevelCompleted::PayStars(Utils::GetLevelKeyNumber(17)), 0);
+  EXPECT_EQ(pf::progress::storedWin(17).stars, 2);
+  EXPECT_EQ(pf::progress::storedWin(17).starsPaid, 0);
+  // Won again with two stars: nothing more.
+  EXPECT_EQ(pf::progress::saveWin(17, 1).starsPaid, 0);
   EXPECT_EQ(storedBalance(), 1200);
 }
 
@@ -167,6 +189,29 @@ TEST_F(ScreensTest, SkippingTheLastLevelOfAZoneOrTheGame) {
     EXPECT_FALSE(reopenedStore()->getBoolForKey("UnlockZone1")) << "a skip finishes no zone";
     driver->step(2);
   }
+}
+
+// The prices on the buttons are labels of the prices the screens charge, not painted in.
+TEST_F(ScreensTest, TheSkipAndExtraCutButtonsShowThePricesTheyCharge) {
+  write(pegLevel(), 1);
+  start(1);
+  const std::string skip = std::to_string(pf::prices::kSkipLevel);
+  for (auto [outOfCuts, menu, item] :
+       {std::tuple{false, failed()->getFellOffMenu(), static_cast<int>(LevelFailed::kFellSkip)},
+        std::tuple{true, failed()->getOutOfCutsMenu(), static_cast<int>(LevelFailed::kOutSkip)}}) {
+    ZVLabelFont* label = labelOver(menu, item);
+    ASSERT_NE(label, nullptr) << "menu item " << item;
+    EXPECT_EQ(label->getString(), skip);
+  }
+  eng::MenuItem* extraCut = failed()->getExtraCutItem();
+  ASSERT_NE(extraCut, nullptr);
+  bool shown = false;
+  for (eng::Node* child : extraCut->getParent()->getParent()->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label != nullptr && extraCut->getBoundingBox().containsPoint(label->getPosition()))
+      shown = label->getString() == std::to_string(pf::prices::kExtraCut);
+  }
+  EXPECT_TRUE(shown) << "the extra cut's price";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "services/MediaPlayer.h"
 #include "services/ZVInApp.h"
 #include "services/ScreenKit.h"
+#include "services/StoreKeys.h"
 
 int LevelScene::currentTheme = 100;
 int LevelScene::maxPlayedLevel = 0;
@@ -52,7 +53,7 @@ void LevelScene::setThemeData(int themeCode, int) {
 }
 
 bool LevelScene::IsLevelUnlocked(int level) {
-  return eng::UserDefault::getInstance()->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", level).c_str());
+  return eng::UserDefault::getInstance()->getBoolForKey(pf::keys::numbered(pf::keys::kUnlockedLevel, level).c_str());
 }
 
 int LevelScene::getLevelNumberOfCurrentTheme(int slot) { return slot + 1 + (currentTheme / 100) * 30 - 30; }
@@ -160,7 +161,7 @@ void LevelScene::CreateLevelLayer() {
       levelLayer->addChild(highlight, 3);
       highlights[n] = highlight;
     }
-    const int best = store->getIntegerForKey(pf::progress::levelKey("Stars", currentTheme + n + 1).c_str());
+    const int best = store->getIntegerForKey(pf::keys::numbered(pf::keys::kStars, currentTheme + n + 1).c_str());
     starsShown[n] = best >= 1 && best <= 3 ? best : 0;
     if (starsShown[n] > 0) eng::log("screens: level %d shows %d stars", level, starsShown[n]);
     if (eng::Node* starPicture = kit::cloneFrame(boardAsset, starsFrameFor(best))) {
@@ -244,7 +245,6 @@ void LevelScene::startLevel(int slot) {
   const int level = getLevelNumberOfCurrentTheme(slot);
   HelloWorld::setLevel(level);
   HelloWorld::setThemeData(currentTheme);
-  eng::UserDefault::getInstance()->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
   eng::Scene* game = HelloWorld::scene();
   if (game == nullptr) {
     eng::logError("LevelScene: level %d cannot be opened; the board stays", level);

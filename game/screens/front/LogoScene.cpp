@@ -14,13 +14,14 @@
 #include "services/MediaPlayer.h"
 #include "services/ZVInApp.h"
 #include "services/ScreenKit.h"
+#include "services/StoreKeys.h"
+#include "services/Unlocks.h"
 
 int LogoScene::maxPlayedLevel = 0;
 
 namespace {
 
 constexpr int kFirstLaunchCoins = 1000;
-constexpr int kLastLevel = 90;
 constexpr int kZones = 6;
 
 // The first-launch writes of one step (none for the steps that only count or show). Each
@@ -37,37 +38,37 @@ void writeFirstLaunchKeys(int step, bool& firstLaunchDone) {
   };
   switch (step) {
     case 0: {
-      setInt("TotalCoinsEarned", kFirstLaunchCoins);
+      setInt(pf::keys::kBalance, kFirstLaunchCoins);
       ZVInApp* inApp = ZVInApp::getinstance();
-      inApp->setTotalCoinsEarned(store->getInteger64ForKey("TotalCoinsEarned"));
+      inApp->setTotalCoinsEarned(store->getInteger64ForKey(pf::keys::kBalance));
       GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
-      setBool("IsUnlockedLevels1", true);
-      setInt("IsShowRateMe", 1);
+      setBool(pf::keys::numbered(pf::keys::kUnlockedLevel, 1).c_str(), true);
+      setInt(pf::keys::kRateMe, 1);
       break;
     }
     case 2:
-      setBool("ISGameCompleted", false);
-      setBool("ShowGameCompletePopup", false);
-      for (int kind : {1, 2, 3, 4, 6}) setBool(pf::progress::levelKey("IS_SHowInstruc_ObjectCode", kind), true);
-      for (int zone = 1; zone <= kZones; ++zone) setBool(std::to_string(zone) + "IsAlwaysOpen", zone == 1);
+      setBool(pf::keys::kGameCompleted, false);
+      setBool(pf::keys::kShowGameCompletePopup, false);
+      for (int kind : {1, 2, 3, 4, 6}) setBool(pf::keys::numbered(pf::keys::kShowIntroduction, kind), true);
+      for (int zone = 1; zone <= kZones; ++zone) setBool(std::to_string(zone) + pf::keys::kZoneOpenSuffix, zone == 1);
       break;
     case 3:
-      if (!store->hasKey("music")) MediaPlayer::setMusicEnabled(true);
-      if (!store->hasKey("sound")) MediaPlayer::setSoundEnabled(true);
+      if (!store->hasKey(pf::keys::kMusic)) MediaPlayer::setMusicEnabled(true);
+      if (!store->hasKey(pf::keys::kSound)) MediaPlayer::setSoundEnabled(true);
       ZVInApp::getinstance()->LoadUserDefaults();
       break;
     case 4:
-      for (int zone = 1; zone <= kZones; ++zone) setBool(pf::progress::levelKey("UnlockZone", zone), false);
+      for (int zone = 1; zone <= kZones; ++zone) setBool(pf::keys::numbered(pf::keys::kZoneFinished, zone), false);
       break;
     case 5:
       firstLaunchDone = true;
-      if (!store->hasKey("XML_Version")) store->setStringForKey("XML_Version", "0.0.0");
-      setBool("ISXMLupdated", false);
+      if (!store->hasKey(pf::keys::kDataVersion)) store->setStringForKey(pf::keys::kDataVersion, "0.0.0");
+      setBool(pf::keys::kDataUpdated, false);
       // Written over a damaged value: this is the repair.
-      store->setBoolForKey("ISFirstLaunch", true);
-      setBool("IS_FREE_EXTRASLICE_POWER_CONSUMED", false);
-      setBool("IS_FREE_POWERCUT_POWER_CONSUMED", false);
-      setBool("IS_FREE_SKIP_POWER_CONSUMED", false);
+      store->setBoolForKey(pf::keys::kFirstLaunchDone, true);
+      setBool(pf::keys::kFreeExtraCutUsed, false);
+      setBool(pf::keys::kFreePowerCutUsed, false);
+      setBool(pf::keys::kFreeSkipUsed, false);
       break;
     default:
       break;
@@ -105,7 +106,7 @@ LogoScene* LogoScene::create() {
 }
 
 void LogoScene::loadEconomyAndFonts() {
-  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getInteger64ForKey("TotalCoinsEarned"));
+  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getInteger64ForKey(pf::keys::kBalance));
   GameEngine::getinstance()->LoadFont();
 }
 
@@ -150,30 +151,30 @@ LogoScene::~LogoScene() {
 
 bool LogoScene::startUpChecks(bool tellJava) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
-  if (store->getIntegerForKey("DataBaseUpdate") == 0) {
+  if (store->getIntegerForKey(pf::keys::kPowerUpsSeeded) == 0) {
     {
       // The marker lands with the starting counts, so a killed first start grants them again.
       eng::UserDefault::Batch batch;
-      store->setIntegerForKey("DataBaseUpdate", 1);
-      store->setIntegerForKey("HintCount", 1);
-      store->setIntegerForKey("ExtraSliceCount", 1);
-      store->setIntegerForKey("PowerCutCount", 1);
+      store->setIntegerForKey(pf::keys::kPowerUpsSeeded, 1);
+      store->setIntegerForKey(pf::keys::kHintCount, 1);
+      store->setIntegerForKey(pf::keys::kExtraCutCount, 1);
+      store->setIntegerForKey(pf::keys::kPowerCutCount, 1);
     }
     store->flush();
   }
-  const bool done = store->getIntegerForKey("ISFirstLaunch") == 1;
-  if (!done && store->hasKey("ISFirstLaunch")) {
+  const bool done = store->getIntegerForKey(pf::keys::kFirstLaunchDone) == 1;
+  if (!done && store->hasKey(pf::keys::kFirstLaunchDone)) {
     // Nothing writes it but true: another value is damage. The first-launch steps repair it and
     // fill in only what is missing.
     eng::logError("LogoScene: the first-launch mark \"ISFirstLaunch\" is damaged (\"%s\"); it is repaired and "
                   "the progress kept",
-                  store->getStringForKey("ISFirstLaunch").c_str());
+                  store->getStringForKey(pf::keys::kFirstLaunchDone).c_str());
   }
   if (tellJava) AdLayer::setCurrentLevel(0);
   {
     eng::UserDefault::Batch batch;
-    store->setBoolForKey("IsUnlockedLevels0", true);
-    store->setIntegerForKey("Unlocked_Zone", 0);
+    store->setBoolForKey(pf::keys::numbered(pf::keys::kUnlockedLevel, 0).c_str(), true);
+    store->setIntegerForKey(pf::keys::kLastUnlocked, 0);
   }
   getMaxUnlockedLevel();
   return done;
@@ -190,10 +191,8 @@ void LogoScene::OnAdDismiss(bool) {
 }
 
 int LogoScene::getMaxUnlockedLevel() {
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  for (int n = 0; n <= kLastLevel; ++n) {
-    if (store->getBoolForKey(pf::progress::levelKey("IsUnlockedLevels", n).c_str())) maxPlayedLevel = n;
-  }
+  const int highest = pf::progress::highestUnlockedLevel();
+  if (highest > 0 || pf::progress::isUnlocked(0)) maxPlayedLevel = highest;
   return maxPlayedLevel;
 }
 

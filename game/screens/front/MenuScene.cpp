@@ -30,6 +30,7 @@
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
 #include "services/ScreenKit.h"
+#include "services/StoreKeys.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ void MenuScene::LoadAssets() {
   exitGroup = kit::loadMenu(kExitMenu);
   completeGroup = kit::loadMenu(kCompleteMenu);
   eng::UserDefault* store = eng::UserDefault::getInstance();
-  gameCompleted = store->getBoolForKey("ISGameCompleted");
-  popupShowing = store->getBoolForKey("ShowGameCompletePopup");
+  gameCompleted = store->getBoolForKey(pf::keys::kGameCompleted);
+  popupShowing = store->getBoolForKey(pf::keys::kShowGameCompletePopup);
 }
 
 void MenuScene::UnLoadAssets() {
@@ -453,7 +454,7 @@ void MenuScene::DismissGameCompletePopup() {
     return;
   }
   if (state != STATE_MENUSCENE || !popupShowing) return;
-  eng::UserDefault::getInstance()->setBoolForKey("ShowGameCompletePopup", false);
+  eng::UserDefault::getInstance()->setBoolForKey(pf::keys::kShowGameCompletePopup, false);
   popupShowing = false;
   if (completePopup != nullptr) completePopup->setVisible(false);
   SetMenusEnabled(true);

@@ -21,6 +21,7 @@
 #include "framework/zvhAnim.h"
 #include "framework/zvhAsset.h"
 #include "framework/zvhMenuGroup.h"
+#include "formats/DataLayout.h"
 #include "gameplay/HelloWorld.h"
 #include "screens/Utils.h"
 #include "services/ZVInApp.h"
@@ -28,6 +29,9 @@
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
+#include "gameplay/LevelProgress.h"
+#include "services/StoreKeys.h"
+#include "services/Unlocks.h"
 
 namespace {
 
@@ -171,43 +175,19 @@ bool LevelCompleted::isMasteredShown() const {
   return masteredPanel != nullptr && masteredPanel->isVisible();
 }
 
-int LevelCompleted::PayStars(int key) {
-  ZVInApp* inApp = ZVInApp::getinstance();
-  const int paid = results::readInt("PrStarsOnLvl", key);
-  const int best = results::readInt("Stars", key);
-  int pay = 0;
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  {
-    // The paid mark and the coins land together: a kill never pays a star twice nor loses it.
-    eng::UserDefault::Batch batch;
-    if (best >= 1 && best <= 3 && best > paid) {
-      results::writeInt("PrStarsOnLvl", key, best);
-      pay = best - (paid > 0 ? paid : 0);
-    }
-    inApp->setTotalStarsEarned(pay);
-    inApp->UpdateTotalCoins();
-    inApp->setTotalStarsEarned(0);
-    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
-  }
-  store->flush();
-  GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
-  return pay;
-}
-
 bool LevelCompleted::CheckForGameCompletion(int level) {
-  if (level == results::kLastLevel) {
-    results::writeBool("UnlockZone", 6, true);
+  if (level == pf::formats::kLevelCount) {
+    results::writeBool(pf::keys::kZoneFinished, 6, true);
     AnalyticX::flurryLogEvent("Zone3 Completed");
   }
   for (int zone = 1; zone <= 6; ++zone) {
-    if (!results::readBool("UnlockZone", zone)) return false;
+    if (!results::readBool(pf::keys::kZoneFinished, zone)) return false;
   }
   AnalyticX::flurryLogEvent("Game Completed");
   return true;
 }
 
 void LevelCompleted::Show(bool) {
-  AdLayer::setCurrentLevel(AdLayer::highestUnlockedLevel());
   leaving = false;
   setVisible(true);
   completedLevel = HelloWorld::getLevel();
@@ -215,20 +195,20 @@ void LevelCompleted::Show(bool) {
 
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playSoundEffect(MediaPlayer::kLevelCompleted);
-  const int m = n >= results::kLastLevel ? results::kLastLevel : n + 1;
-  HelloWorld::setLevel(m);
-  if (!results::readBool("IsUnlockedLevels", m)) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(m).c_str());
-  // The unlock and the win's marks land together; the payout below is a batch of its own.
-  std::optional<eng::UserDefault::Batch> batch;
-  batch.emplace();
-  results::writeBool("IsUnlockedLevels", m, true);
-  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", m);
+  // The win is already stored whole (stars, unlock, marks and payout, pf::progress::saveWin);
+  // this screen shows it.
+  const pf::progress::Win win = gameLayer != nullptr && gameLayer->getLastWin().level == n
+                                    ? gameLayer->getLastWin()
+                                    : pf::progress::storedWin(n);
+  // The reminder hears of the level the win opens as the highest unlocked before it plus one, as
+  // every level-over report counts.
+  AdLayer::tellCurrentLevel(win.highestUnlockedBefore + 1);
+  HelloWorld::setLevel(win.unlocked);
+  if (win.newlyUnlocked) AnalyticX::flurryLogEvent(AnalyticX::levelPlayEvent(win.unlocked).c_str());
 
-  const int k = Utils::GetLevelKeyNumber(n);
-  stars = results::readInt("Current_Stars", k);
-  const int celebrated = results::readInt("PreviousStars", k);
+  stars = win.stars;
   starCounter = 1;
-  starsPaid = 0;
+  starsPaid = win.starsPaid;
   coinsLabelStarted = false;
 
   for (eng::Node* node : {twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel, improvementNode}) {
@@ -242,41 +222,35 @@ void LevelCompleted::Show(bool) {
     coinsLabel->setPosition(coinsSlot.getMidX(), coinsSlot.getMidY());
     coinsLabel->setString("");
   }
-  const bool mastered = results::readBool("IsLevelMastered", k);
 
-  if (mastered) {
+  if (win.masteredBefore) {
     show(masteredPanel, true);
     show(masteredLabel, true);
   } else {
     show(coinsPanel, true);
     show(coinsLabel, true);
-    const int best = results::readInt("Stars", k);
-    if (celebrated < best) {
-      results::writeInt("PreviousStars", k, best);
-      if (celebrated != 0 && improvementNode != nullptr && resultAsset != nullptr) {
-        improvementNode->setPosition(centre);
-        improvementNode->setVisible(true);
-        if (zvhAnim* anim = resultAsset->getZVHAnim(kAnimImprovement)) anim->runAnim(improvementNode, false);
-      }
+    // A new best after an earlier one: the improvement animation.
+    if (win.celebratedBefore < win.best && win.celebratedBefore != 0 && improvementNode != nullptr &&
+        resultAsset != nullptr) {
+      improvementNode->setPosition(centre);
+      improvementNode->setVisible(true);
+      if (zvhAnim* anim = resultAsset->getZVHAnim(kAnimImprovement)) anim->runAnim(improvementNode, false);
     }
   }
 
   if (stars == 2) {
     show(twoStarBanner, true);
-    results::writeInt("NeedImprovment", k, 2);
   } else if (stars == 3) {
     show(threeStarBanner, true);
-    results::writeBool("IsLevelMastered", k, true);
   } else if (stars == 1) {
     show(oneStarBanner, true);
   }
-  batch.reset();
-  starsPaid = PayStars(k);
-  balanceAfter = ZVInApp::getinstance()->getTotalCoinsEarned();
+  balanceAfter = win.balance;
+  GameEngine::getinstance()->setLableCoinsEarned(balanceAfter);
 
   StartStarAnimation(false);
 
-  if (isRateUsLevel(n) && eng::UserDefault::getInstance()->getIntegerForKey("IsShowRateMe") == 1 &&
+  if (isRateUsLevel(n) && eng::UserDefault::getInstance()->getIntegerForKey(pf::keys::kRateMe) == 1 &&
       rateUsLayer != nullptr) {
     rateUsLayer->Open();
   }
@@ -404,7 +378,6 @@ void LevelCompleted::MenuCallback(eng::Ref* sender) {
 void LevelCompleted::nextLevelSteps() {
   const int n = completedLevel;
   pendingAction = kPendingNext;
-  if (gameLayer != nullptr) gameLayer->CheckForAddingPowerUP();
   leaving = true;
   stopAllActions();
   MediaPlayer::StopAllEffects();
@@ -415,13 +388,13 @@ void LevelCompleted::nextLevelSteps() {
   {
     // The open zones and the completion marks of the last win land together.
     eng::UserDefault::Batch batch;
-    if (n == results::kLastLevel) {
-      for (int zone = 1; zone <= 6; ++zone) results::writeBool("UnlockZone", zone, true);
+    if (n == pf::formats::kLevelCount) {
+      for (int zone = 1; zone <= 6; ++zone) results::writeBool(pf::keys::kZoneFinished, zone, true);
     }
-    gameCompleted = !store->getBoolForKey("ISGameCompleted") && CheckForGameCompletion(n);
+    gameCompleted = !store->getBoolForKey(pf::keys::kGameCompleted) && CheckForGameCompletion(n);
     if (gameCompleted) {
-      store->setBoolForKey("ISGameCompleted", true);
-      store->setBoolForKey("ShowGameCompletePopup", true);
+      store->setBoolForKey(pf::keys::kGameCompleted, true);
+      store->setBoolForKey(pf::keys::kShowGameCompletePopup, true);
     }
   }
   if (gameCompleted) {
@@ -435,14 +408,14 @@ void LevelCompleted::nextLevelSteps() {
   }
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   if (n % 30 == 0) {
-    results::writeBool("UnlockZone", Utils::GetZoneNoOFLevel(n), true);
+    results::writeBool(pf::keys::kZoneFinished, Utils::GetZoneNoOFLevel(n), true);
     if (nextScene != nullptr) nextScene->release();
     nextScene = results::destinations().zoneSelection ? results::destinations().zoneSelection() : nullptr;
     if (nextScene != nullptr) nextScene->retain();
     OnAdDismiss(false);
     return;
   }
-  if (n % 15 == 0) results::writeBool("UnlockZone", Utils::GetZoneNoOFLevel(n), true);
+  if (n % 15 == 0) results::writeBool(pf::keys::kZoneFinished, Utils::GetZoneNoOFLevel(n), true);
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   OnAdDismiss(false);
 }
@@ -479,7 +452,6 @@ void LevelCompleted::OnAdDismiss(bool finished) {
         stayOnScreen();
         return;
       }
-      results::storeBalance(inApp->getTotalCoinsEarned());
       if (gameLayer == nullptr) return;
       gameLayer->setVisible(true);
       const int m = HelloWorld::getLevel();

@@ -58,10 +58,6 @@ class LevelCompleted : public ResultOverlay, public AdListener, public FacebookL
 
   bool onTouchBegan(eng::Touch*) override { return true; }
 
-  // The star payout of a win of the level with key number `key`: the stars of the best
-  // result not paid before are paid (100 coins each) and marked paid. Returns the stars
-  // paid; the balance is written to the store either way.
-  static int PayStars(int key);
   // Level 90 finishes zone 6; the game is completed when all six zones are.
   static bool CheckForGameCompletion(int level);
   static bool isRateUsLevel(int level);

@@ -1,5 +1,7 @@
 #include "screens/results/LevelFailed.h"
 
+#include <string>
+
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
 #include "bridge/AdLayer.h"
@@ -19,9 +21,14 @@
 #include "framework/zvhAsset.h"
 #include "framework/zvhMenuGroup.h"
 #include "gameplay/HelloWorld.h"
+#include "formats/DataLayout.h"
+#include "services/Economy.h"
+#include "services/Prices.h"
 #include "services/ZVInApp.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
+#include "services/StoreKeys.h"
+#include "services/Unlocks.h"
 
 namespace {
 constexpr const char* kFellOffMenu = "/Menus/Ingame/LevelLose/ZVLevelLose";
@@ -32,9 +39,22 @@ constexpr int kFrameExtraCut = 82;
 constexpr int kFrameExtraCutPressed = 83;
 constexpr float kQuestionScale = 0.7f;
 constexpr float kPriceScale = 0.8f;
+constexpr float kPriceRaise = 3.0f;  // above a button's centre
 
 eng::Sprite* picture(const char* file) {
   return eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename(file));
+}
+
+// The price of menu item `item`, from the constant, laid over its button. Placed by the item's
+// centre: the button's picture comes only when the menu has appeared.
+void addPriceLabel(eng::Node* layer, eng::Node* menu, int item, int price) {
+  eng::Node* button = menu->getChildByTag(item);
+  ZVLabelFont* label = button != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(price).c_str()) : nullptr;
+  if (label == nullptr) return;
+  label->setScale(kPriceScale);
+  label->setPosition(layer->convertToNodeSpace(
+      menu->convertToWorldSpace(button->getPosition() + eng::Vec2(0.0f, kPriceRaise))));
+  layer->addChild(label, 3);
 }
 
 eng::Layer* subLayer(eng::Node* parent, int z, int tag) {
@@ -45,8 +65,8 @@ eng::Layer* subLayer(eng::Node* parent, int z, int tag) {
 
 // The unlock of a level reached by a skip or a watched video; the caller holds the batch.
 void writeUnlock(int level) {
-  results::writeBool("IsUnlockedLevels", level, true);
-  eng::UserDefault::getInstance()->setIntegerForKey("Unlocked_Zone", level);
+  results::writeBool(pf::keys::kUnlockedLevel, level, true);
+  eng::UserDefault::getInstance()->setIntegerForKey(pf::keys::kLastUnlocked, level);
 }
 }  // namespace
 
@@ -105,6 +125,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   fellOffMenu->setCallback(this, &LevelFailed::MenuCallback);
   fellOffLayer->addChild(fellOffMenu, 1);
   if (fellOffGroup != nullptr) fellOffGroup->runMenu(fellOffMenu, 1);
+  addPriceLabel(fellOffLayer, fellOffMenu, kFellSkip, pf::prices::kSkipLevel);
 
   outOfCutsLayer = subLayer(this, 0, kTagOutOfCuts);
   if ((outOfCutsPanel = kit::takeFrame(resultAsset, kFrameOutOfCuts)) != nullptr) {
@@ -117,6 +138,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   outOfCutsMenu->setCallback(this, &LevelFailed::MenuCallbackOutOfCut);
   outOfCutsLayer->addChild(outOfCutsMenu, 1);
   if (outOfCutsGroup != nullptr) outOfCutsGroup->runMenu(outOfCutsMenu, 1);
+  addPriceLabel(outOfCutsLayer, outOfCutsMenu, kOutSkip, pf::prices::kSkipLevel);
 
   extraCutLayer = subLayer(outOfCutsLayer, 3, kTagExtraCut);
   eng::Node* normal = kit::cloneFrame(resultAsset, kFrameExtraCut);
@@ -129,10 +151,10 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     menu->setPosition(eng::Vec2(0.0f, 0.0f));
     extraCutLayer->addChild(menu, 0);
     extraCutItem = item;
-    if (ZVLabelFont* price = kit::makeLabel(kit::Font::Popup, "300")) {
+    if (ZVLabelFont* price = kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kExtraCut).c_str())) {
       price->setScale(kPriceScale);
       const eng::Rect box = item->getBoundingBox();
-      price->setPosition(box.getMidX(), box.getMidY() + 3.0f);
+      price->setPosition(box.getMidX(), box.getMidY() + kPriceRaise);
       extraCutLayer->addChild(price, 3);
     }
   }
@@ -169,7 +191,7 @@ void LevelFailed::Show(bool outOfCuts) {
   ZVInApp* inApp = ZVInApp::getinstance();
   inApp->setTotalStarsEarned(0);
   inApp->UpdateTotalCoins();
-  AdLayer::setCurrentLevel(AdLayer::highestUnlockedLevel());
+  AdLayer::setCurrentLevel(pf::progress::highestUnlockedLevel());
   GameEngine::getinstance()->setCurrentScene(STATE_LEVELFAILEDSCENE);
   setVisible(true);
   MediaPlayer::playSoundEffect(MediaPlayer::kLevelLose);
@@ -242,16 +264,23 @@ void LevelFailed::retry() {
   AdLayer::sharedAdLayer()->LoadAd();
 }
 
+bool LevelFailed::openLevel(int level) {
+  const int before = HelloWorld::getLevel();
+  HelloWorld::setLevel(level);
+  if (gameLayer == nullptr || gameLayer->GoToNextLevel()) return true;
+  HelloWorld::setLevel(before);
+  return false;
+}
+
 void LevelFailed::skip(eng::Ref* item, bool outOfCutsVariant) {
-  if (HelloWorld::getLevel() >= results::kLastLevel) {
+  if (HelloWorld::getLevel() >= pf::formats::kLevelCount) {
     // The last level has nothing after it: it is played again, for nothing.
-    HelloWorld::setLevel(results::kLastLevel);
     leaveOverlay();
-    if (gameLayer != nullptr) gameLayer->GoToNextLevel();
+    pf::economy::skipLevel(HelloWorld::getLevel(), [this](int n) { return openLevel(n); });
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
     return;
   }
-  if (skipping || ZVInApp::getinstance()->getTotalCoinsEarned() < results::kSkipPrice) return;
+  if (skipping || !pf::economy::canAfford(pf::prices::kSkipLevel)) return;
   skipping = true;
   auto* menuItem = dynamic_cast<eng::MenuItem*>(item);
   if (menuItem != nullptr && outOfCutsVariant) menuItem->setEnabled(false);
@@ -278,30 +307,12 @@ void LevelFailed::skip(eng::Ref* item, bool outOfCutsVariant) {
 void LevelFailed::SkeepLevelCallback(eng::Ref* item) {
   skipping = false;
   if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(true);
-  ZVInApp* inApp = ZVInApp::getinstance();
-  if (inApp->getTotalCoinsEarned() < results::kSkipPrice) return;
-  const int level = HelloWorld::getLevel();
-  const int m = level + 1;
-  // The coins go only once the next level is really there: a skip into a level that
-  // cannot be read leaves the player on this screen, balance untouched.
-  HelloWorld::setLevel(m);
-  if (gameLayer != nullptr && !gameLayer->GoToNextLevel()) {
-    eng::logError("LevelFailed: level %d cannot be opened; nothing is charged", m);
-    HelloWorld::setLevel(level);
+  const int m = HelloWorld::getLevel() + 1;
+  // Too few coins by now, or a next level that cannot be read: the player stays on this screen.
+  if (pf::economy::skipLevel(HelloWorld::getLevel(), [this](int n) { return openLevel(n); }) !=
+      pf::economy::SkipResult::Skipped) {
     return;
   }
-  inApp->setTotalStarsEarned(0);
-  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - results::kSkipPrice);
-  inApp->UpdateTotalCoins();
-  eng::UserDefault* store = eng::UserDefault::getInstance();
-  {
-    // The charge and the unlock it pays for land together, or neither does.
-    eng::UserDefault::Batch batch;
-    store->setInteger64ForKey("TotalCoinsEarned", inApp->getTotalCoinsEarned());
-    writeUnlock(m);
-  }
-  store->flush();
-  GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
   leaveOverlay();
   GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
   if (gameLayer != nullptr) gameLayer->CheckForPowerUP();
@@ -321,12 +332,7 @@ void LevelFailed::unlockCurrentLevel() {
 }
 
 void LevelFailed::ExtraSlicecallback(eng::Ref*) {
-  ZVInApp* inApp = ZVInApp::getinstance();
-  if (inApp->getTotalCoinsEarned() < results::kExtraCutPrice) return;
-  inApp->setTotalStarsEarned(0);
-  inApp->setTotalCoinsEarned(inApp->getTotalCoinsEarned() - results::kExtraCutPrice);
-  inApp->UpdateTotalCoins();
-  results::storeBalance(inApp->getTotalCoinsEarned());
+  if (!pf::economy::charge(pf::prices::kExtraCut)) return;
   leaveOverlay();
   if (gameLayer == nullptr) return;
   gameLayer->resumeLevelWithExtraSlice();

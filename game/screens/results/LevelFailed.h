@@ -2,8 +2,8 @@
 
 // The overlay over a lost level, in two variants: fell off (a box that must not fall left
 // the board) and out of cuts (the budget is spent and the target missed). Both offer level
-// selection, retry and skip-the-level for 300 coins; out of cuts also sells one more cut
-// for 300 coins, with which the lost level plays on as it was.
+// selection, retry and skip-the-level for coins; out of cuts also sells one more cut, with
+// which the lost level plays on as it was (prices: services/Prices.h).
 
 #include <memory>
 
@@ -68,6 +68,8 @@ class LevelFailed : public ResultOverlay, public AdListener {
   void leaveOverlay();
   void retry();
   void skip(eng::Ref* item, bool outOfCutsVariant);
+  // Makes `level` the one in play; false (the level in play unchanged) when it cannot be read.
+  bool openLevel(int level);
   void toLevelSelection(bool hide);
   void unlockCurrentLevel();
 

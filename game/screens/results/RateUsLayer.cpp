@@ -9,6 +9,7 @@
 #include "framework/zvhMenuGroup.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
+#include "services/StoreKeys.h"
 
 namespace {
 constexpr const char* kMenuPath = "/Menus/MainMenu/RateUS/ZVRateUS";
@@ -98,7 +99,7 @@ void RateUsLayer::RateUsMenuCallback(eng::Ref* sender) {
   switch (source->selectedIndex) {
     case kRate:
       PlatformHelper::RateApp();
-      store->setIntegerForKey("IsShowRateMe", 2);
+      store->setIntegerForKey(pf::keys::kRateMe, 2);
       store->flush();
       close();
       break;
@@ -106,7 +107,7 @@ void RateUsLayer::RateUsMenuCallback(eng::Ref* sender) {
       close();
       break;
     case kNever:
-      store->setIntegerForKey("IsShowRateMe", 2);
+      store->setIntegerForKey(pf::keys::kRateMe, 2);
       store->flush();
       close();
       break;

@@ -1,14 +1,18 @@
 #include "screens/results/RegisterResultScreens.h"
 
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
 #include "gameplay/GameLayerParts.h"
 #include "gameplay/HelloWorld.h"
 #include "screens/results/LevelCompleted.h"
 #include "screens/results/LevelFailed.h"
+#include "screens/results/PopupMessage.h"
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
 #include "services/ScreenKit.h"
+#include "services/Economy.h"
 
 namespace {
 
@@ -52,5 +56,11 @@ void registerResultScreens() {
       complete->SetRateUsLayer(layer);
     }
     return layer;
+  };
+  // A charge or a payout that could not be saved is undone in memory too; the player hears of it.
+  pf::economy::saveFailed() = [] {
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) {
+      PopupMessage::show(scene, "Information", "Progress could not be saved");
+    }
   };
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "services/StoreKeys.h"
 
 namespace results {
 
@@ -39,7 +40,7 @@ void writeBool(const char* prefix, int number, bool value) {
 
 void storeBalance(long long coins) {
   eng::UserDefault* store = eng::UserDefault::getInstance();
-  store->setInteger64ForKey("TotalCoinsEarned", coins);
+  store->setInteger64ForKey(pf::keys::kBalance, coins);
   store->flush();
   GameEngine::getinstance()->setLableCoinsEarned(coins);
 }

@@ -12,10 +12,6 @@ class Scene;
 
 namespace results {
 
-constexpr int kLastLevel = 90;
-// The skip and the extra cut of the level-failed screen.
-constexpr int kSkipPrice = 300;
-constexpr int kExtraCutPrice = 300;
 
 // Settings store shorthands; numbered keys are prefix + decimal number.
 int readInt(const char* prefix, int number);
