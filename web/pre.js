@@ -62,6 +62,7 @@
   // Browsers keep sound suspended until a gesture; touchstart is no such gesture, touchend is.
   var unlocked = false;
   var hidden = false;
+  var runningWhenHidden = false;
   function audioContext() {
     return Module.SDL2 && Module.SDL2.audioContext;
   }
@@ -84,8 +85,9 @@
     var ctx = audioContext();
     if (!ctx) return;
     if (isHidden) {
-      if (ctx.state === "running") ctx.suspend();
-    } else if (unlocked) {
+      runningWhenHidden = ctx.state === "running";
+      if (runningWhenHidden) ctx.suspend();
+    } else if (unlocked || runningWhenHidden) {
       ctx.resume();
     }
   };

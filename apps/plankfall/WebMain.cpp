@@ -17,6 +17,22 @@
 #include "apps/plankfall/ScriptDriver.h"
 #include "engine/base/Ref.h"
 #include "engine/host/WebHost.h"
+#include "gameplay/HelloWorld.h"
+#include "services/GameEngine.h"
+#include "services/ZVInApp.h"
+
+// What the page's tests read while they play by touch (the script's expect commands read the same).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int pf_web_screen_state() {
+  return GameEngine::getinstance()->getCurrentScene();
+}
+EMSCRIPTEN_KEEPALIVE int pf_web_level() {
+  return HelloWorld::getLevel();
+}
+EMSCRIPTEN_KEEPALIVE int pf_web_coins() {
+  return ZVInApp::getinstance()->getTotalCoinsEarned();
+}
+}
 
 namespace {
 
