@@ -42,7 +42,8 @@ foreach(f IN LISTS PF_WEB_PAGE_FILES)
     DEPENDS ${PF_WEB_SRC}/${f})
   list(APPEND pf_web_page_outputs ${PF_WEB_OUT}/${f})
 endforeach()
-set(PF_WEB_ICONS ${CMAKE_SOURCE_DIR}/build/icons/hicolor)
+set(PF_WEB_ICON_DIR "${CMAKE_SOURCE_DIR}/build/icons/hicolor" CACHE PATH "Icons drawn by a native build")
+set(PF_WEB_ICONS ${PF_WEB_ICON_DIR})
 foreach(size 64 256 512)
   add_custom_command(OUTPUT ${PF_WEB_OUT}/icon-${size}.png
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PF_WEB_ICONS}/${size}x${size}/apps/plankfall.png

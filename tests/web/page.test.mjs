@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { PAGE_DIR, ROOT, Session } from "./harness.mjs";
 
+const DESKTOP = process.env.PF_DESKTOP_BUILD || join(ROOT, "build");
 const SHOTS = process.env.PF_WEB_SHOTS || join(ROOT, "build-web/screens");
 const MENU = 200, ZONES = 300, LEVELS = 400, GAME = 500, COMPLETE = 600, PAUSE = 800;
 
@@ -111,7 +112,7 @@ describe("the first frame of level 1", () => {
     const dir = mkdtempSync(join(tmpdir(), "plankfall-web-frame-"));
     try {
       const desktop = join(dir, "desktop.png");
-      execFileSync(join(ROOT, "build/apps/plankfall"),
+      execFileSync(join(DESKTOP, "apps/plankfall"),
         ["--headless", "--mute", "--save-dir", dir, "--level", "1", "--frames", String(frames), "--screenshot", desktop],
         { env: { ...process.env, SDL_VIDEODRIVER: "offscreen" }, stdio: "pipe" });
       const s = await Session.open();
