@@ -1,6 +1,8 @@
 // Serves the built page on the loopback address: the right types for the module and the data,
-// gzip for the clients that take it (as a web host would), no caching by the browser (the service
-// worker keeps the files). Prints "serving http://127.0.0.1:PORT/" once it listens.
+// gzip for the clients that take it (as a web host would), every request revalidated (Last-Modified,
+// 304: the service worker keeps the files, and its copy costs no second download). Prints
+// "serving http://127.0.0.1:PORT/" once it listens. `server.bytesSent` counts the bytes of the
+// bodies sent (compressed), for the figures.
 //
 //   node web/serve.mjs --root build-web/web [--port 8640] [--host 127.0.0.1]
 import { createServer } from "node:http";
@@ -58,7 +60,17 @@ export function startServer({ rootDir = root, listenPort = port, listenHost = ho
       return;
     }
     const ext = extname(file);
-    const headers = { "Content-Type": TYPES[ext] || "application/octet-stream", "Cache-Control": "no-cache" };
+    const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+    const headers = {
+      "Content-Type": TYPES[ext] || "application/octet-stream",
+      "Cache-Control": "no-cache",
+      "Last-Modified": modified.toUTCString(),
+    };
+    const since = Date.parse(req.headers["if-modified-since"] || "");
+    if (!Number.isNaN(since) && since >= modified.getTime()) {
+      res.writeHead(304, headers).end();
+      return;
+    }
     const gzip = COMPRESS.has(ext) && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
     if (gzip) {
       headers["Content-Encoding"] = "gzip";
@@ -71,9 +83,13 @@ export function startServer({ rootDir = root, listenPort = port, listenHost = ho
       res.end();
       return;
     }
-    const stream = createReadStream(file);
-    (gzip ? stream.pipe(createGzip({ level: 6 })) : stream).pipe(res);
+    const body = gzip ? createReadStream(file).pipe(createGzip({ level: 6 })) : createReadStream(file);
+    body.on("data", (chunk) => {
+      server.bytesSent += chunk.length;
+    });
+    body.pipe(res);
   });
+  server.bytesSent = 0;
   return new Promise((resolvePromise, reject) => {
     server.once("error", reject);
     server.listen(listenPort, listenHost, () => resolvePromise(server));

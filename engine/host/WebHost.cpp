@@ -17,6 +17,13 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/GLState.h"
 
+// Main-thread time of the frames since the page last asked (the figures script): the director's
+// frame and the GL calls it issues; the browser draws them afterwards, off this thread.
+namespace {
+double g_frameMsSum = 0;
+int g_frameCount = 0;
+}  // namespace
+
 namespace eng {
 namespace {
 
@@ -27,6 +34,7 @@ const char* kCanvas = "#canvas";
 
 WebHost* g_host = nullptr;
 const auto g_hostLoaded = std::chrono::steady_clock::now();
+
 
 double msSinceLoad() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_hostLoaded).count();
@@ -257,11 +265,14 @@ void WebHost::frame() {
   if (director->isPillarboxed()) DesktopHost::drawSideFills(frameSize, vp);
   glViewport(static_cast<GLint>(std::lround(vp.origin.x)), static_cast<GLint>(std::lround(vp.origin.y)),
              static_cast<GLsizei>(std::lround(vp.size.width)), static_cast<GLsizei>(std::lround(vp.size.height)));
+  const double begun = emscripten_get_now();
   if (fixed) {
     director->step();
   } else {
     director->mainLoop();
   }
+  g_frameMsSum += emscripten_get_now() - begun;
+  ++g_frameCount;
   if (++m_drawn == 1) {
     log("host: first frame drawn %.1f ms after start", msSinceLoad());
     EM_ASM({ if (Module.pfFirstFrame) Module.pfFirstFrame(); });
@@ -286,6 +297,14 @@ void WebHost::finish(int status) {
 }
 
 }  // namespace eng
+
+// The mean main-thread time of the frames since the last call, in ms (0 without frames).
+extern "C" EMSCRIPTEN_KEEPALIVE double pf_web_frame_ms() {
+  const double mean = g_frameCount > 0 ? g_frameMsSum / g_frameCount : 0.0;
+  g_frameMsSum = 0;
+  g_frameCount = 0;
+  return mean;
+}
 
 // The page's back (the browser's back button or gesture).
 extern "C" EMSCRIPTEN_KEEPALIVE void pf_web_back_key() {
