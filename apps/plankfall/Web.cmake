@@ -12,7 +12,8 @@ set(PF_WEB_FLOWS ${CMAKE_SOURCE_DIR}/tests/web/flows)
 file(GLOB pf_web_flow_files CONFIGURE_DEPENDS ${PF_WEB_FLOWS}/*.flow)
 
 add_executable(plankfall ${CMAKE_CURRENT_LIST_DIR}/WebMain.cpp)
-target_link_libraries(plankfall PRIVATE pf_play box2d::box2d pf_options pf_version)
+# pf_sim: the hint cuts the page's tests play by touch.
+target_link_libraries(plankfall PRIVATE pf_play pf_sim box2d::box2d pf_options pf_version)
 set_target_properties(plankfall PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PF_WEB_OUT} SUFFIX ".js")
 target_link_options(plankfall PRIVATE
   # The engine draws GLES2 from client-side arrays: emulated on WebGL 1.
@@ -21,7 +22,7 @@ target_link_options(plankfall PRIVATE
   -lidbfs.js
   # SDL's audio resumes the browser's sound with these (names with a '$': from a file, past the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PF_WEB_SRC}/library-funcs.json
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\"]"
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_free
   "SHELL:--pre-js ${PF_WEB_SRC}/pre.js"
   # Repeated flags are given whole (SHELL:), or CMake folds them into one.
   "SHELL:--preload-file ${PF_HOST_DATA_DIR}@/data"

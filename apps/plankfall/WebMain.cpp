@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "apps/plankfall/PlayFlow.h"
 #include "apps/plankfall/ScriptDriver.h"
 #include "engine/base/Ref.h"
+#include "apps/plankfall-sim/GameDriver.h"
+#include "engine/director/Director.h"
 #include "engine/host/WebHost.h"
+#include "engine/scene/Scene.h"
 #include "gameplay/HelloWorld.h"
 #include "services/GameEngine.h"
 #include "services/ZVInApp.h"
@@ -31,6 +35,29 @@ EMSCRIPTEN_KEEPALIVE int pf_web_level() {
 }
 EMSCRIPTEN_KEEPALIVE int pf_web_coins() {
   return ZVInApp::getinstance()->getTotalCoinsEarned();
+}
+// The level in play's hint cuts in design points, "x1,y1,x2,y2;..." (empty outside a level), as
+// the simulator's hint replay places them. The caller frees the text.
+EMSCRIPTEN_KEEPALIVE char* pf_web_hint_cuts() {
+  std::string text;
+  if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) {
+    for (eng::Node* child : scene->getChildren()) {
+      auto* game = dynamic_cast<HelloWorld*>(child);
+      if (game == nullptr) continue;
+      const eng::Vec2 c = game->getWindowCentre();
+      const float dy = c.y + game->getVisibleRect().getMinY();
+      char cut[96];
+      for (const pf::sim::Cut& h : pf::sim::hintCutsOf(*game)) {
+        std::snprintf(cut, sizeof cut, "%s%.1f,%.1f,%.1f,%.1f", text.empty() ? "" : ";", h.x1 + c.x, h.y1 + dy,
+                      h.x2 + c.x, h.y2 + dy);
+        text += cut;
+      }
+      break;
+    }
+  }
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
 }
 }
 

@@ -101,6 +101,15 @@ export class Session {
   coins() {
     return this.page.evaluate(() => Module._pf_web_coins());
   }
+  // The level in play's hint cuts in design points, [[x1, y1, x2, y2], ...].
+  hintCuts() {
+    return this.page.evaluate(() => {
+      const ptr = Module._pf_web_hint_cuts();
+      const text = Module.UTF8ToString(ptr);
+      Module._free(ptr);
+      return text ? text.split(";").map((c) => c.split(",").map(Number)) : [];
+    });
+  }
   waitForState(code, timeout = 30000) {
     return this.waitFor((c) => Module._pf_web_screen_state && Module._pf_web_screen_state() === c, timeout,
       `screen state ${code}`, code);

@@ -67,6 +67,28 @@ describe("a new player by touch", () => {
     assert.equal(await s.level(), 2);
     assert.deepEqual(s.errors(), []);
   });
+
+  test("levels 2 and 3 are won by their hint cuts, one after the other", async () => {
+    assert.equal(await s.level(), 2, "needs level 2 open");
+    for (const level of [2, 3]) {
+      await s.page.waitForTimeout(1000);
+      const cuts = await s.hintCuts();
+      assert.ok(cuts.length > 0, `level ${level} has hint cuts`);
+      for (const [i, c] of cuts.entries()) {
+        // Each cut once the board has settled, as the hint replay waits.
+        if (i > 0) await s.page.waitForTimeout(4000);
+        await s.swipe(c[0], c[1], c[2], c[3]);
+      }
+      await s.waitForState(COMPLETE, 20000);
+      await s.page.waitForTimeout(1500);
+      if (level === 2) {
+        await s.tap(515, 250); // next
+        await s.waitForState(GAME);
+        assert.equal(await s.level(), 3);
+      }
+    }
+    assert.deepEqual(s.errors(), []);
+  });
 });
 
 describe("sound and the hidden tab", () => {
