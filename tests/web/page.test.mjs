@@ -128,6 +128,36 @@ describe("sound and the hidden tab", () => {
   });
 });
 
+describe("the mouse, the back key and a second finger", () => {
+  test("a click plays, Escape goes back, a second finger is ignored while the first is down", async () => {
+    const s = await Session.open();
+    try {
+      await s.load("mute");
+      await s.waitForState(MENU, 40000);
+      // A second finger lands on Play while the first rests on empty board: nothing happens.
+      const rest = await s.toPage(320, 60), play = await s.toPage(320, 560);
+      await s.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: rest.x, y: rest.y, id: 1 }] });
+      await s.cdp.send("Input.dispatchTouchEvent", {
+        type: "touchStart",
+        touchPoints: [{ x: rest.x, y: rest.y, id: 1 }, { x: play.x, y: play.y, id: 2 }],
+      });
+      await s.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ x: rest.x, y: rest.y, id: 1 }] });
+      await s.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await s.page.waitForTimeout(800);
+      assert.equal(await s.state(), MENU);
+      // The mouse's left button is the touch.
+      await s.page.mouse.click(play.x, play.y);
+      await s.waitForState(ZONES);
+      await s.page.waitForTimeout(500);
+      await s.page.keyboard.press("Escape");
+      await s.waitForState(MENU, 10000);
+      assert.deepEqual(s.errors(), []);
+    } finally {
+      await s.close();
+    }
+  });
+});
+
 describe("the first frame of level 1", () => {
   test("matches the desktop's headless screenshot", async () => {
     const frames = 30;
