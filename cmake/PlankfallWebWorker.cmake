@@ -1,6 +1,7 @@
 # Writes OUT/sw.js from TEMPLATE: the service worker's cache is named after a hash of the files it
 # keeps, so a new build replaces the whole cache at once (never an old module with new data).
-set(files index.html plankfall.js plankfall.wasm plankfall.data manifest.webmanifest icon-64.png icon-256.png icon-512.png)
+set(files index.html plankfall.js plankfall.wasm plankfall-first.js plankfall-first.data plankfall-later.js
+          plankfall-later.data manifest.webmanifest icon-64.png icon-256.png icon-512.png)
 set(joined "")
 set(list "")
 foreach(f IN LISTS files)

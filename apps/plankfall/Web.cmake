@@ -22,17 +22,36 @@ target_link_options(plankfall PRIVATE
   -lidbfs.js
   # SDL's audio resumes the browser's sound with these (names with a '$': from a file, past the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PF_WEB_SRC}/library-funcs.json
-  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_free
-  "SHELL:--pre-js ${PF_WEB_SRC}/pre.js"
-  # Repeated flags are given whole (SHELL:), or CMake folds them into one.
-  "SHELL:--preload-file ${PF_HOST_DATA_DIR}@/data"
-  "SHELL:--preload-file ${PF_WEB_FLOWS}@/data/flows")
-set_property(TARGET plankfall APPEND PROPERTY LINK_DEPENDS ${PF_WEB_SRC}/pre.js ${pf_web_flow_files})
-# The data folder is a link to the dev build's: relink when it was rebuilt.
-if(EXISTS ${PF_HOST_DATA_DIR}/Test_Levels)
-  file(GLOB_RECURSE pf_web_data_files CONFIGURE_DEPENDS ${PF_HOST_DATA_DIR}/*)
-  set_property(TARGET plankfall APPEND PROPERTY LINK_DEPENDS ${pf_web_data_files})
+  # The data packages' loaders (below) fill the file system through these.
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,FS_createPath,FS_createDataFile,addRunDependency,removeRunDependency
+  -sEXPORTED_FUNCTIONS=_main,_free
+  "SHELL:--pre-js ${PF_WEB_SRC}/pre.js")
+set_property(TARGET plankfall APPEND PROPERTY LINK_DEPENDS ${PF_WEB_SRC}/pre.js)
+
+# Two data packages at /data: the first screen's (logo, main menu; web/first-screen.txt), loaded
+# before the game starts, and the rest, fetched after the first frame (or at once for a URL that
+# opens a level or plays a script). The flows ride in the first.
+file(GLOB_RECURSE pf_web_data_files CONFIGURE_DEPENDS FOLLOW_SYMLINKS ${PF_HOST_DATA_DIR}/*)
+set(pf_web_stage ${CMAKE_BINARY_DIR}/web-data)
+set(pf_packager ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
+if(NOT EMSCRIPTEN_ROOT_PATH)
+  set(pf_packager /usr/share/emscripten/tools/file_packager.py)
 endif()
+add_custom_command(
+  OUTPUT ${PF_WEB_OUT}/plankfall-first.data ${PF_WEB_OUT}/plankfall-first.js
+         ${PF_WEB_OUT}/plankfall-later.data ${PF_WEB_OUT}/plankfall-later.js
+  COMMAND ${CMAKE_COMMAND} -DDATA=${PF_HOST_DATA_DIR} -DLIST=${PF_WEB_SRC}/first-screen.txt -DOUT=${pf_web_stage}
+          -P ${CMAKE_SOURCE_DIR}/cmake/PlankfallWebData.cmake
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PF_WEB_OUT} python3 ${pf_packager} plankfall-first.data
+          --preload ${pf_web_stage}/first@/data ${PF_WEB_FLOWS}@/data/flows --js-output=plankfall-first.js
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PF_WEB_OUT} python3 ${pf_packager} plankfall-later.data
+          --preload ${pf_web_stage}/later@/data --js-output=plankfall-later.js
+  DEPENDS ${pf_web_data_files} ${pf_web_flow_files} ${PF_WEB_SRC}/first-screen.txt
+          ${CMAKE_SOURCE_DIR}/cmake/PlankfallWebData.cmake
+  COMMENT "Packing the data folder for the page (first screen, then the rest)")
+set(pf_web_packages ${PF_WEB_OUT}/plankfall-first.data ${PF_WEB_OUT}/plankfall-first.js
+                    ${PF_WEB_OUT}/plankfall-later.data ${PF_WEB_OUT}/plankfall-later.js)
 
 # The page files, the icons, and the service worker with a cache name of this build's files.
 set(PF_WEB_PAGE_FILES index.html manifest.webmanifest)
@@ -55,8 +74,9 @@ endforeach()
 add_custom_command(OUTPUT ${PF_WEB_OUT}/sw.js
   COMMAND ${CMAKE_COMMAND} -DOUT=${PF_WEB_OUT} -DTEMPLATE=${PF_WEB_SRC}/sw.js.in -DVERSION=${PROJECT_VERSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/PlankfallWebWorker.cmake
-  DEPENDS plankfall ${PF_WEB_SRC}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/PlankfallWebWorker.cmake ${pf_web_page_outputs})
-add_custom_target(pf_web_page ALL DEPENDS ${PF_WEB_OUT}/sw.js ${pf_web_page_outputs})
+  DEPENDS plankfall ${PF_WEB_SRC}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/PlankfallWebWorker.cmake ${pf_web_page_outputs}
+          ${pf_web_packages})
+add_custom_target(pf_web_page ALL DEPENDS ${PF_WEB_OUT}/sw.js ${pf_web_page_outputs} ${pf_web_packages})
 
 # The simulator runs under node with the machine's own files (the verifier on the dev data folder).
 target_link_options(plankfall-sim PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1

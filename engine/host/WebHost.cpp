@@ -187,10 +187,18 @@ void WebHost::updateFrameSize() {
   log("host: frame %dx%d pixels (%.0fx%.0f CSS pixels at %.2f)", w, h, cssW, cssH, ratio);
 }
 
+// The page fetches the levels' data after the first frame; until it is in, the game takes no
+// input (nothing past the first screen can be reached without its files).
+static bool allDataArrived() {
+  if (EM_ASM_INT({ return Module.pfAllData ? 1 : 0; })) return true;
+  EM_ASM({ if (Module.pfWaitForData) Module.pfWaitForData(); });
+  return false;
+}
+
 void WebHost::pointer(int phase, int id, float cssX, float cssY) {
   // One touch at a time: the mouse, or the first finger down; the rest are ignored.
   if (phase == kBegan) {
-    if (m_activeTouch != kNone || m_background || m_done) return;
+    if (m_activeTouch != kNone || m_background || m_done || !allDataArrived()) return;
     m_activeTouch = id;
   } else if (id != m_activeTouch) {
     return;
@@ -223,7 +231,7 @@ void WebHost::pointer(int phase, int id, float cssX, float cssY) {
 }
 
 void WebHost::backKey() {
-  if (m_done) return;
+  if (m_done || !allDataArrived()) return;
   log("host: back key");
   Director::getInstance()->handleKeyBack();
 }

@@ -41,7 +41,9 @@ export const CHROMIUM_FLAGS = [
 ];
 
 export class Session {
-  static async open({ viewport = { width: 640, height: 960 }, deviceScaleFactor = 1, hasTouch = true } = {}) {
+  // serviceWorkers: "block" keeps the offline copy out of the way of a test that routes requests.
+  static async open({ viewport = { width: 640, height: 960 }, deviceScaleFactor = 1, hasTouch = true,
+    serviceWorkers = "allow" } = {}) {
     const s = new Session();
     s.server = await startServer({ rootDir: PAGE_DIR, listenPort: 0 });
     s.base = `http://127.0.0.1:${s.server.address().port}/`;
@@ -56,6 +58,7 @@ export class Session {
       deviceScaleFactor,
       hasTouch,
       isMobile: false,
+      serviceWorkers,
     });
     s.page = s.context.pages()[0] || (await s.context.newPage());
     s.logs = [];
@@ -72,16 +75,23 @@ export class Session {
   }
 
   // Opens the page with the given URL parameters and waits for its first frame (or its refusal
-  // to start).
-  async load(query = "") {
+  // to start), then for the second data package (touches wait for it) unless `allData` is false.
+  async load(query = "", { allData = true } = {}) {
     await this.page.goto(this.base + (query ? `?${query}` : ""));
     await this.waitFor(() => window.Module && (Module.pfFirstFrameAt > 0 || Module.pfExitStatus !== undefined),
       60000, "the first frame");
+    if (allData) await this.waitForAllData();
   }
 
   async reload() {
     await this.page.reload();
     await this.waitFor(() => window.Module && Module.pfFirstFrameAt > 0, 60000, "the first frame after reload");
+    await this.waitForAllData();
+  }
+
+  waitForAllData() {
+    return this.waitFor(() => Module.pfAllData === true || Module.pfExitStatus !== undefined, 60000,
+      "the second data package");
   }
 
   async waitFor(fn, timeout, what, arg) {

@@ -128,6 +128,47 @@ describe("sound and the hidden tab", () => {
   });
 });
 
+describe("the first screen from its own package", () => {
+  test("the logo and the main menu need nothing else; touches wait for the rest, which is asked for again", async () => {
+    const s = await Session.open({ serviceWorkers: "block" });
+    try {
+      let refused = 0;
+      await s.page.route("**/plankfall-later.data", (route) => {
+        if (refused < 1) {
+          refused++;
+          return route.abort();
+        }
+        return route.continue();
+      });
+      // The first package only, for the first screen: blocked until the test lets the rest through.
+      let release;
+      const held = new Promise((r) => (release = r));
+      await s.page.route("**/plankfall-later.js", async (route) => {
+        await held;
+        return route.continue();
+      });
+      await s.load("", { allData: false });
+      await s.waitForState(MENU, 40000);
+      await s.page.waitForTimeout(2000);
+      assert.deepEqual(s.errors(), [], "a file of the first screen is missing from web/first-screen.txt");
+      assert.notEqual(await s.page.evaluate(() => Module.pfAllData), true);
+      await s.tap(320, 560); // play: held back
+      await s.page.waitForTimeout(500);
+      assert.equal(await s.state(), MENU);
+      assert.match(await s.page.textContent("#notice"), /Loading the levels/);
+      // The rest arrives, the first try of its data fails, the page asks again.
+      release();
+      await s.waitForAllData();
+      assert.equal(refused, 1);
+      await s.tap(320, 560);
+      await s.waitForState(ZONES);
+      assert.deepEqual(s.errors(), []);
+    } finally {
+      await s.close();
+    }
+  });
+});
+
 describe("the mouse, the back key and a second finger", () => {
   test("a click plays, Escape goes back, a second finger is ignored while the first is down", async () => {
     const s = await Session.open();
