@@ -86,9 +86,10 @@ const desktopFirst = desktopFirstFrame();
 let s = await Session.open();
 let coldFirst, coldBytes, warmFirst, allBytes;
 try {
-  await s.load();
+  await s.load("", { allData: false });
   coldFirst = await s.page.evaluate(() => Module.pfFirstFrameAt);
   coldBytes = s.server.bytesSent;
+  await s.waitForAllData();
   await s.page.evaluate(() => navigator.serviceWorker.ready);
   await s.page.waitForTimeout(1000);
   allBytes = s.server.bytesSent;

@@ -147,10 +147,12 @@ describe("the first screen from its own package", () => {
         await held;
         return route.continue();
       });
-      await s.load("", { allData: false });
+      await s.load("verbose", { allData: false });
       await s.waitForState(MENU, 40000);
       await s.page.waitForTimeout(2000);
-      assert.deepEqual(s.errors(), [], "a file of the first screen is missing from web/first-screen.txt");
+      // Sounds are looked for at each play, pictures once: both say so when missing.
+      const missing = s.logs.filter((l) => /no sound file|cannot load|cannot be read|not found/i.test(l));
+      assert.deepEqual([...s.errors(), ...missing], [], "a file of the first screen is missing from web/first-screen.txt");
       assert.notEqual(await s.page.evaluate(() => Module.pfAllData), true);
       await s.tap(320, 560); // play: held back
       await s.page.waitForTimeout(500);
