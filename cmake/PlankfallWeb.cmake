@@ -7,7 +7,7 @@ if(NOT PF_WEB_LIBS OR NOT EXISTS "${PF_WEB_LIBS}/.stamp")
 endif()
 # Absolute paths below the prefix stay as they are under Emscripten's find root.
 list(APPEND CMAKE_FIND_ROOT_PATH "${PF_WEB_LIBS}")
-set(PF_BOX2D_PREFIX "${PF_WEB_LIBS}/box2d" CACHE PATH "Box2D install prefix" FORCE)
+set(PF_BOX2D_ROOT "${PF_WEB_LIBS}/box2d" CACHE PATH "Box2D install prefix" FORCE)
 if(NOT PF_HOST_DATA_DIR)
   set(PF_HOST_DATA_DIR "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "Data folder of a native build" FORCE)
 endif()
