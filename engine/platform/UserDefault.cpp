@@ -18,6 +18,11 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+void (*g_savedListener)() = nullptr;
+
+void notifySaved() {
+  if (g_savedListener) g_savedListener();
+}
 
 std::mutex& dirMutex() {
   static std::mutex m;
@@ -147,6 +152,10 @@ bool UserDefault::claimStore(std::string* why) {
   return true;
 }
 
+void UserDefault::setSavedListener(void (*listener)()) {
+  g_savedListener = listener;
+}
+
 void UserDefault::close() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   closeLocked();
@@ -193,6 +202,8 @@ void UserDefault::endBatch() {
       if (m_db && sqlite3_get_autocommit(m_db) == 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
       logError("UserDefault: a group of writes was undone as a whole; none of it is saved");
       ++m_lostEvents;
+    } else if (m_batchOpen && m_db) {
+      notifySaved();
     }
     m_batchOpen = false;
     m_batchFailed = false;
@@ -412,7 +423,10 @@ void UserDefault::write(const char* key, const std::string* text, long long inte
     int rc = sqlite3_step(m_upsert);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+      if (!m_batchOpen) notifySaved();
+      return;
+    }
     logError("UserDefault: writing \"%s\" failed: %s", key, sqlite3_errmsg(m_db));
     if (m_batchOpen) {
       // The group cannot land whole any more; it is undone when the batch ends.

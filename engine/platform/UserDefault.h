@@ -37,6 +37,10 @@ class UserDefault {
   // read. A folder where no lock can be made (read-only) is not refused: nothing can be written.
   static bool claimStore(std::string* why);
 
+  // Called after every write or batch that reached the file (not for a failed or undone one): a host
+  // whose files live in memory (the browser's) copies them to lasting storage then. Null: none.
+  static void setSavedListener(void (*listener)());
+
   bool getBoolForKey(const char* key);
   bool getBoolForKey(const char* key, bool defaultValue);
   int getIntegerForKey(const char* key);

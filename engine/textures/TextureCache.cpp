@@ -48,6 +48,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& paths) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: each picture is decoded when it is first asked for.
+  (void)paths;
+  return;
+#endif
   for (const std::string& path : paths) {
     std::string key = keyFor(path);
     if (key.empty() || m_textures.count(key) != 0 || m_pending.count(key) != 0) continue;

@@ -337,6 +337,39 @@ TEST_F(SettingsStore, OneProcessAtATimeClaimsTheStoreAndADeadOneLetsGo) {
   for (int fd : {ready[0], ready[1], hold[0], hold[1]}) ::close(fd);
 }
 
+// The browser host copies the store to lasting storage when told a save landed: once per write,
+// once per whole batch (nested ones included), never for a batch that was undone.
+int g_saves = 0;
+TEST_F(SettingsStore, SavedListenerHearsEverySaveThatLanded) {
+  g_saves = 0;
+  UserDefault::setSavedListener([] { ++g_saves; });
+  store()->setIntegerForKey("TotalCoinsEarned", 100);
+  EXPECT_EQ(g_saves, 1);
+  {
+    UserDefault::Batch batch;
+    store()->setIntegerForKey("TotalCoinsEarned", 200);
+    {
+      UserDefault::Batch inner;
+      store()->setBoolForKey("IsUnlockedLevels9", true);
+    }
+    EXPECT_EQ(g_saves, 1);  // nothing on disk yet
+  }
+  EXPECT_EQ(g_saves, 2);
+  {
+    LogCapture logs;
+    {
+      UserDefault::Batch batch;
+      store()->setIntegerForKey("TotalCoinsEarned", 300);
+      store()->setBoolForKey(nullptr, true);
+    }
+    EXPECT_EQ(logs.count("undone as a whole"), 1u);
+  }
+  EXPECT_EQ(g_saves, 2);
+  UserDefault::setSavedListener(nullptr);
+  store()->setIntegerForKey("TotalCoinsEarned", 400);
+  EXPECT_EQ(g_saves, 2);
+}
+
 TEST(SettingsStoreFallback, UnusableFolderKeepsTheSessionPlayable) {
   TempDir dir;
   pf::test::writeFile(dir / "file", "x");
