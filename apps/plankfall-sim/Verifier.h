@@ -10,9 +10,10 @@
 // pixel precision. For review it also counts how often a sequence of random swipes as long as
 // the budget wins: a level that careless play solves stands out.
 //
-//   plankfall-sim --data DIR --verify [--levels A-B]
+//   plankfall-sim --data DIR --verify [--levels A-B] [--jobs N]
 //
-// One line per level, then "N passed, M failed".
+// One line per level, then "N passed, M failed". The plays run side by side in forked
+// processes (Workers.h), every core by default; the report is the same for any --jobs.
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,8 @@ struct VerifyOptions {
   float jitterPoints = 8.0f;
   // Sequences of random swipes, each as long as the cut budget (a figure, not a gate).
   int randomSequences = 40;
+  // Processes playing side by side; 0 for every core. The verdicts do not depend on it.
+  int workers = 0;
 };
 
 // A random swipe counts as solving the level by chance when more than this share wins.
@@ -93,6 +96,8 @@ int countRandomSequenceWins(int level, int count, uint32_t seed, int maxFramesPe
 int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe);
 
 LevelVerdict verifyLevel(int level, const VerifyOptions& options);
+// Every level's verdict, in the order given; the plays of all of them spread over the workers.
+std::vector<LevelVerdict> verifyLevels(const std::vector<int>& levels, const VerifyOptions& options);
 std::string formatVerdict(const LevelVerdict& verdict);
 
 // "A-B" or "N"; false for anything else.
