@@ -157,38 +157,6 @@ Cut randomSwipe(std::mt19937& rng, float width, float height) {
 }
 
 
-// Every game the verifier starts loads its pictures and drops them again when it ends;
-// holding them here spares thousands of reloads of the same files. (The packaged art
-// under ClipArt/ is the source of the clips and is never loaded by the game.)
-class KeptTextures {
- public:
-  explicit KeptTextures(const std::string& dataDir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dataDir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      const fs::path relative = it->path().lexically_relative(dataDir);
-      if (it->is_directory() && relative == "ClipArt") {
-        it.disable_recursion_pending();
-        continue;
-      }
-      if (!it->is_regular_file() || it->path().extension() != ".png") continue;
-      if (eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(relative.string())) {
-        t->retain();
-        kept.push_back(t);
-      }
-    }
-  }
-  ~KeptTextures() {
-    for (eng::Texture2D* t : kept) t->release();
-  }
-  KeptTextures(const KeptTextures&) = delete;
-  KeptTextures& operator=(const KeptTextures&) = delete;
-
- private:
-  std::vector<eng::Texture2D*> kept;
-};
-
 }  // namespace
 
 HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter) {
@@ -300,13 +268,11 @@ int randomWinsIn(int level, const std::vector<Cut>& cuts, size_t first, size_t c
   return countWins(plays);
 }
 
-// The number of hint cuts, from a copy that starts the level; -1 when it cannot be read.
+// The number of hint cuts; -1 when the level cannot be read. The level's files are then known
+// to the copies that play it.
 int hintCountOf(int level) {
-  const WorkerResult r = runInCopy([level] {
-    GameDriver driver;
-    return std::string(driver.start(level) ? std::to_string(driver.game()->getHintCuts().size()) : "-1");
-  });
-  return r.ok ? std::atoi(r.text.c_str()) : -1;
+  GameDriver driver;
+  return driver.start(level) ? static_cast<int>(driver.game()->getHintCuts().size()) : -1;
 }
 
 // Try `index` of the jittered hint plays: each end moved to a random point within `points` of
@@ -364,12 +330,46 @@ int sequenceWinsIn(int level, int first, int count, uint32_t seed, int maxFrames
 
 }  // namespace
 
+// Every game the verifier starts loads its pictures and drops them again when it ends;
+// holding them here spares thousands of reloads of the same files. (The packaged art
+// under ClipArt/ is the source of the clips and is never loaded by the game.)
+KeptTextures::KeptTextures(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dataDir, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(dataDir);
+    if (it->is_directory() && relative == "ClipArt") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+    if (eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(relative.string())) {
+      t->retain();
+      kept.push_back(t);
+    }
+  }
+}
+KeptTextures::~KeptTextures() {
+  for (eng::Texture2D* t : kept) t->release();
+}
+
+void warmUp(int level) {
+  GameDriver driver;
+  driver.start(level);
+}
+
+
 int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) {
   return randomWinsIn(level, randomSwipes(level, count, seed), 0, static_cast<size_t>(count), maxFramesPerSwipe);
 }
 
 int countJitteredWins(int level, int tries, float points, uint32_t seed, int maxFrames) {
   return jitteredWinsIn(level, 0, tries, points, seed, maxFrames);
+}
+
+int countJitteredWinsIn(int level, int first, int count, float points, uint32_t seed, int maxFrames) {
+  return jitteredWinsIn(level, first, count, points, seed, maxFrames);
 }
 
 int countRandomSequenceWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) {
@@ -602,6 +602,7 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   const KeptTextures textures(dataDir);
   // The game's fonts, as the game loads them, so the levels' texts are built.
   GameEngine::getinstance()->LoadFont();
+  warmUp(levels.front());
 
   int passed = 0, failed = 0;
   for (const LevelVerdict& v : verifyLevels(levels, options)) {

@@ -22,6 +22,10 @@
 
 #include "apps/plankfall-sim/GameDriver.h"
 
+namespace eng {
+class Texture2D;
+}
+
 namespace pf::sim {
 
 struct VerifyOptions {
@@ -87,6 +91,8 @@ HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter = {});
 // How many of `tries` plays of the hint cuts, each end moved to a random point within `points`
 // of where it was (seeded per level), win without a risky box falling.
 int countJitteredWins(int level, int tries, float points, uint32_t seed, int maxFrames);
+// The same for tries [first, first + count) of that stream only (a share of the tries).
+int countJitteredWinsIn(int level, int first, int count, float points, uint32_t seed, int maxFrames);
 
 // How many of `count` sequences of random full-board swipes, as many per sequence as the cut
 // budget and each once the board rests, win without a risky box falling.
@@ -105,6 +111,23 @@ bool parseLevelRange(const std::string& text, std::vector<int>& levels);
 
 // The levels of the game (1..90) whose level file exists under `dataDir`, gaps skipped.
 std::vector<int> shippedLevels(const std::string& dataDir);
+
+// Every game loads its pictures and drops them again when it ends; holding them all spares
+// the plays thousands of reloads of the same files.
+class KeptTextures {
+ public:
+  explicit KeptTextures(const std::string& dataDir);
+  ~KeptTextures();
+  KeptTextures(const KeptTextures&) = delete;
+  KeptTextures& operator=(const KeptTextures&) = delete;
+
+ private:
+  std::vector<eng::Texture2D*> kept;
+};
+
+// Starts `level` once and tears it down: the files every level start reads are then known
+// (FileUtils), so the processes forked from here do not look them up again.
+void warmUp(int level);
 
 // Runs the verifier and prints its report; the exit status (0 when every level passed).
 int runVerifier(const std::string& dataDir, const VerifyOptions& options);
