@@ -1001,6 +1001,380 @@ bool parseRatingCsv(const std::string& text, std::vector<LevelRating>& ratings, 
   return true;
 }
 
+
+// --- gates -------------------------------------------------------------------------------------
+
+const std::vector<std::string>& gateNames() {
+  static const std::vector<std::string> names = {"hint",   "single-share", "two-cuts",    "three-stars", "closer",
+                                                 "jitter", "timings",      "outcome",     "fingerprint", "wrong",
+                                                 "mechanics", "stale"};
+  return names;
+}
+
+namespace {
+
+constexpr int kLevelsPerZone = 15;
+int zoneOf(int level) { return (level - 1) / kLevelsPerZone + 1; }
+
+// The mechanics a level source uses, by the kinds that make them.
+std::set<std::string> mechanicsOf(const std::string& text) {
+  static const std::set<std::string> kinds = {"neutral", "solid", "trigger", "slippery",
+                                              "sticky",  "jumper", "bolted", "wheel"};
+  std::set<std::string> found;
+  std::vector<pf::formats::SourceStatement> statements;
+  std::string error;
+  if (!pf::formats::ParseSourceText(text, statements, error)) return found;
+  for (const auto& st : statements) {
+    if (kinds.count(st.keyword)) found.insert(st.keyword);
+  }
+  return found;
+}
+
+std::string percent(int part, int whole) {
+  char b[48];
+  std::snprintf(b, sizeof b, "%d of %d (%.1f%%)", part, whole, whole > 0 ? part * 100.0 / whole : 0.0);
+  return b;
+}
+
+}  // namespace
+
+std::vector<GateFailure> checkGates(const std::vector<LevelRating>& table, const std::string& sourceDir) {
+  std::vector<GateFailure> out;
+  auto fail = [&out](int level, const char* gate, const std::string& message) { out.push_back({level, gate, message}); };
+  std::map<int, const LevelRating*> byLevel;
+  for (const LevelRating& r : table) byLevel[r.level] = &r;
+
+  for (const LevelRating& r : table) {
+    if (!sourceDir.empty()) {
+      const std::string now = levelSourceHash(sourceDir, r.level);
+      if (now != r.sourceHash)
+        fail(r.level, "stale", "the source changed since the table was made (" + (now.empty() ? "no source" : now) +
+                                   ", table " + (r.sourceHash.empty() ? "-" : r.sourceHash) + "): run scripts/rate");
+    }
+    if (!r.hintWon) fail(r.level, "hint", "the hint does not win when played on time");
+    if (r.level >= 4 && r.singleWins * 50 > r.singleCuts)
+      fail(r.level, "single-share", percent(r.singleWins, r.singleCuts) + " aimed single cuts win, at most 2 %");
+    if (r.sequenceThreeStars * 10 > r.sequences)
+      fail(r.level, "three-stars",
+           percent(r.sequenceThreeStars, r.sequences) + " aimed random sequences earn three stars, at most 10 %");
+    if (r.jitterWinsA * 2 < r.jitterTries || r.jitterWinsB * 2 < r.jitterTries) {
+      char b[96];
+      std::snprintf(b, sizeof b, "the jittered hint wins %d and %d of %d tries, at least half each", r.jitterWinsA,
+                    r.jitterWinsB, r.jitterTries);
+      fail(r.level, "jitter", b);
+    }
+    if (r.timingsWon < r.timings)
+      fail(r.level, "timings", "the hint wins at " + std::to_string(r.timingsWon) + " of " +
+                                   std::to_string(r.timings) + " timings, every one needed");
+    if (r.hintWon && r.outcomeSeconds > 10.0) {
+      char b[96];
+      std::snprintf(b, sizeof b, "the outcome comes %.1f s after the last cut, at most 10 s", r.outcomeSeconds);
+      fail(r.level, "outcome", b);
+    }
+    if (r.wrongWins > 0) fail(r.level, "wrong", std::to_string(r.wrongWins) + " wrong first idea(s) win");
+    if (r.level % kLevelsPerZone == 0 || r.level % kLevelsPerZone == 14) {
+      if (r.fewestCuts > 0 && r.fewestCuts < 3 && r.ordersLost == 0)
+        fail(r.level, "closer", "won with " + std::to_string(r.fewestCuts) +
+                                    " cut(s) and every order of the hint wins: a closer needs three cuts or an order");
+    }
+  }
+
+  // Zone-wide: the share of one-cut levels, and the fingerprints.
+  std::map<int, std::vector<const LevelRating*>> zones;
+  for (const LevelRating& r : table) zones[zoneOf(r.level)].push_back(&r);
+  for (const auto& [zone, rows] : zones) {
+    std::vector<int> oneCut;
+    int counted = 0;
+    for (const LevelRating* r : rows) {
+      if (r->level < 6) continue;
+      ++counted;
+      if (r->fewestCuts == 1) oneCut.push_back(r->level);
+    }
+    const size_t allowed = static_cast<size_t>(counted / 5);
+    if (oneCut.size() > allowed) {
+      for (int level : oneCut) {
+        fail(level, "two-cuts", "one cut wins; zone " + std::to_string(zone) + " has " + std::to_string(oneCut.size()) +
+                                    " such levels from level 6 on, at most " + std::to_string(allowed));
+      }
+    }
+    std::map<std::string, std::vector<int>> prints;
+    for (const LevelRating* r : rows) {
+      if (!r->fingerprint.empty()) prints[r->fingerprint].push_back(r->level);
+    }
+    for (const auto& [print, levels] : prints) {
+      if (levels.size() < 2) continue;
+      for (int level : levels) {
+        std::string others;
+        for (int other : levels) {
+          if (other != level) others += (others.empty() ? "" : ", ") + std::to_string(other);
+        }
+        fail(level, "fingerprint", "the board's fingerprint " + print + " is also level " + others + "'s");
+      }
+    }
+  }
+
+  // Mechanics, in level order from the sources.
+  if (!sourceDir.empty()) {
+    std::set<std::string> seen;
+    for (const auto& [level, row] : byLevel) {
+      const std::set<std::string> here = mechanicsOf(sourceText(sourceDir, level));
+      std::vector<std::string> fresh;
+      for (const std::string& m : here) {
+        if (!seen.count(m)) fresh.push_back(m);
+      }
+      if (!fresh.empty() && here.size() > 1) {
+        std::string list;
+        for (const std::string& m : here) list += (list.empty() ? "" : ", ") + m;
+        std::string intro;
+        for (const std::string& m : fresh) intro += (intro.empty() ? "" : ", ") + m;
+        fail(level, "mechanics", "introduces " + intro + " beside other mechanics (" + list + ")");
+      }
+      seen.insert(here.begin(), here.end());
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const GateFailure& a, const GateFailure& b) { return a.level < b.level; });
+  return out;
+}
+
+bool parseGateExceptions(const std::string& text, std::set<std::pair<int, std::string>>& exceptions,
+                         std::string& error) {
+  exceptions.clear();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream fields(line);
+    std::string first;
+    if (!(fields >> first)) continue;
+    std::vector<int> levels;
+    if (!parseLevelRange(first, levels) || levels.back() > 90) {
+      error = "line " + std::to_string(number) + ": expected a level (1-90) or A-B, got '" + first + "'";
+      return false;
+    }
+    std::string gate;
+    int gates = 0;
+    while (fields >> gate) {
+      if (std::find(gateNames().begin(), gateNames().end(), gate) == gateNames().end()) {
+        error = "line " + std::to_string(number) + ": unknown gate '" + gate + "'";
+        return false;
+      }
+      for (int level : levels) exceptions.insert({level, gate});
+      ++gates;
+    }
+    if (gates == 0) {
+      error = "line " + std::to_string(number) + ": a level needs the gates it is excepted from";
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool readText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+bool loadTable(const std::string& path, std::vector<LevelRating>& table) {
+  std::string text, error;
+  if (!readText(path, text)) {
+    std::fprintf(stderr, "plankfall-sim: cannot read the meter table %s\n", path.c_str());
+    return false;
+  }
+  if (!parseRatingCsv(text, table, error)) {
+    std::fprintf(stderr, "plankfall-sim: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool loadExceptions(const std::string& path, std::set<std::pair<int, std::string>>& exceptions) {
+  if (path.empty()) return true;
+  std::string text, error;
+  if (!readText(path, text)) {
+    std::fprintf(stderr, "plankfall-sim: cannot read the exceptions %s\n", path.c_str());
+    return false;
+  }
+  if (!parseGateExceptions(text, exceptions, error)) {
+    std::fprintf(stderr, "plankfall-sim: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Prints the failures not excepted; the number printed.
+int reportFailures(const std::vector<GateFailure>& failures, const std::set<std::pair<int, std::string>>& exceptions,
+                   const std::set<int>* only) {
+  int shown = 0, excepted = 0;
+  for (const GateFailure& f : failures) {
+    if (only != nullptr && !only->count(f.level)) continue;
+    // A stale table is never excepted: the figures it holds are not the level's.
+    if (f.gate != "stale" && exceptions.count({f.level, f.gate})) {
+      ++excepted;
+      continue;
+    }
+    std::printf("level %2d  gate %-12s FAIL  %s\n", f.level, f.gate.c_str(), f.message.c_str());
+    ++shown;
+  }
+  std::printf("gates: %d failed, %d known exceptions\n", shown, excepted);
+  return shown;
+}
+
+// The figures the test command measures again, by name, for the message when they differ.
+std::string cheapDifference(const LevelRating& table, const LevelRating& now) {
+  std::string d;
+  auto cmp = [&d](const char* name, double a, double b) {
+    if (a == b) return;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s%s %g in the table, %g now", d.empty() ? "" : "; ", name, a, b);
+    d += buf;
+  };
+  cmp("budget", table.budget, now.budget);
+  cmp("target", table.target, now.target);
+  cmp("hint_cuts", table.hintCuts, now.hintCuts);
+  cmp("hint_won", table.hintWon, now.hintWon);
+  cmp("hint_stars", table.hintStars, now.hintStars);
+  cmp("jitter_tries", table.jitterTries, now.jitterTries);
+  cmp("jitter_wins_a", table.jitterWinsA, now.jitterWinsA);
+  cmp("jitter_wins_b", table.jitterWinsB, now.jitterWinsB);
+  cmp("timings", table.timings, now.timings);
+  cmp("timings_won", table.timingsWon, now.timingsWon);
+  cmp("outcome_s", std::round(table.outcomeSeconds * 100.0), std::round(now.outcomeSeconds * 100.0));
+  cmp("jams", table.jams, now.jams);
+  cmp("fingerprint", table.fingerprint == now.fingerprint ? 0 : 1, 0);
+  return d;
+}
+
+}  // namespace
+
+bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath, const std::string& sourceDir,
+                         const std::string& exceptionsPath, int workers) {
+  std::vector<LevelRating> table;
+  std::set<std::pair<int, std::string>> exceptions;
+  if (!loadTable(tablePath, table) || !loadExceptions(exceptionsPath, exceptions)) return false;
+  std::map<int, size_t> row;
+  for (size_t i = 0; i < table.size(); ++i) row[table[i].level] = i;
+
+  MeterOptions cheap;
+  cheap.levels = levels;
+  cheap.sourceDir = sourceDir;
+  cheap.workers = workers;
+  cheap.cheap = true;
+  const std::vector<LevelRating> now = rateLevels(cheap);
+  MeterOptions full = cheap;
+  full.cheap = false;
+  full.levels.clear();
+  for (const LevelRating& r : now) {
+    if (!row.count(r.level) || table[row[r.level]].sourceHash != r.sourceHash) full.levels.push_back(r.level);
+  }
+  std::printf("meter (the hint's figures measured again):\n%s", formatRatingTable(now).c_str());
+  bool ok = true;
+  std::vector<LevelRating> merged = table;
+  if (!full.levels.empty()) {
+    const std::vector<LevelRating> fresh = rateLevels(full);
+    std::printf("meter (the whole meter of the levels whose source changed):\n%s", formatRatingTable(fresh).c_str());
+    for (const LevelRating& r : fresh) {
+      if (row.count(r.level)) {
+        merged[row[r.level]] = r;
+      } else {
+        merged.push_back(r);
+      }
+    }
+  }
+  for (const LevelRating& r : now) {
+    if (!r.readable) {
+      std::printf("level %2d  meter FAIL  the level cannot be read\n", r.level);
+      ok = false;
+      continue;
+    }
+    if (!row.count(r.level)) {
+      std::printf("level %2d  meter FAIL  not in the table %s: run scripts/rate\n", r.level, tablePath.c_str());
+      ok = false;
+      continue;
+    }
+    const LevelRating& t = table[row[r.level]];
+    if (t.sourceHash != r.sourceHash) continue;  // reported by the stale gate below
+    const std::string d = cheapDifference(t, r);
+    if (!d.empty()) {
+      std::printf("level %2d  meter FAIL  the table is stale (%s): run scripts/rate\n", r.level, d.c_str());
+      ok = false;
+    }
+  }
+  const std::set<int> only(levels.begin(), levels.end());
+  if (reportFailures(checkGates(merged, sourceDir), exceptions, &only) > 0) ok = false;
+  return ok;
+}
+
+bool wantsGates(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--gates") return true;
+  }
+  return false;
+}
+
+int gatesMain(int argc, char** argv) {
+  std::string tablePath, exceptionsPath, sourceDir;
+  bool printExceptions = false;
+  const char* usage = "usage: plankfall-sim --gates TABLE [--exceptions FILE] [--source DIR] [--print-exceptions]\n";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--print-exceptions") {
+      printExceptions = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "plankfall-sim: unexpected %s\n%s", arg.c_str(), usage);
+      return 2;
+    }
+    const std::string value = argv[++i];
+    if (arg == "--gates") {
+      tablePath = value;
+    } else if (arg == "--exceptions") {
+      exceptionsPath = value;
+    } else if (arg == "--source") {
+      sourceDir = value;
+    } else {
+      std::fprintf(stderr, "plankfall-sim: unexpected %s\n%s", arg.c_str(), usage);
+      return 2;
+    }
+  }
+  std::vector<LevelRating> table;
+  std::set<std::pair<int, std::string>> exceptions;
+  if (!loadTable(tablePath, table) || !loadExceptions(exceptionsPath, exceptions)) return 2;
+  const std::vector<GateFailure> failures = checkGates(table, sourceDir);
+  if (printExceptions) {
+    // The exceptions file that lets today's table pass: one line a level.
+    std::map<int, std::vector<std::string>> byLevel;
+    for (const GateFailure& f : failures) {
+      if (f.gate == "stale") continue;
+      auto& gates = byLevel[f.level];
+      if (std::find(gates.begin(), gates.end(), f.gate) == gates.end()) gates.push_back(f.gate);
+    }
+    for (const auto& [level, gates] : byLevel) {
+      std::printf("%d", level);
+      for (const std::string& g : gates) std::printf(" %s", g.c_str());
+      std::printf("\n");
+    }
+    return 0;
+  }
+  // Exceptions that no longer fail are named so that the list only shrinks.
+  for (const auto& [level, gate] : exceptions) {
+    const bool fails = std::any_of(failures.begin(), failures.end(),
+                                   [&](const GateFailure& f) { return f.level == level && f.gate == gate; });
+    if (!fails && std::any_of(table.begin(), table.end(), [&](const LevelRating& r) { return r.level == level; }))
+      std::printf("level %2d  gate %-12s passes now: remove it from the exceptions\n", level, gate.c_str());
+  }
+  return reportFailures(failures, exceptions, nullptr) > 0 ? 1 : 0;
+}
+
 bool wantsRate(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--rate") return true;

@@ -26,7 +26,9 @@
 // is the same for any --jobs: each play runs in a copy of the same settled board.
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pf::sim {
@@ -96,7 +98,44 @@ struct WrongCut {
 // The `wrong from=X,Y to=X,Y` lines of a level source.
 std::vector<WrongCut> wrongIdeasOf(const std::string& sourceText);
 
+// The gates every level must pass, read from the meter's table (a level, a gate, what is wrong).
+// Gate names, as the exceptions file uses them:
+//   hint          the hint wins within the budget
+//   single-share  from level 4 on, at most 2 % of aimed single cuts win
+//   two-cuts      from level 6 on, at least four of every five levels of a zone need two cuts
+//   three-stars   aimed random sequences earn three stars on at most 10 % of tries
+//   closer        a zone's last two levels need three cuts, or lose in some order of the hint
+//   jitter        the jittered hint wins at least half of its tries, with each seed
+//   timings       the hint wins at every timing tried
+//   outcome       the outcome comes within 10 s of the hint's last cut
+//   fingerprint   no two boards of a zone share a fingerprint
+//   wrong         no wrong first idea wins
+//   mechanics     a mechanic (neutral, solid, trigger, slippery, sticky, jumper, bolted, wheel)
+//                 is introduced alone on its level
+//   stale         the level's source is the one the table was made from
+struct GateFailure {
+  int level = 0;
+  std::string gate;
+  std::string message;
+};
+std::vector<GateFailure> checkGates(const std::vector<LevelRating>& table, const std::string& sourceDir);
+
+// The known exceptions: "LEVEL GATE [GATE ...]" lines, '#' starts a comment. False with `error`
+// naming the line for anything else (an unknown gate, a level out of range).
+bool parseGateExceptions(const std::string& text, std::set<std::pair<int, std::string>>& exceptions,
+                         std::string& error);
+const std::vector<std::string>& gateNames();
+
 bool wantsRate(int argc, char** argv);
 int rateMain(int argc, char** argv);
+bool wantsGates(int argc, char** argv);
+// plankfall-sim --gates TABLE --exceptions FILE --source DIR [--print-exceptions]
+int gatesMain(int argc, char** argv);
+
+// The meter's part of the verifier (--verify --table FILE --source DIR): the cheap figures of
+// `levels` measured again and compared with the table, the whole meter for a level whose source
+// changed since, and the gates of those levels. Prints what it finds; false when something fails.
+bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath, const std::string& sourceDir,
+                         const std::string& exceptionsPath, int workers);
 
 }  // namespace pf::sim

@@ -11,6 +11,7 @@
 
 #include "services/GameEngine.h"
 #include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall-sim/Meter.h"
 #include "apps/plankfall-sim/Workers.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -610,7 +611,19 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
     (v.passed ? passed : failed)++;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  // The meter's figures of the hint, and with a table its gates.
+  bool meterOk = true;
+  if (!options.meterTable.empty()) {
+    meterOk = checkMeterForVerify(levels, options.meterTable, options.sourceDir, options.exceptions, options.workers);
+  } else {
+    MeterOptions cheap;
+    cheap.levels = levels;
+    cheap.sourceDir = options.sourceDir;
+    cheap.workers = options.workers;
+    cheap.cheap = true;
+    std::printf("meter (the hint's figures):\n%s", formatRatingTable(rateLevels(cheap)).c_str());
+  }
+  return failed == 0 && meterOk ? 0 : 1;
 }
 
 bool wantsVerify(int argc, char** argv) {
@@ -626,10 +639,18 @@ int verifyMain(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--verify") continue;
-    if ((arg == "--data" || arg == "--levels" || arg == "--jobs") && i + 1 < argc) {
+    if ((arg == "--data" || arg == "--levels" || arg == "--jobs" || arg == "--table" || arg == "--source" ||
+         arg == "--exceptions") &&
+        i + 1 < argc) {
       const std::string value = argv[++i];
       if (arg == "--data") {
         dataDir = value;
+      } else if (arg == "--table") {
+        options.meterTable = value;
+      } else if (arg == "--source") {
+        options.sourceDir = value;
+      } else if (arg == "--exceptions") {
+        options.exceptions = value;
       } else if (arg == "--jobs") {
         char* end = nullptr;
         const long n = std::strtol(value.c_str(), &end, 10);
@@ -645,7 +666,8 @@ int verifyMain(int argc, char** argv) {
       continue;
     }
     std::fprintf(stderr,
-                 "plankfall-sim: unexpected %s\nusage: plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N]\n",
+                 "plankfall-sim: unexpected %s\nusage: plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N] [--source DIR]\n"
+                 "                     [--table FILE [--exceptions FILE]]\n",
                  arg.c_str());
     return 2;
   }

@@ -10,10 +10,14 @@
 // pixel precision. For review it also counts how often a sequence of random swipes as long as
 // the budget wins: a level that careless play solves stands out.
 //
-//   plankfall-sim --data DIR --verify [--levels A-B] [--jobs N]
+//   plankfall-sim --data DIR --verify [--levels A-B] [--jobs N] [--source DIR]
+//                 [--table FILE [--exceptions FILE]]
 //
-// One line per level, then "N passed, M failed". The plays run side by side in forked
-// processes (Workers.h), every core by default; the report is the same for any --jobs.
+// One line per level, then "N passed, M failed", then the difficulty meter's figures of the
+// hint (Meter.h). With --table FILE [--exceptions FILE] --source DIR those figures are compared
+// with the meter's table, a level whose source changed is measured whole, and the meter's gates
+// decide too. The plays run side by side in forked processes (Workers.h), every core by
+// default; the report is the same for any --jobs.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +47,11 @@ struct VerifyOptions {
   int randomSequences = 40;
   // Processes playing side by side; 0 for every core. The verdicts do not depend on it.
   int workers = 0;
+  // The difficulty meter's part (Meter.h): the level sources, and the table kept in the
+  // repository with its known exceptions, whose gates then decide as well.
+  std::string sourceDir;
+  std::string meterTable;
+  std::string exceptions;
 };
 
 // A random swipe counts as solving the level by chance when more than this share wins.

@@ -6,6 +6,8 @@
 //   plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N]   the level verifier (Verifier.h)
 //   plankfall-sim [--data DIR] --rate [--levels A-B] [--source DIR] [--csv FILE] [--cheap] [--jobs N]
 //                                                        the difficulty meter (Meter.h)
+//   plankfall-sim --gates TABLE [--exceptions FILE] [--source DIR] [--print-exceptions]
+//                                                        the meter's gates on its table
 //   plankfall-sim --data DIR --transform-hashes | --check-transform-hashes TABLE
 //                                                        the determinism table (Determinism.h)
 //   plankfall-sim --data DIR --soak [--levels A-B]       the soak run (Soak.h)
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
   }
   // Without --data: the installed data folder next to the executable.
   eng::FileUtils::getInstance()->setAppFolderName(PF_APP_FOLDER);
+  if (pf::sim::wantsGates(argc, argv)) return pf::sim::gatesMain(argc, argv);
   if (pf::sim::wantsRate(argc, argv)) return pf::sim::rateMain(argc, argv);
   if (pf::sim::wantsVerify(argc, argv)) return pf::sim::verifyMain(argc, argv);
   if (pf::sim::wantsTransformHashes(argc, argv)) return pf::sim::transformHashesMain(argc, argv);
