@@ -4,10 +4,13 @@
 #include <poll.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <new>
 #include <cstdio>
 #include <filesystem>
 
@@ -117,6 +120,30 @@ WorkerResult finish(Child& child) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<unsigned long long>* sharedFrames() {
+  // Mapped before main, so that every fork shares it.
+  static std::atomic<unsigned long long>* counter = [] {
+    void* p = ::mmap(nullptr, sizeof(std::atomic<unsigned long long>), PROT_READ | PROT_WRITE,
+                     MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    static std::atomic<unsigned long long> fallback{0};
+    return p == MAP_FAILED ? &fallback : new (p) std::atomic<unsigned long long>(0);
+  }();
+  return counter;
+}
+const bool g_framesMapped = sharedFrames() != nullptr;
+
+}  // namespace
+
+void countSteppedFrames(unsigned frames) {
+  sharedFrames()->fetch_add(frames, std::memory_order_relaxed);
+}
+
+unsigned long long steppedFrames() {
+  return sharedFrames()->load(std::memory_order_relaxed);
+}
 
 int availableCores() {
   cpu_set_t set;

@@ -34,4 +34,9 @@ std::vector<WorkerResult> runForked(size_t count, int workers, const std::functi
 // Runs `job` in one child of this process and waits for it: this process's game is left as it was.
 WorkerResult runInCopy(const std::function<std::string()>& job);
 
+// Frames stepped by the game drivers of this process and every process forked from it (shared
+// memory, mapped when the program starts): the measure of how much game was played.
+void countSteppedFrames(unsigned frames);
+unsigned long long steppedFrames();
+
 }  // namespace pf::sim
