@@ -14,6 +14,7 @@
 #include "apps/plankfall-sim/Workers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/GLState.h"
+#include "engine/textures/TextureCache.h"
 #include "services/GameEngine.h"
 #include "services/ZVInApp.h"
 
@@ -35,6 +36,7 @@ void BM_VerifyEveryLevel(benchmark::State& state) {
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
   GameEngine::getinstance()->LoadFont();
+  eng::TextureCache::getInstance()->setDecodeWithoutContext(false);
   const pf::sim::KeptTextures textures(PF_BENCH_DATA_DIR);
   pf::sim::warmUp(levels.front());
 

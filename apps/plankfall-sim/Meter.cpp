@@ -17,6 +17,7 @@
 #include "apps/plankfall-sim/Workers.h"
 #include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/textures/TextureCache.h"
 #include "formats/Codes.h"
 #include "formats/ZvhSourceText.h"
 #include "gameplay/HelloWorld.h"
@@ -1434,6 +1435,8 @@ int rateMain(int argc, char** argv) {
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
   GameEngine::getinstance()->LoadFont();
+  // Nothing is drawn: pictures are read for their sizes only.
+  eng::TextureCache::getInstance()->setDecodeWithoutContext(false);
   const KeptTextures textures(dataDir);
   warmUp(options.levels.front());
   const std::vector<LevelRating> ratings = rateLevels(options);

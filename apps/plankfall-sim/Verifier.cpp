@@ -600,6 +600,8 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   ZVInApp::getinstance()->LoadUserDefaults();
   // The fonts, as the logo screen loads them: the levels that introduce a box show a caption.
   GameEngine::getinstance()->LoadFont();
+  // Nothing is drawn: pictures are read for their sizes only.
+  eng::TextureCache::getInstance()->setDecodeWithoutContext(false);
   const KeptTextures textures(dataDir);
   // The game's fonts, as the game loads them, so the levels' texts are built.
   GameEngine::getinstance()->LoadFont();
