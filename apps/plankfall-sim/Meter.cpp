@@ -1,6 +1,7 @@
 #include "apps/plankfall-sim/Meter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -474,8 +475,19 @@ struct Job {
   std::function<std::string()> run;
 };
 
+// With `progress`, a line on stderr a phase (the meter over 90 levels runs for minutes).
+bool g_progress = false;
+
 std::vector<WorkerResult> runJobs(const std::vector<Job>& jobs, int workers) {
-  return runForked(jobs.size(), workers, [&jobs](size_t i) { return jobs[i].run(); });
+  static int phase = 0;
+  ++phase;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<WorkerResult> results = runForked(jobs.size(), workers, [&jobs](size_t i) { return jobs[i].run(); });
+  if (g_progress) {
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "meter: phase %d, %zu jobs, %.1f s\n", phase, jobs.size(), s);
+  }
+  return results;
 }
 
 }  // namespace
@@ -1439,6 +1451,7 @@ int rateMain(int argc, char** argv) {
   eng::TextureCache::getInstance()->setDecodeWithoutContext(false);
   const KeptTextures textures(dataDir);
   warmUp(options.levels.front());
+  g_progress = true;
   const std::vector<LevelRating> ratings = rateLevels(options);
   std::fputs(formatRatingTable(ratings).c_str(), stdout);
   if (!csvPath.empty()) {
