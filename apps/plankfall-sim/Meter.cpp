@@ -1288,7 +1288,29 @@ bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tabl
   for (const LevelRating& r : now) {
     if (!row.count(r.level) || table[row[r.level]].sourceHash != r.sourceHash) full.levels.push_back(r.level);
   }
-  std::printf("meter (the hint's figures measured again):\n%s", formatRatingTable(now).c_str());
+  // Shown: the table's rows with the hint's figures as measured now.
+  std::vector<LevelRating> shown = now;
+  for (LevelRating& r : shown) {
+    if (!row.count(r.level) || table[row[r.level]].sourceHash != r.sourceHash) continue;
+    LevelRating t = table[row[r.level]];
+    t.readable = r.readable;
+    t.budget = r.budget;
+    t.target = r.target;
+    t.hintCuts = r.hintCuts;
+    t.hintWon = r.hintWon;
+    t.hintStars = r.hintStars;
+    t.jitterTries = r.jitterTries;
+    t.jitterWinsA = r.jitterWinsA;
+    t.jitterWinsB = r.jitterWinsB;
+    t.timings = r.timings;
+    t.timingsWon = r.timingsWon;
+    t.outcomeSeconds = r.outcomeSeconds;
+    t.jams = r.jams;
+    t.fingerprint = r.fingerprint;
+    r = t;
+  }
+  std::printf("meter (the hint's figures measured again, the rest from the table):\n%s",
+              formatRatingTable(shown).c_str());
   bool ok = true;
   std::vector<LevelRating> merged = table;
   if (!full.levels.empty()) {
@@ -1314,7 +1336,12 @@ bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tabl
       continue;
     }
     const LevelRating& t = table[row[r.level]];
-    if (t.sourceHash != r.sourceHash) continue;  // reported by the stale gate below
+    if (t.sourceHash != r.sourceHash) {
+      std::printf("level %2d  meter FAIL  the source changed since the table was made (measured whole above): "
+                  "run scripts/rate\n", r.level);
+      ok = false;
+      continue;
+    }
     const std::string d = cheapDifference(t, r);
     if (!d.empty()) {
       std::printf("level %2d  meter FAIL  the table is stale (%s): run scripts/rate\n", r.level, d.c_str());
