@@ -304,46 +304,69 @@ std::string hex(uint64_t v, int digits) {
   return buffer;
 }
 
-// The opening board's structure: every element's meaning, kind, size and place relative to the
-// first target, coarsely rounded, so that a board moved or resized a little keeps its print.
+// The settled opening board's structure, so that boards that differ only in where things
+// stand, how far they are turned or how big they are within a factor of two share it: every
+// element's meaning and kind, its size class, whether it is tilted, and the kind of what it
+// rests on.
 std::string fingerprintOf(const HelloWorld& game) {
-  std::vector<std::string> parts;
   if (game.getWorld() == nullptr) return {};
-  b2Vec2 origin{0, 0};
-  bool haveOrigin = false;
-  for (b2Body* body = game.getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
-    const PolygonSprite* s = spriteOf(body);
-    if (s != nullptr && s->getColor() == code(Colour::Target) && !haveOrigin) {
-      origin = body->GetPosition();
-      haveOrigin = true;
-    }
-  }
+  struct Part {
+    const PolygonSprite* sprite;
+    b2Body* body;
+    float minX, maxX, minY, maxY;
+    std::string kind;
+  };
+  std::vector<Part> parts;
+  const float bottom = -game.getWindowCentre().y;
   for (b2Body* body = game.getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     const PolygonSprite* s = spriteOf(body);
     if (s == nullptr || s->getColor() == code(Colour::BeltLink)) continue;
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    if (body->GetType() != b2_staticBody && body->GetPosition().y * kPointsPerMeter < bottom) continue;
+    Part part{s, body, 1e9f, -1e9f, 1e9f, -1e9f, {}};
     for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
       if (f->GetShape()->GetType() != b2Shape::e_polygon) continue;
       const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
       for (int i = 0; i < poly->m_count; ++i) {
         const b2Vec2 w = body->GetWorldPoint(poly->m_vertices[i]);
-        minX = std::min(minX, w.x);
-        maxX = std::max(maxX, w.x);
-        minY = std::min(minY, w.y);
-        maxY = std::max(maxY, w.y);
+        part.minX = std::min(part.minX, w.x * kPointsPerMeter);
+        part.maxX = std::max(part.maxX, w.x * kPointsPerMeter);
+        part.minY = std::min(part.minY, w.y * kPointsPerMeter);
+        part.maxY = std::max(part.maxY, w.y * kPointsPerMeter);
       }
     }
-    if (minX > maxX) continue;
-    const auto q = [](float v, float step) { return static_cast<int>(std::lround(v * kPointsPerMeter / step)); };
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%d/%d/%d/%d/%d/%d/%d", s->getColor(), s->getBodyType(),
-                  body->GetType() == b2_staticBody ? 0 : 1, q(maxX - minX, 60), q(maxY - minY, 60),
-                  q((minX + maxX) * 0.5f - origin.x, 100), q((minY + maxY) * 0.5f - origin.y, 100));
-    parts.emplace_back(buffer);
+    if (part.minX > part.maxX) continue;
+    const double area = std::max(1.0, static_cast<double>(s->getArea()));
+    const int sizeClass = static_cast<int>(std::floor(std::log2(area / 1024.0)));
+    float turn = std::fmod(std::fabs(body->GetAngle() * kRadiansToDegrees), 180.0f);
+    turn = std::min(turn, 180.0f - turn);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d.%d.%d.s%d%s", s->getColor(), s->getBodyType(),
+                  body->GetType() == b2_staticBody ? 0 : 1, sizeClass, turn > 5.0f ? ".t" : "");
+    part.kind = buffer;
+    parts.push_back(part);
   }
-  std::sort(parts.begin(), parts.end());
+  std::map<const b2Body*, const Part*> partOf;
+  for (const Part& p : parts) partOf[p.body] = &p;
+  std::vector<std::string> lines;
+  for (const Part& p : parts) {
+    // What it rests on: the parts it touches whose middle is lower than its own.
+    std::set<std::string> on;
+    if (p.body->GetType() != b2_staticBody) {
+      for (const b2ContactEdge* e = p.body->GetContactList(); e != nullptr; e = e->next) {
+        if (!e->contact->IsTouching()) continue;
+        const auto it = partOf.find(e->other);
+        if (it == partOf.end()) continue;
+        const Part& q = *it->second;
+        if (q.minY + q.maxY < p.minY + p.maxY) on.insert(q.kind);
+      }
+    }
+    std::string line = p.kind + "/";
+    for (const std::string& k : on) line += k + "+";
+    lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end());
   std::string joined;
-  for (const std::string& p : parts) joined += p + ";";
+  for (const std::string& l : lines) joined += l + ";";
   return hex(fnv1a(joined) & 0xffffffffull, 8);
 }
 

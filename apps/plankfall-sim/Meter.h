@@ -21,7 +21,8 @@
 //   - the best stars any found line earns beside the hint's;
 //   - the level's wrong first ideas (`wrong from=X,Y to=X,Y` lines of its source), which must
 //     not win;
-//   - a structural fingerprint of the opening board.
+//   - a structural fingerprint of the settled opening board (kinds, size classes, tilts and what
+//     rests on what; not where things stand).
 // --cheap measures only the hint's figures (jitter, timings, outcome time, jams). Every figure
 // is the same for any --jobs: each play runs in a copy of the same settled board.
 

@@ -154,6 +154,26 @@ TEST_F(Meter, TheOrderOfTwoCutsAndTheFingerprintOfAMovedBoard) {
   EXPECT_NE(pf::sim::rateLevels(options).front().fingerprint, r.fingerprint);
 }
 
+TEST_F(Meter, ACutThatMovesNothingIsAJam) {
+  // A flat cut through the top of the box on its peg: the slice stays on the rest.
+  pf::test::LevelBuilder level;
+  const int peg = level.rectClip(30, 20);
+  const int box = level.rectClip(120, 60);
+  level.platform(peg, -235, 700);
+  level.box(box, -280, 720, kTarget);
+  level.hint(0, -300, 290, -120, 291);
+  std::string error;
+  ASSERT_TRUE(level.write(data.path(), kLevel, &error)) << error;
+  options.cheap = true;
+  pf::sim::LevelRating r = pf::sim::rateLevels(options).front();
+  EXPECT_FALSE(r.hintWon);
+  EXPECT_EQ(r.jams, 1);
+  ASSERT_TRUE(pegged().write(data.path(), kLevel, &error)) << error;
+  r = pf::sim::rateLevels(options).front();
+  EXPECT_TRUE(r.hintWon);
+  EXPECT_EQ(r.jams, 0);
+}
+
 TEST(MeterSource, WrongIdeasAreReadFromTheSource) {
   const std::vector<pf::sim::WrongCut> w = pf::sim::wrongIdeasOf(
       "art theme100\ntarget box at=320,300\ncut from=1,2 to=3,4\nwrong from=10,20 to=30,40\nwrong to=5,6 from=7,8\n");
