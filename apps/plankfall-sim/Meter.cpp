@@ -625,10 +625,13 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
       timing(k, false);
       timing(k, true);
     }
+    const auto known = o.knownJitterWinsA.find(level);
+    if (known != o.knownJitterWinsA.end()) ratings[i].jitterWinsA = known->second;
     for (int chunk = 0; chunk < o.jitterTries; chunk += 5) {
       const int count = std::min(5, o.jitterTries - chunk);
       for (Kind kind : {JitterA, JitterB}) {
-        const uint32_t seed = kind == JitterA ? o.seed : o.seed * 2654435761u + 97u;
+        if (kind == JitterA && known != o.knownJitterWinsA.end()) continue;
+        const uint32_t seed = kind == JitterA ? o.jitterSeedA : o.seed * 2654435761u + 97u;
         const float points = o.jitterPoints;
         jobs.push_back({level, [=] {
                           return std::to_string(
@@ -704,7 +707,7 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
         break;
       case JitterA:
       case JitterB:
-        if (tags[j].kind == JitterA) r.jitterTries += tags[j].a;
+        if (tags[j].kind == JitterB) r.jitterTries += tags[j].a;
         (tags[j].kind == JitterA ? r.jitterWinsA : r.jitterWinsB) += results[j].ok ? std::atoi(results[j].text.c_str()) : 0;
         break;
       case Order:
@@ -1292,7 +1295,7 @@ std::string cheapDifference(const LevelRating& table, const LevelRating& now) {
 }  // namespace
 
 bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath, const std::string& sourceDir,
-                         const std::string& exceptionsPath, int workers) {
+                         const std::string& exceptionsPath, int workers, const std::map<int, int>& knownJitterWinsA) {
   std::vector<LevelRating> table;
   std::set<std::pair<int, std::string>> exceptions;
   if (!loadTable(tablePath, table) || !loadExceptions(exceptionsPath, exceptions)) return false;
@@ -1304,9 +1307,11 @@ bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tabl
   cheap.sourceDir = sourceDir;
   cheap.workers = workers;
   cheap.cheap = true;
+  cheap.knownJitterWinsA = knownJitterWinsA;
   const std::vector<LevelRating> now = rateLevels(cheap);
   MeterOptions full = cheap;
   full.cheap = false;
+  full.knownJitterWinsA.clear();
   full.levels.clear();
   for (const LevelRating& r : now) {
     if (!row.count(r.level) || table[row[r.level]].sourceHash != r.sourceHash) full.levels.push_back(r.level);

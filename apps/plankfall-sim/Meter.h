@@ -27,6 +27,7 @@
 // is the same for any --jobs: each play runs in a copy of the same settled board.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,6 +40,11 @@ struct MeterOptions {
   std::string sourceDir;  // the level sources (levelNN.txt), for the wrong ideas and the hash
   int workers = 0;        // 0: every core
   uint32_t seed = 0x2545f491u;
+  // The first jitter seed is the verifier's (VerifyOptions::seed): its jittered hint plays are
+  // the same plays. The second is drawn from `seed`.
+  uint32_t jitterSeedA = 0x9e3779b9u;
+  // Jitter wins of the first seed already measured (by the verifier), by level: not played again.
+  std::map<int, int> knownJitterWinsA;
   bool cheap = false;
   int sequences = 40;
   int jitterTries = 30;
@@ -137,6 +143,7 @@ int gatesMain(int argc, char** argv);
 // `levels` measured again and compared with the table, the whole meter for a level whose source
 // changed since, and the gates of those levels. Prints what it finds; false when something fails.
 bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath, const std::string& sourceDir,
-                         const std::string& exceptionsPath, int workers);
+                         const std::string& exceptionsPath, int workers,
+                         const std::map<int, int>& knownJitterWinsA = {});
 
 }  // namespace pf::sim

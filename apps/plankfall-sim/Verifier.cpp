@@ -608,21 +608,28 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   warmUp(levels.front());
 
   int passed = 0, failed = 0;
+  // The verifier's jittered plays are the meter's first jitter seed: counted once.
+  std::map<int, int> jitterWins;
+  const bool sameJitter = options.jitterTries == MeterOptions().jitterTries &&
+                          options.seed == MeterOptions().jitterSeedA && options.jitterPoints == MeterOptions().jitterPoints;
   for (const LevelVerdict& v : verifyLevels(levels, options)) {
     std::printf("%s\n", formatVerdict(v).c_str());
     (v.passed ? passed : failed)++;
+    if (sameJitter && v.hint.readable) jitterWins[v.level] = v.jitterWins;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
   // The meter's figures of the hint, and with a table its gates.
   bool meterOk = true;
   if (!options.meterTable.empty()) {
-    meterOk = checkMeterForVerify(levels, options.meterTable, options.sourceDir, options.exceptions, options.workers);
+    meterOk = checkMeterForVerify(levels, options.meterTable, options.sourceDir, options.exceptions, options.workers,
+                                  jitterWins);
   } else {
     MeterOptions cheap;
     cheap.levels = levels;
     cheap.sourceDir = options.sourceDir;
     cheap.workers = options.workers;
     cheap.cheap = true;
+    cheap.knownJitterWinsA = jitterWins;
     std::printf("meter (the hint's figures):\n%s", formatRatingTable(rateLevels(cheap)).c_str());
   }
   return failed == 0 && meterOk ? 0 : 1;
