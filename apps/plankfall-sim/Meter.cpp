@@ -21,6 +21,7 @@
 #include "engine/textures/TextureCache.h"
 #include "formats/Codes.h"
 #include "formats/ZvhSourceText.h"
+#include "gameplay/BoardRest.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/Tutorial.h"
@@ -72,7 +73,7 @@ class Player {
       driver.tap({320.0f, 120.0f});
   }
   // Until the board rests, the outcome is decided or `patience` frames have passed.
-  void waitForRest(int patience = kCutPatienceFrames) {
+  void waitForRest(int patience = pf::rest::kPatienceFrames) {
     const int since = frames();
     if (!decided()) stepOne();
     while (!decided() && !driver.atRest() && frames() - since < patience) stepOne();

@@ -26,7 +26,7 @@ bool Image::initWithFileSize(const std::string& path) {
   unsigned long size = 0;
   unsigned char* data = FileUtils::getInstance()->getFileData(path, "rb", &size);
   if (!data) {
-    log("Image: cannot read %s", path.c_str());
+    logWarning("Image: cannot read %s", path.c_str());
     return false;
   }
   bool ok = readPng(data, size, path, false);
