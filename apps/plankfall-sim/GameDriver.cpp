@@ -1,4 +1,5 @@
 #include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall-sim/Workers.h"
 
 #include <stdlib.h>
 
@@ -61,6 +62,7 @@ void GameDriver::step(int n) {
     eng::Director::getInstance()->step(kStep);
     ++m_frameCount;
   }
+  if (n > 0) countSteppedFrames(static_cast<unsigned>(n));
 }
 
 bool GameDriver::decided() const {

@@ -11,6 +11,9 @@
 
 #include "services/GameEngine.h"
 #include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall-sim/Meter.h"
+#include "apps/plankfall-sim/Workers.h"
+#include "engine/director/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/textures/Texture2D.h"
@@ -57,6 +60,8 @@ double fallenPercentOf(const HelloWorld& game) {
 // tutorial freezes the board after the first cut until the player taps; the player here taps.
 class WatchedGame {
  public:
+  // Nothing here draws or reads what a visit works out.
+  WatchedGame() { eng::Director::getInstance()->setVisitWithoutContext(false); }
   bool start(int level) { return driver.start(level); }
   HelloWorld* game() const { return driver.game(); }
   GameDriver& drive() { return driver; }
@@ -153,38 +158,6 @@ Cut randomSwipe(std::mt19937& rng, float width, float height) {
 }
 
 
-// Every game the verifier starts loads its pictures and drops them again when it ends;
-// holding them here spares thousands of reloads of the same files. (The packaged art
-// under ClipArt/ is the source of the clips and is never loaded by the game.)
-class KeptTextures {
- public:
-  explicit KeptTextures(const std::string& dataDir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dataDir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      const fs::path relative = it->path().lexically_relative(dataDir);
-      if (it->is_directory() && relative == "ClipArt") {
-        it.disable_recursion_pending();
-        continue;
-      }
-      if (!it->is_regular_file() || it->path().extension() != ".png") continue;
-      if (eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(relative.string())) {
-        t->retain();
-        kept.push_back(t);
-      }
-    }
-  }
-  ~KeptTextures() {
-    for (eng::Texture2D* t : kept) t->release();
-  }
-  KeptTextures(const KeptTextures&) = delete;
-  KeptTextures& operator=(const KeptTextures&) = delete;
-
- private:
-  std::vector<eng::Texture2D*> kept;
-};
-
 }  // namespace
 
 HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter) {
@@ -256,86 +229,289 @@ HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter) {
   return run;
 }
 
-int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) {
-  std::mt19937 rng(seed + static_cast<uint32_t>(level) * 7919u);
+namespace {
+
+// Each play below runs in a copy of a game started (and settled) once: the same board a fresh
+// start gives, without loading and settling the level again for every play.
+
+int countWins(const std::vector<WorkerResult>& plays) {
   int wins = 0;
-  for (int i = 0; i < count; ++i) {
-    const Cut cut = randomSwipe(rng, 640.0f, 960.0f);
-    WatchedGame watched;
-    if (!watched.start(level)) return 0;
-    watched.runUntilRest(maxFramesPerSwipe);
-    if (!watched.drive().decided()) {
+  for (const WorkerResult& r : plays) wins += (r.ok && r.text == "1") ? 1 : 0;
+  return wins;
+}
+
+// The cuts of the random single swipes, the same every run.
+std::vector<Cut> randomSwipes(int level, int count, uint32_t seed) {
+  std::mt19937 rng(seed + static_cast<uint32_t>(level) * 7919u);
+  std::vector<Cut> cuts;
+  for (int i = 0; i < count; ++i) cuts.push_back(randomSwipe(rng, 640.0f, 960.0f));
+  return cuts;
+}
+
+int randomWinsIn(int level, const std::vector<Cut>& cuts, size_t first, size_t count, int maxFramesPerSwipe) {
+  WatchedGame watched;
+  if (!watched.start(level)) return 0;
+  watched.runUntilRest(maxFramesPerSwipe);
+  if (watched.drive().decided()) return watched.game()->isLevelWon() ? static_cast<int>(count) : 0;
+  std::vector<WorkerResult> plays;
+  for (size_t i = first; i < first + count && i < cuts.size(); ++i) {
+    const Cut cut = cuts[i];
+    plays.push_back(runInCopy([&watched, cut, maxFramesPerSwipe] {
       const int before = watched.game()->getCutsUsed();
-      const eng::Vec2 from{cut.x1, cut.y1}, to{cut.x2, cut.y2};
-      watched.drive().swipe(from, to);
+      watched.drive().swipe({cut.x1, cut.y1}, {cut.x2, cut.y2});
       // A swipe that split nothing leaves a resting board as it was.
-      if (watched.game()->getCutsUsed() == before) continue;
+      if (watched.game()->getCutsUsed() == before) return std::string("0");
       watched.runUntilRest(maxFramesPerSwipe);
       if (!watched.drive().decided() && watched.drive().frames() < maxFramesPerSwipe) watched.step(1);
-    }
-    if (watched.game()->isLevelWon()) ++wins;
+      return std::string(watched.game()->isLevelWon() ? "1" : "0");
+    }));
   }
-  return wins;
+  return countWins(plays);
+}
+
+// The number of hint cuts; -1 when the level cannot be read. The level's files are then known
+// to the copies that play it.
+int hintCountOf(int level) {
+  GameDriver driver;
+  return driver.start(level) ? static_cast<int>(driver.game()->getHintCuts().size()) : -1;
+}
+
+// Try `index` of the jittered hint plays: each end moved to a random point within `points` of
+// where it was, evenly over that disc; every try takes four draws a cut from the level's stream.
+int jitteredWinsIn(int level, int first, int count, float points, uint32_t seed, int maxFrames) {
+  const int hints = hintCountOf(level);
+  if (hints < 0) return 0;
+  std::vector<WorkerResult> plays;
+  for (int t = first; t < first + count; ++t) {
+    plays.push_back(runInCopy([=] {
+      std::mt19937 rng(seed ^ (static_cast<uint32_t>(level) * 104729u + 0x5bd1e995u));
+      rng.discard(static_cast<unsigned long long>(t) * 4u * static_cast<unsigned>(hints));
+      auto move = [&](float& x, float& y) {
+        const double r = std::sqrt(unit(rng)) * points, a = unit(rng) * 2.0 * 3.14159265358979323846;
+        x += static_cast<float>(r * std::cos(a));
+        y += static_cast<float>(r * std::sin(a));
+      };
+      const CutJitter jitter = [&](const Cut& c) {
+        Cut moved = c;
+        move(moved.x1, moved.y1);
+        move(moved.x2, moved.y2);
+        return moved;
+      };
+      const HintRun run = playHintCuts(level, maxFrames, jitter);
+      return std::string(run.readable && run.won && !run.riskyFell ? "1" : "0");
+    }));
+  }
+  return countWins(plays);
+}
+
+// Sequence `index` takes the budget's worth of swipes from the level's stream, whether it
+// makes them all or is decided before.
+int sequenceWinsIn(int level, int first, int count, uint32_t seed, int maxFramesPerSwipe) {
+  WatchedGame watched;
+  if (!watched.start(level)) return 0;
+  const int budget = watched.game()->getCutBudget();
+  watched.runUntilRest(maxFramesPerSwipe);
+  std::vector<WorkerResult> plays;
+  for (int i = first; i < first + count; ++i) {
+    plays.push_back(runInCopy([=, &watched] {
+      std::mt19937 rng(seed + static_cast<uint32_t>(level) * 6007u + 0x68e31da4u);
+      rng.discard(static_cast<unsigned long long>(i) * 4u * static_cast<unsigned>(std::max(budget, 0)));
+      std::vector<Cut> cuts;
+      for (int k = 0; k < budget; ++k) cuts.push_back(randomSwipe(rng, 640.0f, 960.0f));
+      for (int k = 0; k < budget && !watched.drive().decided(); ++k) {
+        watched.drive().swipe({cuts[k].x1, cuts[k].y1}, {cuts[k].x2, cuts[k].y2});
+        watched.runUntilRest(watched.drive().frames() + maxFramesPerSwipe);
+      }
+      watched.settle(watched.drive().frames() + maxFramesPerSwipe);
+      return std::string(watched.game()->isLevelWon() && !watched.riskyFell ? "1" : "0");
+    }));
+  }
+  return countWins(plays);
+}
+
+}  // namespace
+
+// Every game the verifier starts loads its pictures and drops them again when it ends;
+// holding them here spares thousands of reloads of the same files. (The packaged art
+// under ClipArt/ is the source of the clips and is never loaded by the game.)
+KeptTextures::KeptTextures(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dataDir, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(dataDir);
+    if (it->is_directory() && relative == "ClipArt") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || it->path().extension() != ".png") continue;
+    if (eng::Texture2D* t = eng::TextureCache::getInstance()->addImage(relative.string())) {
+      t->retain();
+      kept.push_back(t);
+    }
+  }
+}
+KeptTextures::~KeptTextures() {
+  for (eng::Texture2D* t : kept) t->release();
+}
+
+void warmUp(int level) {
+  GameDriver driver;
+  driver.start(level);
+}
+
+
+int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) {
+  return randomWinsIn(level, randomSwipes(level, count, seed), 0, static_cast<size_t>(count), maxFramesPerSwipe);
 }
 
 int countJitteredWins(int level, int tries, float points, uint32_t seed, int maxFrames) {
-  std::mt19937 rng(seed ^ (static_cast<uint32_t>(level) * 104729u + 0x5bd1e995u));
-  // Each end lands anywhere within `points` of where it was, evenly over that disc.
-  auto move = [&](float& x, float& y) {
-    const double r = std::sqrt(unit(rng)) * points, a = unit(rng) * 2.0 * 3.14159265358979323846;
-    x += static_cast<float>(r * std::cos(a));
-    y += static_cast<float>(r * std::sin(a));
-  };
-  const CutJitter jitter = [&](const Cut& c) {
-    Cut moved = c;
-    move(moved.x1, moved.y1);
-    move(moved.x2, moved.y2);
-    return moved;
-  };
-  int wins = 0;
-  for (int i = 0; i < tries; ++i) {
-    const HintRun run = playHintCuts(level, maxFrames, jitter);
-    if (!run.readable) return 0;
-    if (run.won && !run.riskyFell) ++wins;
-  }
-  return wins;
+  return jitteredWinsIn(level, 0, tries, points, seed, maxFrames);
+}
+
+int countJitteredWinsIn(int level, int first, int count, float points, uint32_t seed, int maxFrames) {
+  return jitteredWinsIn(level, first, count, points, seed, maxFrames);
 }
 
 int countRandomSequenceWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) {
-  std::mt19937 rng(seed + static_cast<uint32_t>(level) * 6007u + 0x68e31da4u);
-  int wins = 0;
-  for (int i = 0; i < count; ++i) {
-    WatchedGame watched;
-    if (!watched.start(level)) return 0;
-    const int budget = watched.game()->getCutBudget();
-    watched.runUntilRest(maxFramesPerSwipe);
-    for (int k = 0; k < budget && !watched.drive().decided(); ++k) {
-      const Cut cut = randomSwipe(rng, 640.0f, 960.0f);
-      watched.drive().swipe({cut.x1, cut.y1}, {cut.x2, cut.y2});
-      watched.runUntilRest(watched.drive().frames() + maxFramesPerSwipe);
-    }
-    watched.settle(watched.drive().frames() + maxFramesPerSwipe);
-    if (watched.game()->isLevelWon() && !watched.riskyFell) ++wins;
+  return sequenceWinsIn(level, 0, count, seed, maxFramesPerSwipe);
+}
+
+namespace {
+
+// A level's verdict is made of jobs that run side by side: the hint play, and the plays of
+// each figure in chunks. Each job hands back one line of text.
+enum class JobKind { Hint, Random, Jitter, Sequences };
+struct Job {
+  int level = 0;
+  JobKind kind = JobKind::Hint;
+  int first = 0;
+  int count = 0;
+};
+// Chunks small enough that the slowest level's plays spread over the cores.
+constexpr int kRandomChunk = 20;
+constexpr int kJitterChunk = 3;
+constexpr int kSequenceChunk = 4;
+
+void addChunks(std::vector<Job>& jobs, int level, JobKind kind, int total, int chunk) {
+  for (int first = 0; first < total; first += chunk) jobs.push_back({level, kind, first, std::min(chunk, total - first)});
+}
+
+std::vector<Job> jobsFor(int level, const VerifyOptions& o) {
+  std::vector<Job> jobs{{level, JobKind::Hint, 0, 1}};
+  addChunks(jobs, level, JobKind::Random, o.randomSwipes, kRandomChunk);
+  addChunks(jobs, level, JobKind::Jitter, o.jitterTries, kJitterChunk);
+  addChunks(jobs, level, JobKind::Sequences, o.randomSequences, kSequenceChunk);
+  return jobs;
+}
+
+std::string encodeHint(const HintRun& h) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%d %d %d %d %d %d %d %d %d %a %d ", h.readable, h.won, h.riskyFell, h.stalled,
+                h.cutsUsed, h.cutBudget, h.hintCuts, h.targetPercent, h.stars, h.fallenPercent, h.frames);
+  return buffer + h.stall;
+}
+
+bool decodeHint(const std::string& text, HintRun& h) {
+  int readable = 0, won = 0, risky = 0, stalled = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%d %d %d %d %d %d %d %d %d %la %d %n", &readable, &won, &risky, &stalled,
+                  &h.cutsUsed, &h.cutBudget, &h.hintCuts, &h.targetPercent, &h.stars, &h.fallenPercent,
+                  &h.frames, &used) < 11)
+    return false;
+  h.readable = readable != 0;
+  h.won = won != 0;
+  h.riskyFell = risky != 0;
+  h.stalled = stalled != 0;
+  h.stall = text.substr(static_cast<size_t>(used));
+  return true;
+}
+
+std::string runJob(const Job& job, const VerifyOptions& o) {
+  // No GL context here: nothing is drawn, so nothing needs visiting.
+  switch (job.kind) {
+    case JobKind::Hint:
+      return encodeHint(playHintCuts(job.level, o.maxFrames));
+    case JobKind::Random:
+      return std::to_string(randomWinsIn(job.level, randomSwipes(job.level, o.randomSwipes, o.seed),
+                                         static_cast<size_t>(job.first), static_cast<size_t>(job.count),
+                                         o.maxFramesPerSwipe));
+    case JobKind::Jitter:
+      return std::to_string(jitteredWinsIn(job.level, job.first, job.count, o.jitterPoints, o.seed, o.maxFrames));
+    case JobKind::Sequences:
+      return std::to_string(sequenceWinsIn(job.level, job.first, job.count, o.seed, o.maxFramesPerSwipe));
   }
-  return wins;
+  return {};
+}
+
+void judge(LevelVerdict& v);
+
+}  // namespace
+
+std::vector<LevelVerdict> verifyLevels(const std::vector<int>& levels, const VerifyOptions& options) {
+  std::vector<Job> jobs;
+  for (int level : levels) {
+    const std::vector<Job> own = jobsFor(level, options);
+    jobs.insert(jobs.end(), own.begin(), own.end());
+  }
+  const int workers = options.workers > 0 ? options.workers : availableCores();
+  const std::vector<WorkerResult> results =
+      runForked(jobs.size(), workers, [&](size_t i) { return runJob(jobs[i], options); });
+
+  std::vector<LevelVerdict> verdicts;
+  size_t j = 0;
+  for (int level : levels) {
+    LevelVerdict v;
+    v.level = level;
+    v.randomSwipes = options.randomSwipes;
+    v.jitterTries = options.jitterTries;
+    v.sequences = options.randomSequences;
+    bool crashed = false;
+    for (; j < jobs.size() && jobs[j].level == level; ++j) {
+      const WorkerResult& r = results[j];
+      if (!r.ok) {
+        crashed = true;
+        continue;
+      }
+      const int wins = std::atoi(r.text.c_str());
+      switch (jobs[j].kind) {
+        case JobKind::Hint:
+          if (!decodeHint(r.text, v.hint)) crashed = true;
+          break;
+        case JobKind::Random: v.randomWins += wins; break;
+        case JobKind::Jitter: v.jitterWins += wins; break;
+        case JobKind::Sequences: v.sequenceWins += wins; break;
+      }
+    }
+    if (crashed) {
+      v.reason = "a play of the level did not finish (its process died)";
+    } else if (!v.hint.readable) {
+      v.reason = "the level cannot be read";
+    } else {
+      judge(v);
+    }
+    v.passed = v.reason.empty();
+    verdicts.push_back(std::move(v));
+  }
+  return verdicts;
 }
 
 LevelVerdict verifyLevel(int level, const VerifyOptions& options) {
-  LevelVerdict v;
-  v.level = level;
-  v.hint = playHintCuts(level, options.maxFrames);
-  if (!v.hint.readable) {
-    v.reason = "the level cannot be read";
-    return v;
+  // Read here first, so that a level that cannot be read says so in this process's log.
+  {
+    GameDriver probe;
+    if (!probe.start(level)) {
+      LevelVerdict v;
+      v.level = level;
+      v.reason = "the level cannot be read";
+      return v;
+    }
   }
-  v.randomSwipes = options.randomSwipes;
-  v.randomWins = countRandomWins(level, options.randomSwipes, options.seed, options.maxFramesPerSwipe);
-  v.jitterTries = options.jitterTries;
-  v.jitterWins = countJitteredWins(level, options.jitterTries, options.jitterPoints, options.seed, options.maxFrames);
-  v.sequences = options.randomSequences;
-  v.sequenceWins =
-      countRandomSequenceWins(level, options.randomSequences, options.seed, options.maxFramesPerSwipe);
+  return verifyLevels({level}, options).front();
+}
 
+namespace {
+
+void judge(LevelVerdict& v) {
   const HintRun& h = v.hint;
   char buffer[160];
   if (h.hintCuts == 0) {
@@ -360,9 +536,9 @@ LevelVerdict verifyLevel(int level, const VerifyOptions& options) {
                   v.jitterWins, v.jitterTries);
     v.reason = buffer;
   }
-  v.passed = v.reason.empty();
-  return v;
 }
+
+}  // namespace
 
 std::string formatVerdict(const LevelVerdict& v) {
   char buffer[320];
@@ -424,19 +600,39 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   ZVInApp::getinstance()->LoadUserDefaults();
   // The fonts, as the logo screen loads them: the levels that introduce a box show a caption.
   GameEngine::getinstance()->LoadFont();
+  // Nothing is drawn: pictures are read for their sizes only.
+  eng::TextureCache::getInstance()->setDecodeWithoutContext(false);
   const KeptTextures textures(dataDir);
   // The game's fonts, as the game loads them, so the levels' texts are built.
   GameEngine::getinstance()->LoadFont();
+  warmUp(levels.front());
 
   int passed = 0, failed = 0;
-  for (int level : levels) {
-    const LevelVerdict v = verifyLevel(level, options);
+  // The verifier's jittered plays are the meter's first jitter seed: counted once.
+  std::map<int, int> jitterWins;
+  const bool sameJitter = options.jitterTries == MeterOptions().jitterTries &&
+                          options.seed == MeterOptions().jitterSeedA && options.jitterPoints == MeterOptions().jitterPoints;
+  for (const LevelVerdict& v : verifyLevels(levels, options)) {
     std::printf("%s\n", formatVerdict(v).c_str());
-    std::fflush(stdout);
     (v.passed ? passed : failed)++;
+    if (sameJitter && v.hint.readable) jitterWins[v.level] = v.jitterWins;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
-  return failed == 0 ? 0 : 1;
+  // The meter's figures of the hint, and with a table its gates.
+  bool meterOk = true;
+  if (!options.meterTable.empty()) {
+    meterOk = checkMeterForVerify(levels, options.meterTable, options.sourceDir, options.exceptions, options.workers,
+                                  jitterWins);
+  } else {
+    MeterOptions cheap;
+    cheap.levels = levels;
+    cheap.sourceDir = options.sourceDir;
+    cheap.workers = options.workers;
+    cheap.cheap = true;
+    cheap.knownJitterWinsA = jitterWins;
+    std::printf("meter (the hint's figures):\n%s", formatRatingTable(rateLevels(cheap)).c_str());
+  }
+  return failed == 0 && meterOk ? 0 : 1;
 }
 
 bool wantsVerify(int argc, char** argv) {
@@ -452,10 +648,26 @@ int verifyMain(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--verify") continue;
-    if ((arg == "--data" || arg == "--levels") && i + 1 < argc) {
+    if ((arg == "--data" || arg == "--levels" || arg == "--jobs" || arg == "--table" || arg == "--source" ||
+         arg == "--exceptions") &&
+        i + 1 < argc) {
       const std::string value = argv[++i];
       if (arg == "--data") {
         dataDir = value;
+      } else if (arg == "--table") {
+        options.meterTable = value;
+      } else if (arg == "--source") {
+        options.sourceDir = value;
+      } else if (arg == "--exceptions") {
+        options.exceptions = value;
+      } else if (arg == "--jobs") {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end != '\0' || n < 1 || n > 1024) {
+          std::fprintf(stderr, "plankfall-sim: --jobs needs a number from 1 to 1024, got %s\n", value.c_str());
+          return 2;
+        }
+        options.workers = static_cast<int>(n);
       } else if (!parseLevelRange(value, options.levels)) {
         std::fprintf(stderr, "plankfall-sim: --levels needs A-B or N, got %s\n", value.c_str());
         return 2;
@@ -463,7 +675,8 @@ int verifyMain(int argc, char** argv) {
       continue;
     }
     std::fprintf(stderr,
-                 "plankfall-sim: unexpected %s\nusage: plankfall-sim [--data DIR] --verify [--levels A-B]\n",
+                 "plankfall-sim: unexpected %s\nusage: plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N] [--source DIR]\n"
+                 "                     [--table FILE [--exceptions FILE]]\n",
                  arg.c_str());
     return 2;
   }

@@ -10,9 +10,14 @@
 // pixel precision. For review it also counts how often a sequence of random swipes as long as
 // the budget wins: a level that careless play solves stands out.
 //
-//   plankfall-sim --data DIR --verify [--levels A-B]
+//   plankfall-sim --data DIR --verify [--levels A-B] [--jobs N] [--source DIR]
+//                 [--table FILE [--exceptions FILE]]
 //
-// One line per level, then "N passed, M failed".
+// One line per level, then "N passed, M failed", then the difficulty meter's figures of the
+// hint (Meter.h). With --table FILE [--exceptions FILE] --source DIR those figures are compared
+// with the meter's table, a level whose source changed is measured whole, and the meter's gates
+// decide too. The plays run side by side in forked processes (Workers.h), every core by
+// default; the report is the same for any --jobs.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +25,10 @@
 #include <vector>
 
 #include "apps/plankfall-sim/GameDriver.h"
+
+namespace eng {
+class Texture2D;
+}
 
 namespace pf::sim {
 
@@ -36,6 +45,13 @@ struct VerifyOptions {
   float jitterPoints = 8.0f;
   // Sequences of random swipes, each as long as the cut budget (a figure, not a gate).
   int randomSequences = 40;
+  // Processes playing side by side; 0 for every core. The verdicts do not depend on it.
+  int workers = 0;
+  // The difficulty meter's part (Meter.h): the level sources, and the table kept in the
+  // repository with its known exceptions, whose gates then decide as well.
+  std::string sourceDir;
+  std::string meterTable;
+  std::string exceptions;
 };
 
 // A random swipe counts as solving the level by chance when more than this share wins.
@@ -84,6 +100,8 @@ HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter = {});
 // How many of `tries` plays of the hint cuts, each end moved to a random point within `points`
 // of where it was (seeded per level), win without a risky box falling.
 int countJitteredWins(int level, int tries, float points, uint32_t seed, int maxFrames);
+// The same for tries [first, first + count) of that stream only (a share of the tries).
+int countJitteredWinsIn(int level, int first, int count, float points, uint32_t seed, int maxFrames);
 
 // How many of `count` sequences of random full-board swipes, as many per sequence as the cut
 // budget and each once the board rests, win without a risky box falling.
@@ -93,6 +111,8 @@ int countRandomSequenceWins(int level, int count, uint32_t seed, int maxFramesPe
 int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe);
 
 LevelVerdict verifyLevel(int level, const VerifyOptions& options);
+// Every level's verdict, in the order given; the plays of all of them spread over the workers.
+std::vector<LevelVerdict> verifyLevels(const std::vector<int>& levels, const VerifyOptions& options);
 std::string formatVerdict(const LevelVerdict& verdict);
 
 // "A-B" or "N"; false for anything else.
@@ -100,6 +120,23 @@ bool parseLevelRange(const std::string& text, std::vector<int>& levels);
 
 // The levels of the game (1..90) whose level file exists under `dataDir`, gaps skipped.
 std::vector<int> shippedLevels(const std::string& dataDir);
+
+// Every game loads its pictures and drops them again when it ends; holding them all spares
+// the plays thousands of reloads of the same files.
+class KeptTextures {
+ public:
+  explicit KeptTextures(const std::string& dataDir);
+  ~KeptTextures();
+  KeptTextures(const KeptTextures&) = delete;
+  KeptTextures& operator=(const KeptTextures&) = delete;
+
+ private:
+  std::vector<eng::Texture2D*> kept;
+};
+
+// Starts `level` once and tears it down: the files every level start reads are then known
+// (FileUtils), so the processes forked from here do not look them up again.
+void warmUp(int level);
 
 // Runs the verifier and prints its report; the exit status (0 when every level passed).
 int runVerifier(const std::string& dataDir, const VerifyOptions& options);

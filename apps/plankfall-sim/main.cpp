@@ -3,7 +3,11 @@
 //
 //   plankfall-sim [--data DIR] --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]
 //                 [--max-frames F]
-//   plankfall-sim [--data DIR] --verify [--levels A-B]    the level verifier (Verifier.h)
+//   plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N]   the level verifier (Verifier.h)
+//   plankfall-sim [--data DIR] --rate [--levels A-B] [--source DIR] [--csv FILE] [--cheap] [--jobs N]
+//                                                        the difficulty meter (Meter.h)
+//   plankfall-sim --gates TABLE [--exceptions FILE] [--source DIR] [--print-exceptions]
+//                                                        the meter's gates on its table
 //   plankfall-sim --data DIR --transform-hashes | --check-transform-hashes TABLE
 //                                                        the determinism table (Determinism.h)
 //   plankfall-sim --data DIR --soak [--levels A-B]       the soak run (Soak.h)
@@ -31,6 +35,7 @@
 #include "services/GameEngine.h"
 #include "apps/plankfall-sim/Determinism.h"
 #include "apps/plankfall-sim/GameDriver.h"
+#include "apps/plankfall-sim/Meter.h"
 #include "apps/plankfall-sim/Soak.h"
 #include "apps/plankfall-sim/Verifier.h"
 #include "engine/platform/FileUtils.h"
@@ -55,7 +60,8 @@ struct Options {
 constexpr const char* kUsage =
     "usage: plankfall-sim [--data DIR] --level N [--hint | --cuts FILE | --cut X1,Y1,X2,Y2 ...]\n"
     "                     [--max-frames F]\n"
-    "       plankfall-sim [--data DIR] --verify [--levels A-B]\n"
+    "       plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N]\n"
+    "       plankfall-sim [--data DIR] --rate [--levels A-B] [--source DIR] [--csv FILE] [--cheap] [--jobs N]\n"
     "       plankfall-sim --help | --version\n";
 
 constexpr const char* kHelp =
@@ -71,6 +77,8 @@ constexpr const char* kHelp =
     "  --max-frames F    stop after F frames (default 7200)\n"
     "  --verify          check every level (or --levels A-B) is won by its hint cuts and\n"
     "                    not by chance; exit status 1 when one fails\n"
+    "  --rate            the difficulty meter: one table (and --csv FILE); --source DIR\n"
+    "                    reads the level sources for their wrong ideas and hashes\n"
     "  --help, --version this text; the version\n"
     "\n"
     "Exit status: 0 with a report, 1 when the level cannot be read, 2 for a bad command line.\n";
@@ -187,6 +195,8 @@ int main(int argc, char** argv) {
   }
   // Without --data: the installed data folder next to the executable.
   eng::FileUtils::getInstance()->setAppFolderName(PF_APP_FOLDER);
+  if (pf::sim::wantsGates(argc, argv)) return pf::sim::gatesMain(argc, argv);
+  if (pf::sim::wantsRate(argc, argv)) return pf::sim::rateMain(argc, argv);
   if (pf::sim::wantsVerify(argc, argv)) return pf::sim::verifyMain(argc, argv);
   if (pf::sim::wantsTransformHashes(argc, argv)) return pf::sim::transformHashesMain(argc, argv);
   if (pf::sim::wantsSoak(argc, argv)) return pf::sim::soakMain(argc, argv);

@@ -175,7 +175,7 @@ void Director::step(float dt) {
     m_actionManager.update(dt);
     m_scheduler.update(dt);
   }
-  if (m_runningScene) {
+  if (m_runningScene && (m_visitWithoutContext || gl::hasContext())) {
     if (gl::hasContext()) {
       gl::beginFrame();
       gl::setProjection(getProjection());
@@ -222,6 +222,7 @@ void Director::reset() {
   m_endRequested = false;
   m_ended = false;
   m_resetClock = true;
+  m_visitWithoutContext = true;
   m_totalFrames = 0;
   m_deltaTime = 0.f;
 }

@@ -119,6 +119,10 @@ class Director {
   unsigned getTotalFrames() const { return m_totalFrames; }
   float getDeltaTime() const { return m_deltaTime; }
   void setDisplayStats(bool show) { m_displayStats = show; }
+  // Without a GL context a frame's visit only works out transforms and bounding boxes for a
+  // picture nobody draws. A tool that never reads them (the level verifier) turns the visit off
+  // there; with a context the scene is always visited. reset() turns it back on.
+  void setVisitWithoutContext(bool visit) { m_visitWithoutContext = visit; }
   bool isDisplayStats() const { return m_displayStats; }
 
   // Back to the state of a fresh process: scene torn down, every dispatcher, timer and action
@@ -165,6 +169,7 @@ class Director {
   bool m_endRequested = false;
   bool m_ended = false;
   bool m_displayStats = false;
+  bool m_visitWithoutContext = true;
   bool m_resetClock = true;
   unsigned m_totalFrames = 0;
   float m_deltaTime = 0.f;

@@ -83,13 +83,22 @@ FileUtils::FileUtils() : m_root(normalisedAbsolute(defaultDataRoot(""))), m_sear
 void FileUtils::setDataRoot(const std::string& dir) {
   m_root = normalisedAbsolute(dir);
   m_rootSet = true;
+  forgetFound();
 }
 
 void FileUtils::setAppFolderName(const std::string& name) {
   if (!m_rootSet) m_root = normalisedAbsolute(defaultDataRoot(name));
+  forgetFound();
+}
+
+void FileUtils::forgetFound() {
+  std::lock_guard<std::mutex> lock(m_foundMutex);
+  m_found.clear();
+  m_resolved.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  forgetFound();
   m_searchPaths.clear();
   for (const std::string& p : paths) addSearchPath(p);
   if (m_searchPaths.empty()) m_searchPaths.push_back("");
@@ -106,6 +115,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
   for (const std::string& existing : m_searchPaths) {
     if (existing == joined) return;
   }
+  forgetFound();
   if (front) {
     m_searchPaths.insert(m_searchPaths.begin(), joined);
   } else {
@@ -139,7 +149,22 @@ bool FileUtils::isBelowRoot(const std::string& path) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return name;
+  {
+    std::lock_guard<std::mutex> lock(m_foundMutex);
+    if (auto it = m_resolved.find(name); it != m_resolved.end()) return it->second;
+  }
+  bool found = false;
+  std::string full = lookUp(name, found);
+  if (found) {
+    std::lock_guard<std::mutex> lock(m_foundMutex);
+    m_resolved[name] = full;
+  }
+  return full;
+}
+
+std::string FileUtils::lookUp(const std::string& name, bool& found) const {
   bool refused = false;
+  found = true;
   // An absolute name below the root names itself; search folders do not apply to it.
   if (isBelowRoot(name)) {
     std::string p = resolveBelowRoot("", name);
@@ -158,6 +183,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
       if (exists(p)) return p;
     }
   }
+  found = false;
   if (refused) {
     logWarning("FileUtils: refused a path that leaves the data root: %s", name.c_str());
     return "";
@@ -190,17 +216,29 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
              path.c_str());
     return nullptr;
   }
-  std::string full = locate(path);
-  if (full.empty() || !statKind(full, false)) {
-    logWarning("FileUtils: no such file: %s", path.c_str());
-    return nullptr;
+  // A file read before is opened again without the look-up; gone since, it is looked up anew.
+  std::string full;
+  {
+    std::lock_guard<std::mutex> lock(m_foundMutex);
+    if (auto it = m_found.find(path); it != m_found.end()) full = it->second;
   }
-  if (struct stat st; ::stat(full.c_str(), &st) == 0 && st.st_size > kMaxDataFileBytes) {
-    logError("FileUtils: %s refused: %lld bytes, more than any data file may have (%ld MB)", full.c_str(),
-             static_cast<long long>(st.st_size), kMaxDataFileBytes / (1024 * 1024));
-    return nullptr;
+  FILE* f = full.empty() ? nullptr : std::fopen(full.c_str(), "rb");
+  if (f == nullptr) {
+    full = locate(path);
+    if (full.empty() || !statKind(full, false)) {
+      logWarning("FileUtils: no such file: %s", path.c_str());
+      return nullptr;
+    }
+    f = std::fopen(full.c_str(), "rb");
   }
-  FILE* f = std::fopen(full.c_str(), "rb");
+  if (f != nullptr) {
+    if (struct stat st; ::fstat(fileno(f), &st) == 0 && st.st_size > kMaxDataFileBytes) {
+      logError("FileUtils: %s refused: %lld bytes, more than any data file may have (%ld MB)", full.c_str(),
+               static_cast<long long>(st.st_size), kMaxDataFileBytes / (1024 * 1024));
+      std::fclose(f);
+      return nullptr;
+    }
+  }
   if (!f) {
     logWarning("FileUtils: cannot open %s: %s", full.c_str(), std::strerror(errno));
     return nullptr;
@@ -223,6 +261,10 @@ unsigned char* FileUtils::getFileData(const std::string& path, const char* mode,
     }
   }
   std::fclose(f);
+  if (buffer != nullptr) {
+    std::lock_guard<std::mutex> lock(m_foundMutex);
+    m_found[path] = full;
+  }
   if (size) *size = length;
   return buffer;
 }

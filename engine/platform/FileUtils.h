@@ -5,7 +5,9 @@
 // name whose ".." segments would leave the root is refused with a log line. Nothing outside the root
 // is ever opened through this class.
 
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -30,7 +32,9 @@ class FileUtils {
   const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
 
   // Full path of a file or folder found under a search path. A name that is not found comes back
-  // unchanged; a refused name (one that escapes the root) comes back empty.
+  // unchanged; a refused name (one that escapes the root) comes back empty. A name found once is
+  // not looked up again (the data folder does not change under a running game): a file removed
+  // since is found missing when it is opened.
   std::string fullPathForFilename(const std::string& name) const;
 
   bool isFileExist(const std::string& path) const;
@@ -53,8 +57,17 @@ class FileUtils {
   // The existing path `path` stands for: itself if it is already below the root, else the lookup.
   std::string locate(const std::string& path) const;
 
+  void forgetFound();
+  std::string lookUp(const std::string& name, bool& found) const;
+
   std::string m_root;
   bool m_rootSet = false;
+  // The files getFileData has read, by the name asked for: the game reads the same ones at every
+  // level start. Changing the root or the search folders forgets them.
+  mutable std::mutex m_foundMutex;
+  mutable std::unordered_map<std::string, std::string> m_found;
+  // What fullPathForFilename found (not what it did not: a file may appear later).
+  mutable std::unordered_map<std::string, std::string> m_resolved;
   std::vector<std::string> m_searchPaths;
 };
 

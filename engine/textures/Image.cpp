@@ -22,7 +22,23 @@ bool Image::initWithFile(const std::string& path) {
   return ok;
 }
 
+bool Image::initWithFileSize(const std::string& path) {
+  unsigned long size = 0;
+  unsigned char* data = FileUtils::getInstance()->getFileData(path, "rb", &size);
+  if (!data) {
+    logWarning("Image: cannot read %s", path.c_str());
+    return false;
+  }
+  bool ok = readPng(data, size, path, false);
+  std::free(data);
+  return ok;
+}
+
 bool Image::initWithPngData(const unsigned char* data, size_t size, const std::string& nameForLog) {
+  return readPng(data, size, nameForLog, true);
+}
+
+bool Image::readPng(const unsigned char* data, size_t size, const std::string& nameForLog, bool withPixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -40,6 +56,14 @@ bool Image::initWithPngData(const unsigned char* data, size_t size, const std::s
     logWarning("Image: %s has an unusable size %ux%u", nameForLog.c_str(), image.width, image.height);
     png_image_free(&image);
     return false;
+  }
+  if (!withPixels) {
+    png_image_free(&image);
+    m_width = static_cast<int>(image.width);
+    m_height = static_cast<int>(image.height);
+    m_premultiplied = true;
+    m_pixels.clear();
+    return true;
   }
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));

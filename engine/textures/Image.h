@@ -17,6 +17,9 @@ class Image {
 
   // Reads the file through FileUtils. False (with a log line) when it is missing or not a valid PNG.
   bool initWithFile(const std::string& path);
+  // The size of a PNG file only, no pixels (they are decoded later from the file): checked as
+  // initWithFile checks it.
+  bool initWithFileSize(const std::string& path);
   bool initWithPngData(const unsigned char* data, size_t size, const std::string& nameForLog = "PNG data");
   // Takes RGBA8 pixels as they are.
   bool initWithRgba(int width, int height, std::vector<uint8_t> pixels, bool premultiplied);
@@ -32,6 +35,8 @@ class Image {
   static bool savePng(const std::string& path, int width, int height, const uint8_t* rgba);
 
  private:
+  bool readPng(const unsigned char* data, size_t size, const std::string& nameForLog, bool withPixels);
+
   int m_width = 0;
   int m_height = 0;
   bool m_premultiplied = false;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/GLState.h"
 #include "engine/textures/Image.h"
 
 namespace eng {
@@ -32,7 +33,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
       decoded = true;
     }
   }
-  if (!decoded && !image.initWithFile(key)) {
+  const bool sizeOnly = !m_decodeWithoutContext && !gl::hasContext();
+  if (!decoded && !(sizeOnly ? image.initWithFileSize(key) : image.initWithFile(key))) {
     logWarning("TextureCache: cannot load %s", path.c_str());
     return nullptr;
   }
@@ -56,6 +58,7 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     std::string key = keyFor(path);
     if (key.empty() || m_textures.count(key) != 0 || m_pending.count(key) != 0) continue;
+    if (!m_decodeWithoutContext && !gl::hasContext()) continue;  // nothing to decode ahead
     // The worker reads the file itself (no FileUtils, no log lines off the main thread) and
     // decodes only what looks like a PNG; anything else is left to addImage, which reports it.
     m_pending[key] = std::async(std::launch::async, [key]() -> std::unique_ptr<Image> {

@@ -29,6 +29,10 @@ class TextureCache {
   // next addImage() of one of them takes its decoded pixels (or decodes it itself, with the usual
   // log line, when the early decode failed). Pictures already cached or pending are skipped.
   void prefetch(const std::vector<std::string>& paths);
+  // Off: without a GL context a picture's file is read for its size only, and its pixels are
+  // decoded when it is first uploaded (a context has appeared). For tools that never draw (the
+  // level verifier); on by default, and a texture made before keeps its pixels.
+  void setDecodeWithoutContext(bool decode) { m_decodeWithoutContext = decode; }
 
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& path);
@@ -46,6 +50,7 @@ class TextureCache {
 
   std::map<std::string, RefPtr<Texture2D>> m_textures;
   std::map<std::string, std::future<std::unique_ptr<Image>>> m_pending;
+  bool m_decodeWithoutContext = true;
 };
 
 }  // namespace eng

@@ -1,5 +1,8 @@
 #include "framework/ZVHSpriteReader.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "formats/MeshFile.h"
@@ -11,8 +14,34 @@ std::unique_ptr<ZVHSpriteReader> ZVHSpriteReader::create(const std::string& path
   return reader;
 }
 
+namespace {
+
+// Every level start builds the same menus from the same vertex files: each is read and decoded
+// once a process. Only files that decoded are kept.
+struct DecodedMesh {
+  std::vector<uint8_t> indices;
+  VertexRecordList vertices;
+  bool smooth = false;
+};
+std::mutex g_decodedMutex;
+std::unordered_map<std::string, DecodedMesh>& decoded() {
+  static std::unordered_map<std::string, DecodedMesh> meshes;
+  return meshes;
+}
+
+}  // namespace
+
 bool ZVHSpriteReader::initWithFile(const std::string& path) {
   const std::string full = eng::FileUtils::getInstance()->fullPathForFilename(path);
+  {
+    std::lock_guard<std::mutex> lock(g_decodedMutex);
+    if (auto it = decoded().find(full); it != decoded().end()) {
+      m_vertices = it->second.vertices;
+      m_indices = it->second.indices;
+      m_smooth = it->second.smooth;
+      return true;
+    }
+  }
   unsigned long size = 0;
   unsigned char* data = eng::FileUtils::getInstance()->getFileData(full, "rb", &size);
   if (data == nullptr) return false;
@@ -26,5 +55,7 @@ bool ZVHSpriteReader::initWithFile(const std::string& path) {
   m_vertices = std::move(mesh.vertices);
   m_indices = std::move(mesh.indices);
   m_smooth = mesh.smooth;
+  std::lock_guard<std::mutex> lock(g_decodedMutex);
+  decoded()[full] = {m_indices, m_vertices, m_smooth};
   return true;
 }

@@ -170,6 +170,20 @@ cut from=10,10 to=630,950
   EXPECT_EQ(l.hintCuts[2].cutNumber, 2);
 }
 
+TEST_F(Compile, WrongIdeasAreCheckedButLeaveTheLevelFileAsItWas) {
+  const std::string board = "art theme100\ntarget box at=320,300\ncut from=100,700 to=540,260\n";
+  const auto plain = compile(board);
+  const auto withIdeas = compile(board + "wrong from=200,320 to=440,280\nwrong from=300,500 to=340,100\n");
+  ASSERT_TRUE(plain.ok()) << plain.Format("l.txt");
+  ASSERT_TRUE(withIdeas.ok()) << withIdeas.Format("l.txt");
+  std::vector<uint8_t> a, b;
+  std::string error;
+  ASSERT_TRUE(pf::formats::EncodeLevel(plain.level, a, error)) << error;
+  ASSERT_TRUE(pf::formats::EncodeLevel(withIdeas.level, b, error)) << error;
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(decoded(withIdeas).hintCuts.size(), 1u);
+}
+
 TEST_F(Compile, MistakesAreReportedAtTheirLineAndNothingIsWritten) {
   struct Case {
     const char* body;  // follows "art theme100\ntarget box at=100,300\n" (lines 1-2)
@@ -194,6 +208,10 @@ TEST_F(Compile, MistakesAreReportedAtTheirLineAndNothingIsWritten) {
       {"cut from=300,700 to=310,705\n", 3, "at least 30 points"},
       {"cut from=300,700\n", 3, "needs from=X1,Y1 and to=X2,Y2"},
       {"cut together from=1,700 to=300,100\n", 3, "'together' needs a cut before it"},
+      {"wrong from=300,700 to=300,100\n", 3, "same x"},
+      {"wrong from=300,700 to=700,100\n", 3, "on the board"},
+      {"wrong from=300,700\n", 3, "a wrong idea needs from=X1,Y1 and to=X2,Y2"},
+      {"wrong from=100,700 to=300,100 together\n", 3, "unexpected 'together'"},
       {"art theme100\n", 3, "already given on line 1"},
       {"target box at=320,600 {\n}\n", 3, "takes no block"},
   };

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "services/GameEngine.h"
 #include "apps/plankfall-sim/Verifier.h"
+#include "apps/plankfall-sim/Workers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "gameplay/GameLayerParts.h"
@@ -78,6 +80,48 @@ TEST_F(Verifier, PassesALevelItsHintCutsWin) {
   EXPECT_NE(line.find("pass"), std::string::npos) << line;
   // The random swipes are the same every time.
   EXPECT_EQ(pf::sim::countRandomWins(kLevel, 40, options.seed, options.maxFramesPerSwipe), v.randomWins);
+}
+
+TEST_F(Verifier, TheVerdictIsTheSameOnOneWorkerAsOnMany) {
+  // A risky box beside the target: plays that knock it off count as losses, so the figures
+  // are not all zero or all full, and a worker that leaked one play into the next would show.
+  pf::test::LevelBuilder level = pegged();
+  const int ledge = level.rectClip(60, 20);
+  const int small = level.rectClip(40, 40);
+  level.platform(ledge, -140, 640);
+  level.box(small, -160, 660, kRisky);
+  level.hint(0, -222, 330, -218, 190);
+  options.jitterTries = 10;
+  options.randomSequences = 8;
+  options.workers = 1;
+  const std::string one = pf::sim::formatVerdict(verify(level));
+  options.workers = 5;
+  const std::string many = pf::sim::formatVerdict(verify(level));
+  EXPECT_EQ(one, many);
+  EXPECT_NE(one.find("random"), std::string::npos) << one;
+}
+
+TEST(Workers, ResultsComeBackInOrderAndADeadChildIsNotOk) {
+  const std::vector<pf::sim::WorkerResult> results = pf::sim::runForked(7, 3, [](size_t i) {
+    if (i == 4) std::_Exit(9);
+    return std::string(i + 1, 'x');
+  });
+  ASSERT_EQ(results.size(), 7u);
+  for (size_t i = 0; i < results.size(); ++i) {
+    EXPECT_EQ(results[i].ok, i != 4) << i;
+    if (i != 4) {
+      EXPECT_EQ(results[i].text, std::string(i + 1, 'x'));
+    }
+  }
+  // A copy's changes stay in the copy.
+  int counter = 1;
+  const pf::sim::WorkerResult r = pf::sim::runInCopy([&counter] {
+    counter = 50;
+    return std::string(70000, 'y');  // more than a pipe holds at once
+  });
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.text.size(), 70000u);
+  EXPECT_EQ(counter, 1);
 }
 
 TEST_F(Verifier, NamesWhatIsWrong) {

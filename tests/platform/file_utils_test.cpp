@@ -140,6 +140,38 @@ TEST_F(FileUtilsTest, WholeFileReads) {
   std::free(noSize);
 }
 
+TEST_F(FileUtilsTest, AFileReadBeforeIsReadAgainAsItIsNowOrFoundMissing) {
+  // The game reads the same files at every level start; what was found is kept, what is on
+  // disk is what is read.
+  EXPECT_EQ(fu()->getStringFromFile("a.txt"), "top level");
+  pf::test::writeFile(root + "/a.txt", "changed");
+  EXPECT_EQ(fu()->getStringFromFile("a.txt"), "changed");
+  std::filesystem::remove(root + "/a.txt");
+  {
+    LogCapture logs;
+    EXPECT_EQ(fu()->getStringFromFile("a.txt"), "");
+    EXPECT_EQ(logs.count("no such file: a.txt"), 1u);
+  }
+  EXPECT_FALSE(fu()->isFileExist("a.txt"));
+  // A file that was missing is found once it is there.
+  {
+    LogCapture logs;
+    EXPECT_EQ(fu()->getStringFromFile("late.txt"), "");
+    EXPECT_EQ(fu()->fullPathForFilename("late.txt"), "late.txt");
+  }
+  pf::test::writeFile(root + "/late.txt", "here now");
+  EXPECT_EQ(fu()->fullPathForFilename("late.txt"), root + "/late.txt");
+  EXPECT_EQ(fu()->getStringFromFile("late.txt"), "here now");
+  // A new search folder or root is looked up afresh.
+  fu()->setSearchPaths({"Menu_HD", ""});
+  pf::test::writeFile(root + "/a.txt", "back");
+  EXPECT_EQ(fu()->getStringFromFile("a.txt"), "menu copy");
+  EXPECT_EQ(fu()->fullPathForFilename("a.txt"), root + "/Menu_HD/a.txt");
+  fu()->setSearchPaths({""});
+  EXPECT_EQ(fu()->fullPathForFilename("a.txt"), root + "/a.txt");
+  EXPECT_EQ(fu()->getStringFromFile("a.txt"), "back");
+}
+
 TEST_F(FileUtilsTest, ExistenceChecks) {
   EXPECT_TRUE(fu()->isFileExist("a.txt"));
   EXPECT_FALSE(fu()->isFileExist("Test_Levels"));

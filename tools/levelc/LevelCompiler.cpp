@@ -191,11 +191,13 @@ class Compiler {
         artStatement(s);
       } else if (s.keyword == "cut") {
         cutStatement(s);
+      } else if (s.keyword == "wrong") {
+        wrongStatement(s);
       } else if (const Kind* kind = kindNamed(s.keyword)) {
         elementStatement(s, *kind);
       } else {
         fail(s.line, "unknown statement '" + s.keyword +
-                         "' (expected art, cut or an element kind: target, risky, neutral, solid, bolted, "
+                         "' (expected art, cut, wrong or an element kind: target, risky, neutral, solid, bolted, "
                          "wheel, platform, slippery, sticky, jumper, trigger, intro, arrow, element)");
       }
     }
@@ -443,42 +445,59 @@ class Compiler {
     placed_.push_back(std::move(placed));
   }
 
-  void cutStatement(const pf::formats::SourceStatement& s) {
-    Vec from, to;
-    bool haveFrom = false, haveTo = false, together = false;
+  // The ends of a cut or a wrong idea, checked as the game will cast them; false after a failure.
+  bool swipeEnds(const pf::formats::SourceStatement& s, bool allowTogether, Vec& from, Vec& to, bool& together) {
+    bool haveFrom = false, haveTo = false;
+    together = false;
+    const std::string expected = allowTogether ? "cut from=X1,Y1 to=X2,Y2 [together]" : "wrong from=X1,Y1 to=X2,Y2";
     for (const auto& arg : s.args) {
       if (arg.key == "from") {
-        if (!pair(s.line, arg, from)) return;
+        if (!pair(s.line, arg, from)) return false;
         haveFrom = true;
       } else if (arg.key == "to") {
-        if (!pair(s.line, arg, to)) return;
+        if (!pair(s.line, arg, to)) return false;
         haveTo = true;
-      } else if (arg.key.empty() && arg.value == "together") {
+      } else if (allowTogether && arg.key.empty() && arg.value == "together") {
         together = true;
       } else {
-        fail(s.line, "unexpected '" + (arg.key.empty() ? arg.value : arg.key + "=") +
-                         "' (expected cut from=X1,Y1 to=X2,Y2 [together])");
-        return;
+        fail(s.line, "unexpected '" + (arg.key.empty() ? arg.value : arg.key + "=") + "' (expected " + expected + ")");
+        return false;
       }
     }
+    const std::string what = allowTogether ? "a cut" : "a wrong idea";
     if (!haveFrom || !haveTo) {
-      fail(s.line, "a cut needs from=X1,Y1 and to=X2,Y2");
-      return;
+      fail(s.line, what + " needs from=X1,Y1 and to=X2,Y2");
+      return false;
     }
     if (std::lround(from.x) == std::lround(to.x)) {
-      fail(s.line, "a cut whose ends have the same x is never cast by the game; tilt it");
-      return;
+      fail(s.line, what + " whose ends have the same x is never cast by the game; tilt it");
+      return false;
     }
     if (std::hypot(to.x - from.x, to.y - from.y) < 30) {
-      fail(s.line, "a cut must be at least 30 points long");
-      return;
+      fail(s.line, what + " must be at least 30 points long");
+      return false;
     }
     for (const Vec& p : {from, to}) {
       if (p.x <= 0 || p.y <= 0 || p.x > kBoardWidth || p.y > kBoardHeight) {
         fail(s.line, "cut ends must lie on the board (0 < x <= 640, 0 < y <= 960); a touch at 0 is ignored");
-        return;
+        return false;
       }
     }
+    return true;
+  }
+
+  // A wrong first idea is the difficulty meter's, read from the source: checked here, never
+  // written to the level file.
+  void wrongStatement(const pf::formats::SourceStatement& s) {
+    Vec from, to;
+    bool together = false;
+    swipeEnds(s, false, from, to, together);
+  }
+
+  void cutStatement(const pf::formats::SourceStatement& s) {
+    Vec from, to;
+    bool together = false;
+    if (!swipeEnds(s, true, from, to, together)) return;
     auto& cuts = result_.level.hintCuts;
     if (together && cuts.empty()) {
       fail(s.line, "'together' needs a cut before it");

@@ -18,6 +18,9 @@
 //        "<folder name>/<art>" to borrow from another folder.
 //   cut from=X1,Y1 to=X2,Y2 [together]     a hint cut; `together` replays it in the same step as
 //                                           the cut before it
+//   wrong from=X1,Y1 to=X2,Y2               a wrong first idea: a cut a player tries first that
+//                                           must not win (plankfall-sim --rate plays it); checked
+//                                           like a cut, not written to the level file
 //
 // Kinds (type, colour, property): target (1,1,0), risky (1,2,0), neutral (1,3,0), solid (1,4,0),
 // bolted (1,3,4), wheel (1,0,6), platform (0,0,0), slippery (0,0,1), sticky (0,0,2),
