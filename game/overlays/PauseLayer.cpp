@@ -123,8 +123,8 @@ std::string PauseLayer::titleFor(int level) {
 }
 
 void PauseLayer::setVisible(bool visible) {
-  // Shown, not hidden: the game layer hides the panel when it is made and on every resume.
-  if (visible && gameLayerParts().reportHighestUnlockedLevel) {
+  // Shown and hidden alike: the Java side hears the highest level on the way out too.
+  if (gameLayerParts().reportHighestUnlockedLevel) {
     gameLayerParts().reportHighestUnlockedLevel(pf::progress::highestUnlockedLevel());
   }
   eng::LayerColor::setVisible(visible);

@@ -204,6 +204,19 @@ TEST_F(OverlayTest, TheSkipButtonShowsThePriceItCharges) {
       ++shown;
   }
   EXPECT_EQ(shown, 1);
+
+TEST_F(OverlayTest, ThePausePanelReportsTheHighestLevelWhenShownAndWhenHidden) {
+  start(pegLevel(), 2);
+  std::vector<int> reports;
+  gameLayerParts().reportHighestUnlockedLevel = [&](int level) { reports.push_back(level); };
+  eng::UserDefault::getInstance()->setBoolForKey("IsUnlockedLevels9", true);
+  const int highest = 9;
+  driver->pressBack();
+  ASSERT_EQ(state(), STATE_PAUSESCENE);
+  ASSERT_EQ(reports, std::vector<int>{highest}) << "showing reports";
+  pressItem(pauseOf(game()), PauseLayer::kResume);
+  EXPECT_EQ(state(), STATE_GAMESCENE);
+  EXPECT_EQ(reports, (std::vector<int>{highest, highest})) << "hiding reports too";
 }
 
 TEST_F(OverlayTest, TheMusicSwitchToggledTwiceLeavesMusicAsItWas) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
 #include "screens/front/LogoScene.h"
@@ -101,6 +102,52 @@ TEST_F(Menu, TheSwitchesStartFromTheSavedSettings) {
   tap(kSound.x, kSound.y);  // off -> on, silently
   EXPECT_TRUE(store()->getBoolForKey("sound"));
   EXPECT_TRUE(store()->getBoolForKey("music"));
+}
+
+TEST_F(Menu, TheSettingsTitleStandsAboveItsPanel) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  eng::Node* settings = menu->getChildByTag(MenuScene::kSettingsLayer);
+  auto* title = dynamic_cast<ZVLabelFont*>(settings->getChildByTag(MenuScene::kSettingsTitleTag));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), "SETTINGS");
+  // The panel is the layer's frame at z 0, the first child.
+  ASSERT_FALSE(settings->getChildren().empty());
+  const eng::Rect panel = settings->getChildren().front()->getBoundingBox();
+  const eng::Rect box = title->getBoundingBox();
+  EXPECT_GE(box.getMinY(), panel.getMaxY() - 1.0f) << "the title lies on the panel";
+  EXPECT_NEAR(box.getMidX(), panel.getMidX(), 1.0f);
+  EXPECT_LE(box.getMaxY(), eng::Director::getInstance()->getWinSize().height) << "the title leaves the window";
+}
+
+TEST_F(Menu, TheBackKeyClicksOnceAndTwiceOnItsWayBackFromSettingsAndHelp) {
+  FRONT_REQUIRE_DATA();
+  MediaPlayer::setSoundEnabled(true);
+  int clicks = 0;
+  const std::string clickPath = MediaPlayer::effectPath(MediaPlayer::kButtonClick);
+  eng::AudioEngine::getInstance()->setObserver([&](eng::AudioEvent e, const std::string& path) {
+    if (e == eng::AudioEvent::EffectPlayed && path.ends_with(clickPath)) ++clicks;
+  });
+  open();
+  struct Step {
+    const char* name;
+    eng::Vec2 button;
+    int wantClicks;
+  };
+  for (const Step& s : {Step{"settings", kSettings, 2}, Step{"help", kHelp, 2}}) {
+    SCOPED_TRACE(s.name);
+    tap(s.button.x, s.button.y);
+    clicks = 0;
+    back();
+    EXPECT_EQ(state(), STATE_MENUSCENE);
+    EXPECT_EQ(clicks, s.wantClicks);
+  }
+  clicks = 0;
+  back();  // the exit popup opens with one click
+  EXPECT_EQ(state(), STATE_EXITPOPUP);
+  EXPECT_EQ(clicks, 1);
+  eng::AudioEngine::getInstance()->setObserver(nullptr);
 }
 
 TEST_F(Menu, ExitYesEndsTheGameWithTheSettingsOnDiskAndNoStays) {

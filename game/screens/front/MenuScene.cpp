@@ -200,8 +200,8 @@ void MenuScene::CreateSettingsLayer() {
     box = panel->getBoundingBox();
   }
   if (ZVLabelFont* title = kit::makeLabel(kit::Font::Level, "SETTINGS")) {
-    title->setPosition(box.getMidX(), box.getMaxY() - title->getContentSize().height * 1.5f);
-    settings->addChild(title, 3);
+    title->setPosition(box.getMidX(), box.getMaxY() + title->getContentSize().height);
+    settings->addChild(title, 3, kSettingsTitleTag);
   }
   // The switches' names under them.
   const char* names[] = {"SOUND", "MUSIC"};
@@ -550,6 +550,7 @@ void MenuScene::keyBackClicked() {
       break;
     case STATE_SETTINGS:
     case STATE_HELP:
+      click();  // a second click: the press, then the way back
       SwitchLayer(kToMain);
       break;
     case STATE_EXITPOPUP:

@@ -33,6 +33,8 @@ class MenuScene : public eng::Layer, public AdListener {
   static constexpr size_t kMaxCreditsBytes = 16 * 1024;
   // The line naming menu files that did not load.
   static constexpr int kMissingNoticeTag = 30;
+  // The settings layer's "SETTINGS" title.
+  static constexpr int kSettingsTitleTag = 31;
   // Items of the menus.
   enum MainItem { kPlay = 0, kHelp = 1, kSettings = 2, kMoreGames = 3 };
   enum SettingsItem { kSound = 0, kMusic = 2 };
