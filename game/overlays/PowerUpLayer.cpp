@@ -17,6 +17,7 @@
 #include "gameplay/HelloWorld.h"
 #include "overlays/HintLayer.h"
 #include "overlays/OverlayKit.h"
+#include "services/PressFeedback.h"
 #include "services/ScreenKit.h"
 
 bool PowerUpLayer::isLayerEnabled = false;
@@ -215,6 +216,15 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   if (menu != nullptr) {
     menu->setTouchPriority(kit::kPanelMenuPriority);
     menu->setPosition(v.origin);
+    // A locked button answers its press: a shake, and the level it opens at.
+    menu->setDisabledPressHandler([this](eng::MenuItem* pressed) {
+      for (int type : {kHint, kExtraCut, kPowerCut}) {
+        const Info* i = info(type);
+        if (slot(type).button != pressed || i == nullptr) continue;
+        const bool early = HelloWorld::getLevel() < i->fromLevel;
+        feedback::refuse(pressed, early ? "Opens at level " + std::to_string(i->fromLevel) : std::string());
+      }
+    });
     addChild(menu, 0);
   }
   setVisible(false);

@@ -5,6 +5,9 @@
 #include <functional>
 
 #include "services/MediaPlayer.h"
+#include "services/PressFeedback.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
 #include "framework/ZVMenu.h"
@@ -133,8 +136,16 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
     panel()->HintCallback(nullptr);
     HintLayer* shop = panel()->getShop();
     ASSERT_TRUE(shop->isVisible());
+    eng::Node* card = shop->getMenu()->getChildByTag(pack->shopItem);
+    ASSERT_NE(card, nullptr);
+    const eng::Vec2 rest = card->getPosition();
     for (int i = 0; i < c.presses; ++i) shop->buy(c.type);
+    if (c.wantAdded == 0) {
+      EXPECT_NE(card->getActionByTag(feedback::kShakeTag), nullptr) << "the card shakes";
+    }
     driver->step(40);
+    EXPECT_NEAR(card->getPosition().x, rest.x, 0.01f) << "a shake ends where it began";
+    EXPECT_NEAR(card->getPosition().y, rest.y, 0.01f);
     EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), c.wantCoins);
     // What was bought is on disk: the store read back after closing it.
     eng::UserDefault::getInstance()->close();
@@ -142,9 +153,15 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
     if (c.wantAdded > 0) {
       EXPECT_EQ(stored("TotalCoinsEarned"), c.wantCoins);
     }
-    if (c.coins < pack->packPrice && c.level >= pack->firstLevel) {
-      EXPECT_EQ(state(), STATE_GAMESCENE) << "a pack the player cannot pay for leads back to the game";
-      EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
+    if (c.wantAdded == 0) {
+      // A press that cannot buy keeps the shop open and says why, at once.
+      EXPECT_TRUE(shop->isVisible());
+      auto* line = dynamic_cast<ZVLabelFont*>(
+          eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
+      ASSERT_NE(line, nullptr);
+      const std::string want = c.level < pack->firstLevel ? "Opens at level " + std::to_string(pack->firstLevel)
+                                                          : feedback::shortfallLine(pack->packPrice, c.coins);
+      EXPECT_EQ(line->getString(), want);
     }
     store(pack->countKey, before);
   }

@@ -29,6 +29,7 @@
 #include "screens/front/ZoneScene.h"
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
+#include "services/PressFeedback.h"
 #include "services/ScreenKit.h"
 #include "services/StoreKeys.h"
 
@@ -372,7 +373,7 @@ void MenuScene::MainMenuCallback(eng::Ref* sender) {
       break;
     case kMoreGames:
       click();
-      PlatformHelper::OpeUri(kMoreGamesLink);
+      if (!PlatformHelper::OpeUri(kMoreGamesLink)) feedback::refuse(menu->getChildByTag(kMoreGames), kNoPageLine);
       break;
     default:
       break;
@@ -383,7 +384,7 @@ void MenuScene::SocialCallback(eng::Ref* sender) {
   auto* menu = static_cast<ZVMenu*>(sender);
   if (leaving || popupShowing || menu->selectedIndex != 0) return;
   click();
-  PlatformHelper::OpeUri(kSocialLink);
+  if (!PlatformHelper::OpeUri(kSocialLink)) feedback::refuse(menu->getChildByTag(0), kNoPageLine);
 }
 
 void MenuScene::SettingsCallback(eng::Ref* sender) {

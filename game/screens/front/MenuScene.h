@@ -42,6 +42,8 @@ class MenuScene : public eng::Layer, public AdListener {
   enum Target { kToMain, kToSettings, kToExit, kToHelp };
 
   static constexpr const char* kMoreGamesLink = "market://search?q=pub:Zorvik";
+  // Said when a page cannot be opened on this host.
+  static constexpr const char* kNoPageLine = "Opens in the phone app";
   static constexpr const char* kSocialLink = "https://www.facebook.com/zorvikgames";
 
   static eng::Scene* scene();
