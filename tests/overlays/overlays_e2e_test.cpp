@@ -7,6 +7,7 @@
 #include "services/MediaPlayer.h"
 #include "services/PressFeedback.h"
 #include "engine/director/Director.h"
+#include "framework/ZVMenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
@@ -336,6 +337,33 @@ TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
       EXPECT_EQ(p->getCountLabel(c.type)->getString(), std::to_string(c.wantCount));
     }
   }
+}
+
+TEST_F(OverlayTest, ALockedPowerUpShakesAndNamesItsLevelAndSpendsNothing) {
+  start(pegLevel(), 2);
+  driver->step(90);
+  store("HintCount", 3);
+  driver->tap({58, 58});  // the power button opens the panel
+  driver->step(60);
+  PowerUpLayer* p = panel();
+  ASSERT_TRUE(p->isVisible());
+  ZVMenuItemSprite* hint = p->getButton(PowerUpLayer::kHint);
+  ASSERT_NE(hint, nullptr);
+  ASSERT_FALSE(hint->isEnabled()) << "the Hint is locked below level 3";
+  const eng::Vec2 rest = hint->getPosition();
+  const eng::Vec2 middle = hint->convertToWorldSpace({hint->getContentSize().width / 2, hint->getContentSize().height / 2});
+  driver->tap(middle);
+  EXPECT_NE(hint->getActionByTag(feedback::kShakeTag), nullptr) << "the press is answered at once";
+  auto* line =
+      dynamic_cast<ZVLabelFont*>(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getString(), "Opens at level 3");
+  EXPECT_EQ(stored("HintCount"), 3);
+  EXPECT_FALSE(p->getShop()->isVisible());
+  driver->step(110);
+  EXPECT_NEAR(hint->getPosition().x, rest.x, 0.01f);
+  EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag), nullptr)
+      << "the line goes by itself";
 }
 
 TEST_F(OverlayTest, APowerUpIsIntroducedOnItsLevelUntilItHasBeenUsed) {

@@ -12,6 +12,7 @@
 #include "screens/front/MenuScene.h"
 #include "screens/front/ZoneScene.h"
 #include "services/MediaPlayer.h"
+#include "services/PressFeedback.h"
 #include "tests/screens_front/FrontFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -148,6 +149,31 @@ TEST_F(Menu, TheBackKeyClicksOnceAndTwiceOnItsWayBackFromSettingsAndHelp) {
   EXPECT_EQ(state(), STATE_EXITPOPUP);
   EXPECT_EQ(clicks, 1);
   eng::AudioEngine::getInstance()->setObserver(nullptr);
+}
+
+TEST_F(Menu, PagesThatNeedTheJavaSideShakeAndSaySoOnTheDesktop) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  struct Case {
+    const char* name;
+    eng::Vec2 at;
+  };
+  for (const Case& c : {Case{"more games", {320, 212}}, Case{"social page", {580, 117}}}) {
+    SCOPED_TRACE(c.name);
+    tap(c.at.x, c.at.y);
+    EXPECT_EQ(state(), STATE_MENUSCENE);
+    auto* line = dynamic_cast<ZVLabelFont*>(
+        eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), MenuScene::kNoPageLine);
+    const eng::Rect box = line->getBoundingBox();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= win.width && box.getMaxY() <= win.height)
+        << "the line leaves the window";
+    seconds(2.0f);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag), nullptr);
+  }
 }
 
 TEST_F(Menu, ExitYesEndsTheGameWithTheSettingsOnDiskAndNoStays) {
