@@ -7,7 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/ZVLabelFont.h"
-#include "services/GameEngine.h"
+#include "services/ScreenKit.h"
 
 namespace feedback {
 
@@ -25,11 +25,10 @@ void refuse(eng::Node* button, const std::string& line) {
   }
   if (line.empty()) return;
   eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-  ZVFont* face = GameEngine::getinstance()->getFont(2);
-  if (scene == nullptr || face == nullptr) return;
+  if (scene == nullptr) return;
   if (eng::Node* old = scene->getChildByTag(kLineTag)) old->removeFromParentAndCleanup(true);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  ZVLabelFont* label = ZVLabelFont::create(face, line.c_str(), 0.8f * win.width, ZVLabelFont::kAlignCenter);
+  ZVLabelFont* label = kit::makeLabel(kit::Font::Level, line.c_str(), 0.8f * win.width);
   if (label == nullptr) return;
   const eng::Size size = button->getContentSize();
   const eng::Vec2 top = button->convertToWorldSpace({size.width * 0.5f, size.height});
