@@ -29,6 +29,7 @@
 #include "screens/front/ZoneScene.h"
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
+#include "screens/FitToView.h"
 #include "services/PressFeedback.h"
 #include "services/ScreenKit.h"
 #include "services/StoreKeys.h"
@@ -98,6 +99,7 @@ bool MenuScene::init() {
   CreateHudLayer();
   CreateExitPopup();
   ShowMissingMenus();
+  FitToWindow();
 
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(kit::kScreenPriority);
@@ -188,6 +190,14 @@ void MenuScene::CreateMainLayer() {
     PlaceGameCompletePopup(main, 2);
     SetMenusEnabled(false);
   }
+}
+
+void MenuScene::FitToWindow() {
+  // A window narrower than the buttons or the panels: the layers shrink about the centre.
+  auto firstChild = [](eng::Node* n) { return n != nullptr && !n->getChildren().empty() ? n->getChildren().front() : nullptr; };
+  fit::layerToVisibleWidth(layer(kMainLayer), mainMenu);
+  fit::layerToVisibleWidth(layer(kSettingsLayer), firstChild(layer(kSettingsLayer)));
+  fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
 }
 
 void MenuScene::CreateSettingsLayer() {

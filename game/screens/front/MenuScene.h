@@ -71,6 +71,8 @@ class MenuScene : public eng::Layer, public AdListener {
 
   // Hides every switchable layer and shows those of the target, with its state.
   void SwitchLayer(Target target);
+  // Shrinks the menu, settings and exit layers to the window's visible width where it is narrower.
+  void FitToWindow();
 
   bool isPopupShowing() const { return popupShowing; }
   bool isGameCompleted() const { return gameCompleted; }
