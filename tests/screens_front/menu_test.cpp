@@ -196,6 +196,24 @@ TEST_F(Menu, TheGameCompletePopupHoldsTheMenuUntilDismissed) {
   MenuScene* menu = open();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isPopupShowing());
+  {
+    // "Congratulations!" keeps to its line and its panel.
+    eng::Node* popup = menu->getChildByTag(MenuScene::kMainLayer)->getChildByTag(MenuScene::kGameCompleteTag);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->getChildren().empty());
+    const eng::Rect panel = popup->getChildren().front()->getBoundingBox();
+    bool seen = false;
+    for (eng::Node* child : popup->getChildren()) {
+      auto* label = dynamic_cast<ZVLabelFont*>(child);
+      if (label == nullptr || label->getString() != "Congratulations!") continue;
+      seen = true;
+      const eng::Rect box = label->getBoundingBox();
+      EXPECT_LE(box.size.width, 0.45f * 640.0f + 1.0f);
+      EXPECT_GE(box.getMinX(), panel.getMinX());
+      EXPECT_LE(box.getMaxX(), panel.getMaxX());
+    }
+    EXPECT_TRUE(seen);
+  }
   tap(kPlay.x, kPlay.y);
   seconds(0.7f);
   EXPECT_EQ(state(), STATE_MENUSCENE);

@@ -336,6 +336,8 @@ eng::Node* MenuScene::CreateGameCompletePopup() {
     if (completeGroup != nullptr) completeGroup->runMenu(completeMenu, 1);
   }
   if (ZVLabelFont* title = kit::makeLabel(kit::Font::Popup, "Congratulations!", 0.45f * win.width)) {
+    // One word wraps nowhere: it is scaled to its line instead of running over the panel.
+    title->fitWidth(0.45f * win.width);
     title->setPosition(box.getMidX(), box.getMaxY() - (box.getMaxY() - box.getMidY()) / 2.0f);
     popup->addChild(title, 3);
   }
