@@ -1,5 +1,5 @@
-// The level screen's buttons (pause and power-up, the pause overlay's menu, the power-up
-// panel) stay inside what the window shows, at every window size.
+// The level screen's buttons (pause and power-up, the pause overlay's menu, the level-complete
+// screen's) stay inside what the window shows, at every window size.
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "overlays/PowerUpLayer.h"
@@ -33,6 +33,21 @@ TEST_F(OverlayTest, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
     driver->step(30);
     ASSERT_EQ(state(), STATE_PAUSESCENE);
     EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "paused";
+  }
+}
+
+TEST_F(OverlayTest, TheResultButtonsStayInViewAtEverySize) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    driver = std::make_unique<pf::sim::GameDriver>();
+    eng::Director::getInstance()->setFrameSize(size.width, size.height);
+    start(pegLevel(), 8);
+    driver->runUntilRest(300);
+    cutMiddle();
+    for (int i = 0; i < 600 && state() != STATE_LEVELOVER; ++i) driver->step(1);
+    ASSERT_EQ(state(), STATE_LEVELOVER);
+    driver->step(120);  // the stars and the buttons come in
+    EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "level complete";
   }
 }
 
