@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
 #include "screens/front/LogoScene.h"
 #include "screens/front/MenuScene.h"
 #include "screens/front/ZoneScene.h"
@@ -173,6 +174,34 @@ TEST_F(Menu, PagesThatNeedTheJavaSideShakeAndSaySoOnTheDesktop) {
         << "the line leaves the window";
     seconds(2.0f);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag), nullptr);
+  }
+}
+
+TEST_F(Menu, TheExitPopupsWordsSitOnTheirButtons) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  back();
+  ASSERT_EQ(state(), STATE_EXITPOPUP);
+  eng::Node* popup = menu->getChildByTag(MenuScene::kExitLayer);
+  ZVMenu* buttons = menu->getExitMenu();
+  ASSERT_NE(buttons, nullptr);
+  const char* words[] = {"no", "yes"};
+  for (int item : {MenuScene::kNo, MenuScene::kYes}) {
+    SCOPED_TRACE(words[item]);
+    eng::Node* button = buttons->getChildByTag(item);
+    ASSERT_NE(button, nullptr);
+    const eng::Vec2 mid = buttons->convertToWorldSpace(button->getPosition());
+    int seen = 0;
+    for (eng::Node* child : popup->getChildren()) {
+      auto* label = dynamic_cast<ZVLabelFont*>(child);
+      if (label == nullptr || label->getString() != words[item]) continue;
+      ++seen;
+      const eng::Vec2 at = popup->convertToWorldSpace(label->getPosition());
+      EXPECT_NEAR(at.x, mid.x, 2.0f);
+      EXPECT_NEAR(at.y, mid.y, 2.0f);
+    }
+    EXPECT_EQ(seen, 1);
   }
 }
 

@@ -45,6 +45,7 @@ constexpr const char* kCompleteMenu = "/Menus/MainMenu/GameComplete/ZVGameComple
 // Main-menu asset frames and animation.
 enum { kBackgroundFrame = 0, kHelpPanel = 1, kLogoFrame = 4, kHelpTitle = 5, kTitleAnim = 0 };
 constexpr int kSettingsPanel = 0;  // of the pause-menu asset
+constexpr int kExitWordFrames[2] = {48, 49};  // of the economy asset: where "no" and "yes" go
 
 void (*quitAction)() = [] { eng::Director::getInstance()->end(); };
 
@@ -307,11 +308,18 @@ void MenuScene::CreateExitPopup() {
     question->setPosition(box.getMidX(), (box.getMaxY() + box.getMidY()) / 2.0f);
     popup->addChild(question, 3);
   }
-  // "no" and "yes" sit on the two buttons, wherever the menu file puts them.
+  // "no" and "yes" are centred on the economy art's word marks (frames 48 and 49) laid at the
+  // centre; without that art, on the buttons wherever the menu file puts them.
   const char* words[] = {"no", "yes"};
+  const std::unique_ptr<zvhAsset> economy = kit::loadAsset(kit::kEconomyAsset);
   for (int item : {kNo, kYes}) {
     eng::Vec2 at = centre;
-    if (exitMenu != nullptr) {
+    eng::RefPtr<eng::Node> mark(kit::cloneFrame(economy, kExitWordFrames[item]));
+    if (mark != nullptr && mark->getContentSize().width > 1.0f) {
+      mark->setPosition(centre);
+      const eng::Rect box = mark->getBoundingBox();
+      at = {box.getMidX(), box.getMidY()};
+    } else if (exitMenu != nullptr) {
       if (eng::Node* button = exitMenu->getChildByTag(item)) at = centre + button->getPosition();
     }
     if (ZVLabelFont* word = kit::makeLabel(kit::Font::Popup, words[item])) {
