@@ -218,11 +218,10 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     menu->setPosition(v.origin);
     // A locked button answers its press: a shake, and the level it opens at.
     menu->setDisabledPressHandler([this](eng::MenuItem* pressed) {
-      for (int type : {kHint, kExtraCut, kPowerCut}) {
-        const Info* i = info(type);
-        if (slot(type).button != pressed || i == nullptr) continue;
-        const bool early = HelloWorld::getLevel() < i->fromLevel;
-        feedback::refuse(pressed, early ? "Opens at level " + std::to_string(i->fromLevel) : std::string());
+      for (const pf::PowerUpInfo& i : pf::kPowerUps) {
+        if (slot(i.type).button != pressed) continue;
+        const bool early = HelloWorld::getLevel() < i.firstLevel;
+        feedback::refuse(pressed, early ? "Opens at level " + std::to_string(i.firstLevel) : std::string());
       }
     });
     addChild(menu, 0);

@@ -222,6 +222,7 @@ TEST_F(OverlayTest, TheSkipButtonShowsThePriceItCharges) {
       ++shown;
   }
   EXPECT_EQ(shown, 1);
+}
 
 TEST_F(OverlayTest, ThePausePanelReportsTheHighestLevelWhenShownAndWhenHidden) {
   start(pegLevel(), 2);
@@ -347,7 +348,7 @@ TEST_F(OverlayTest, ALockedPowerUpShakesAndNamesItsLevelAndSpendsNothing) {
   driver->step(60);
   PowerUpLayer* p = panel();
   ASSERT_TRUE(p->isVisible());
-  ZVMenuItemSprite* hint = p->getButton(PowerUpLayer::kHint);
+  ZVMenuItemSprite* hint = p->getButton(pf::PowerUp::Hint);
   ASSERT_NE(hint, nullptr);
   ASSERT_FALSE(hint->isEnabled()) << "the Hint is locked below level 3";
   const eng::Vec2 rest = hint->getPosition();
