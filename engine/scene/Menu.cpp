@@ -62,9 +62,28 @@ MenuItem* Menu::itemForTouch(Touch* touch) {
   return nullptr;
 }
 
+MenuItem* Menu::anyItemForTouch(Touch* touch) {
+  const Vec2 location = touch->getLocation();
+  for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+    auto* item = dynamic_cast<MenuItem*>(*it);
+    if (!item || !item->isVisible()) continue;
+    Vec2 local = item->convertToNodeSpace(location);
+    Rect r{{0, 0}, item->getContentSize()};
+    if (r.containsPoint(local)) return item;
+  }
+  return nullptr;
+}
+
 bool Menu::onTouchBegan(Touch* touch) {
   if (m_tracking || !m_enabled || !isVisibleInHierarchy()) return false;
   MenuItem* item = itemForTouch(touch);
+  if (!item && m_onDisabledPress) {
+    if (MenuItem* refused = anyItemForTouch(touch)) {
+      RefPtr<MenuItem> keep(refused);
+      m_onDisabledPress(refused);
+      return true;  // taken, so the board under it does not see the press
+    }
+  }
   if (!item) return false;
   m_tracking = true;
   m_selectedItem = item;

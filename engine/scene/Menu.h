@@ -4,6 +4,7 @@
 // -128). A touch is ignored when the menu is disabled, or it or any ancestor is hidden. The item
 // under the finger is selected; lifting the finger on it activates it.
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -38,6 +39,11 @@ class Menu : public Layer {
   void removeChild(Node* child, bool cleanup = true) override;
   void removeAllChildrenWithCleanup(bool cleanup) override;
 
+  // Called when a touch begins on a visible item that is disabled: the press is
+  // swallowed, and the screen can answer it (a shake, a line of text). Empty by default,
+  // when such a touch passes on as before.
+  void setDisabledPressHandler(std::function<void(MenuItem*)> handler) { m_onDisabledPress = std::move(handler); }
+
   MenuItem* getSelectedItem() const { return m_selectedItem; }
   bool isTrackingTouch() const { return m_tracking; }
 
@@ -45,10 +51,13 @@ class Menu : public Layer {
   Menu() = default;
   // The topmost visible, enabled item under the touch.
   virtual MenuItem* itemForTouch(Touch* touch);
+  // The topmost visible item under the touch, enabled or not.
+  MenuItem* anyItemForTouch(Touch* touch);
 
   bool m_enabled = true;
   bool m_tracking = false;
   MenuItem* m_selectedItem = nullptr;  // a child
+  std::function<void(MenuItem*)> m_onDisabledPress;
 };
 
 }  // namespace eng

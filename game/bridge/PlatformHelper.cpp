@@ -2,8 +2,8 @@
 
 #include "engine/platform/JniHelper.h"
 
-void PlatformHelper::OpeUri(const char* link) {
-  eng::JniHelper::callStaticVoidMethod("com/util/Helper", "openUri", "(Ljava/lang/String;)V", {link ? link : ""});
+bool PlatformHelper::OpeUri(const char* link) {
+  return eng::JniHelper::callStaticVoidMethod("com/util/Helper", "openUri", "(Ljava/lang/String;)V", {link ? link : ""});
 }
 
 void PlatformHelper::RateApp() {

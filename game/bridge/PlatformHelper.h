@@ -5,6 +5,7 @@ class PlatformHelper {
  public:
   PlatformHelper() = delete;
   // A null link is sent as the empty text.
-  static void OpeUri(const char* link);
+  // False when there is no Java side to open the page (a desktop build).
+  static bool OpeUri(const char* link);
   static void RateApp();
 };

@@ -39,10 +39,8 @@ constexpr eng::Color3B kCaptionColour{92, 48, 30};
 
 // A caption at (mid x, min y) of the right panel, hung just under the panel's edge so
 // that all of it stands on the board.
-void hangUnderPanel(ZVLabelFont* label, const eng::Rect& panel) {
-  const float half = label->getContentSize().height * label->getScaleY() * 0.5f;
-  label->setPosition(panel.getMidX(), panel.getMinY() - half - 4.0f);
-}
+// A tutorial caption sits on the HUD panel's lower edge, at its middle.
+void atPanelFoot(ZVLabelFont* label, const eng::Rect& panel) { label->setPosition(panel.getMidX(), panel.getMinY()); }
 
 void showNode(eng::Node* node, bool visible) {
   if (node != nullptr) node->setVisible(visible);
@@ -320,7 +318,7 @@ void GameHud::addCutsExplanation(eng::Node& overlay) {
   if (ZVLabelFont* label = levelLabel("Cuts Remaining")) {
     label->setScale(0.75f);
     label->setColor(kCaptionColour);
-    hangUnderPanel(label, nodes.panelRect);
+    atPanelFoot(label, nodes.panelRect);
     // Hidden until the blinking starts, and shown once it is over.
     overlay.addChild(label, 2);
     label->runAction(eng::Blink::create(2.0f, 3));
@@ -340,7 +338,7 @@ void GameHud::addTargetExplanation(eng::Node& overlay) {
   if (ZVLabelFont* label = levelLabel("Target Percentage")) {
     label->setScale(0.75f);
     label->setColor(kCaptionColour);
-    hangUnderPanel(label, nodes.panelRect);
+    atPanelFoot(label, nodes.panelRect);
     label->setOpacity(0);
     overlay.addChild(label, 2);
     label->runAction(eng::FadeIn::create(1.0f));

@@ -52,7 +52,7 @@ class GameHud : public HudPart {
     eng::Menu* pauseAndPowerMenu = nullptr;
     eng::Rect progressBarRect;
     eng::Rect powerButtonRect;
-    // The right panel's box: the tutorial's captions hang under it.
+    // The right panel's box: the tutorial's captions stand on its lower edge.
     eng::Rect panelRect;
     // Content widths of the bar and the fill, in whole points.
     int barWidth = 0;

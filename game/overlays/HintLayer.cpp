@@ -16,6 +16,7 @@
 #include "overlays/OverlayKit.h"
 #include "overlays/PowerUpLayer.h"
 #include "services/Economy.h"
+#include "services/PressFeedback.h"
 #include "services/ZVInApp.h"
 #include "services/ScreenKit.h"
 
@@ -135,13 +136,15 @@ void HintLayer::buy(pf::PowerUp type) {
   if (flying != nullptr) return;
   const int level = HelloWorld::getLevel();
   const long long coins = ZVInApp::getinstance()->getTotalCoinsEarned();
-  // A pack not yet on sale flies its price unseen and is then refused (arrive); the hint's is
-  // refused at once.
-  const bool canPay = coins >= p.packPrice && (type != pf::PowerUp::Hint || level >= p.firstLevel);
+  const bool canPay = coins >= p.packPrice && level >= p.firstLevel;
   if (!canPay) {
-    if (level < p.firstLevel) return;
-    // Not enough coins for a pack that is on sale: back to the game, as closing does.
-    closeMenuCallback();
+    // The shop stays open: the card shakes and says what is missing, nothing is charged.
+    eng::Node* card = menu != nullptr ? menu->getChildByTag(p.shopItem) : nullptr;
+    if (level < p.firstLevel) {
+      feedback::refuse(card, "Opens at level " + std::to_string(p.firstLevel));
+    } else {
+      feedback::refuse(card, feedback::shortfallLine(p.packPrice, coins));
+    }
     return;
   }
   char text[16];

@@ -23,6 +23,7 @@
 #include "framework/zvhMenuGroup.h"
 #include "gameplay/HelloWorld.h"
 #include "overlays/OverlayKit.h"
+#include "screens/FitToView.h"
 #include "screens/Utils.h"
 #include "services/ScreenKit.h"
 #include "formats/DataLayout.h"
@@ -72,22 +73,29 @@ void PauseLayer::UnLoadAsset() {
 
 void PauseLayer::CreateLayer() {
   const eng::Size win = getContentSize();
+  // The panel and everything on it, in one full-window holder that shrinks to a narrow window;
+  // the purple veil stays the whole window.
+  eng::Layer* body = eng::Layer::create();
+  addChild(body, 1);
   panel = kit::takeFrame(pauseAsset, 0);
   if (panel != nullptr) {
     panel->setPosition(centre);
-    addChild(panel, 1);
+    body->addChild(panel, 1);
   }
 
   menu = ZVMenu::create();
-  if (menu == nullptr) return;
+  if (menu == nullptr) {
+    fit::layerToVisibleWidth(body, panel);
+    return;
+  }
   menu->setTouchPriority(kit::kScreenMenuPriority);
   menu->setPosition(centre);
   menu->setCallback(this, &PauseLayer::IngameMenuCallback);
-  addChild(menu, 2);
+  body->addChild(menu, 2);
 
   if (eng::Sprite* coin = eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("icon_coin.png"))) {
     coin->setPosition(0.63f * win.width, 0.44f * win.height);
-    addChild(coin, 2);
+    body->addChild(coin, 2);
   }
 
   if (menuGroup != nullptr) {
@@ -111,8 +119,9 @@ void PauseLayer::CreateLayer() {
   if (title != nullptr) {
     eng::Rect box = panel != nullptr ? panel->getBoundingBox() : eng::Rect(centre, eng::Size());
     title->setPosition(box.getMidX(), box.getMaxY() + (box.getMaxY() - box.getMidY()) * 0.2f);
-    addChild(title, 2);
+    body->addChild(title, 2);
   }
+  fit::layerToVisibleWidth(body, panel);
 }
 
 std::string PauseLayer::titleFor(int level) {
@@ -123,8 +132,8 @@ std::string PauseLayer::titleFor(int level) {
 }
 
 void PauseLayer::setVisible(bool visible) {
-  // Shown, not hidden: the game layer hides the panel when it is made and on every resume.
-  if (visible && gameLayerParts().reportHighestUnlockedLevel) {
+  // Shown and hidden alike: the Java side hears the highest level on the way out too.
+  if (gameLayerParts().reportHighestUnlockedLevel) {
     gameLayerParts().reportHighestUnlockedLevel(pf::progress::highestUnlockedLevel());
   }
   eng::LayerColor::setVisible(visible);

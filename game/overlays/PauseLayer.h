@@ -26,7 +26,8 @@ class PauseLayer : public eng::LayerColor {
   ~PauseLayer() override;
 
   void SetGameLayer(HelloWorld* game) { gameLayer = game; }
-  // Showing writes the title ("Zone 2-7" for level 37).
+  // Showing writes the title ("Zone 2-7" for level 37); showing and hiding report the
+  // highest unlocked level to the Java side.
   void setVisible(bool visible) override;
   bool onTouchBegan(eng::Touch*) override { return true; }
 

@@ -17,6 +17,7 @@
 #include "gameplay/HelloWorld.h"
 #include "overlays/HintLayer.h"
 #include "overlays/OverlayKit.h"
+#include "services/PressFeedback.h"
 #include "services/ScreenKit.h"
 
 bool PowerUpLayer::isLayerEnabled = false;
@@ -215,6 +216,14 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   if (menu != nullptr) {
     menu->setTouchPriority(kit::kPanelMenuPriority);
     menu->setPosition(v.origin);
+    // A locked button answers its press: a shake, and the level it opens at.
+    menu->setDisabledPressHandler([this](eng::MenuItem* pressed) {
+      for (const pf::PowerUpInfo& i : pf::kPowerUps) {
+        if (slot(i.type).button != pressed) continue;
+        const bool early = HelloWorld::getLevel() < i.firstLevel;
+        feedback::refuse(pressed, early ? "Opens at level " + std::to_string(i.firstLevel) : std::string());
+      }
+    });
     addChild(menu, 0);
   }
   setVisible(false);

@@ -246,7 +246,8 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   HelloWorld* game = gameLayer();
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(HelloWorld::getLevel(), 2);
-  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2"}));
+  // The game layer's report, then the pause overlay's as it is made hidden.
+  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2"}));
   callJava("com/zorvik/PlankfallRenderer", "nativeRender", "()V");
   callJava("com/zorvik/PlankfallRenderer", "nativeRender", "()V");
 
@@ -288,8 +289,9 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   gameLayer()->RestartGame();
   // The game layer moves on while the level-over state (600) is still set, so its two reports
   // add one, as every report in that state does.
-  // The pause overlay told the reminder the highest unlocked level when it showed.
-  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 3",
+  // The pause overlay told the reminder the highest unlocked level when it showed and when it hid.
+  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2",
+                                "MyNotificationManager.setCurrentLevel 3",
                                 "AnalyticBridge.ApsalarEvent 3Play", "Persona.trackEvent 3Play",
                                 "MyNotificationManager.setCurrentLevel 4", "MyNotificationManager.setCurrentLevel 4",
                                 "AnalyticBridge.ApsalarEvent 3Replay", "Persona.trackEvent 3Replay"}));

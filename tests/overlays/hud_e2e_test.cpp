@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Menu.h"
+#include "framework/ZVLabelFont.h"
 #include "gameplay/GameHud.h"
 #include "gameplay/HelloWorldProbe.h"
 #include "tests/overlays/OverlayFixture.h"
@@ -140,6 +141,17 @@ TEST_F(OverlayTest, TheFirstLevelTutorialRunsFromTheHandToFreePlay) {
   overlay = game()->getChildByTag(HelloWorld::kTagTutorialOverlay);
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->getChildrenCount(), 3u) << "the highlight and two captions";
+  // "Cuts Remaining" stands at the middle of the HUD panel's lower edge.
+  const eng::Rect panel = hudOf(game())->getNodes().panelRect;
+  bool captionSeen = false;
+  for (eng::Node* child : overlay->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label == nullptr || label->getString() != "Cuts Remaining") continue;
+    captionSeen = true;
+    EXPECT_FLOAT_EQ(label->getPosition().x, panel.getMidX());
+    EXPECT_FLOAT_EQ(label->getPosition().y, panel.getMinY());
+  }
+  EXPECT_TRUE(captionSeen);
   EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), 0.0f) << "the world waits";
   driver->tap({320, 480});
   EXPECT_EQ(game()->getTutorialStep(), static_cast<int>(pf::TutorialStep::ExplainTarget));

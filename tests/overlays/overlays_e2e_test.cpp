@@ -5,6 +5,10 @@
 #include <functional>
 
 #include "services/MediaPlayer.h"
+#include "services/PressFeedback.h"
+#include "engine/director/Director.h"
+#include "framework/ZVMenuItemSprite.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
 #include "framework/ZVMenu.h"
@@ -133,8 +137,16 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
     panel()->HintCallback(nullptr);
     HintLayer* shop = panel()->getShop();
     ASSERT_TRUE(shop->isVisible());
+    eng::Node* card = shop->getMenu()->getChildByTag(pack->shopItem);
+    ASSERT_NE(card, nullptr);
+    const eng::Vec2 rest = card->getPosition();
     for (int i = 0; i < c.presses; ++i) shop->buy(c.type);
+    if (c.wantAdded == 0) {
+      EXPECT_NE(card->getActionByTag(feedback::kShakeTag), nullptr) << "the card shakes";
+    }
     driver->step(40);
+    EXPECT_NEAR(card->getPosition().x, rest.x, 0.01f) << "a shake ends where it began";
+    EXPECT_NEAR(card->getPosition().y, rest.y, 0.01f);
     EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), c.wantCoins);
     // What was bought is on disk: the store read back after closing it.
     eng::UserDefault::getInstance()->close();
@@ -142,9 +154,15 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
     if (c.wantAdded > 0) {
       EXPECT_EQ(stored("TotalCoinsEarned"), c.wantCoins);
     }
-    if (c.coins < pack->packPrice && c.level >= pack->firstLevel) {
-      EXPECT_EQ(state(), STATE_GAMESCENE) << "a pack the player cannot pay for leads back to the game";
-      EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
+    if (c.wantAdded == 0) {
+      // A press that cannot buy keeps the shop open and says why, at once.
+      EXPECT_TRUE(shop->isVisible());
+      auto* line = dynamic_cast<ZVLabelFont*>(
+          eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
+      ASSERT_NE(line, nullptr);
+      const std::string want = c.level < pack->firstLevel ? "Opens at level " + std::to_string(pack->firstLevel)
+                                                          : feedback::shortfallLine(pack->packPrice, c.coins);
+      EXPECT_EQ(line->getString(), want);
     }
     store(pack->countKey, before);
   }
@@ -204,6 +222,20 @@ TEST_F(OverlayTest, TheSkipButtonShowsThePriceItCharges) {
       ++shown;
   }
   EXPECT_EQ(shown, 1);
+}
+
+TEST_F(OverlayTest, ThePausePanelReportsTheHighestLevelWhenShownAndWhenHidden) {
+  start(pegLevel(), 2);
+  std::vector<int> reports;
+  gameLayerParts().reportHighestUnlockedLevel = [&](int level) { reports.push_back(level); };
+  eng::UserDefault::getInstance()->setBoolForKey("IsUnlockedLevels9", true);
+  const int highest = 9;
+  driver->pressBack();
+  ASSERT_EQ(state(), STATE_PAUSESCENE);
+  ASSERT_EQ(reports, std::vector<int>{highest}) << "showing reports";
+  pressItem(pauseOf(game()), PauseLayer::kResume);
+  EXPECT_EQ(state(), STATE_GAMESCENE);
+  EXPECT_EQ(reports, (std::vector<int>{highest, highest})) << "hiding reports too";
 }
 
 TEST_F(OverlayTest, TheMusicSwitchToggledTwiceLeavesMusicAsItWas) {
@@ -306,6 +338,33 @@ TEST_F(OverlayTest, APowerUpButtonSpendsAUseOnlyWhereItIsAvailable) {
       EXPECT_EQ(p->getCountLabel(c.type)->getString(), std::to_string(c.wantCount));
     }
   }
+}
+
+TEST_F(OverlayTest, ALockedPowerUpShakesAndNamesItsLevelAndSpendsNothing) {
+  start(pegLevel(), 2);
+  driver->step(90);
+  store("HintCount", 3);
+  driver->tap({58, 58});  // the power button opens the panel
+  driver->step(60);
+  PowerUpLayer* p = panel();
+  ASSERT_TRUE(p->isVisible());
+  ZVMenuItemSprite* hint = p->getButton(pf::PowerUp::Hint);
+  ASSERT_NE(hint, nullptr);
+  ASSERT_FALSE(hint->isEnabled()) << "the Hint is locked below level 3";
+  const eng::Vec2 rest = hint->getPosition();
+  const eng::Vec2 middle = hint->convertToWorldSpace({hint->getContentSize().width / 2, hint->getContentSize().height / 2});
+  driver->tap(middle);
+  EXPECT_NE(hint->getActionByTag(feedback::kShakeTag), nullptr) << "the press is answered at once";
+  auto* line =
+      dynamic_cast<ZVLabelFont*>(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getString(), "Opens at level 3");
+  EXPECT_EQ(stored("HintCount"), 3);
+  EXPECT_FALSE(p->getShop()->isVisible());
+  driver->step(110);
+  EXPECT_NEAR(hint->getPosition().x, rest.x, 0.01f);
+  EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag), nullptr)
+      << "the line goes by itself";
 }
 
 TEST_F(OverlayTest, APowerUpIsIntroducedOnItsLevelUntilItHasBeenUsed) {

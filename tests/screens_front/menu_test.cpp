@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
 #include "screens/front/LogoScene.h"
 #include "screens/front/MenuScene.h"
 #include "screens/front/ZoneScene.h"
 #include "services/MediaPlayer.h"
+#include "services/PressFeedback.h"
 #include "tests/screens_front/FrontFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -103,6 +106,105 @@ TEST_F(Menu, TheSwitchesStartFromTheSavedSettings) {
   EXPECT_TRUE(store()->getBoolForKey("music"));
 }
 
+TEST_F(Menu, TheSettingsTitleStandsAboveItsPanel) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  eng::Node* settings = menu->getChildByTag(MenuScene::kSettingsLayer);
+  auto* title = dynamic_cast<ZVLabelFont*>(settings->getChildByTag(MenuScene::kSettingsTitleTag));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), "SETTINGS");
+  // The panel is the layer's frame at z 0, the first child.
+  ASSERT_FALSE(settings->getChildren().empty());
+  const eng::Rect panel = settings->getChildren().front()->getBoundingBox();
+  const eng::Rect box = title->getBoundingBox();
+  EXPECT_GE(box.getMinY(), panel.getMaxY() - 1.0f) << "the title lies on the panel";
+  EXPECT_NEAR(box.getMidX(), panel.getMidX(), 1.0f);
+  EXPECT_LE(box.getMaxY(), eng::Director::getInstance()->getWinSize().height) << "the title leaves the window";
+}
+
+TEST_F(Menu, TheBackKeyClicksOnceAndTwiceOnItsWayBackFromSettingsAndHelp) {
+  FRONT_REQUIRE_DATA();
+  MediaPlayer::setSoundEnabled(true);
+  int clicks = 0;
+  const std::string clickPath = MediaPlayer::effectPath(MediaPlayer::kButtonClick);
+  eng::AudioEngine::getInstance()->setObserver([&](eng::AudioEvent e, const std::string& path) {
+    if (e == eng::AudioEvent::EffectPlayed && path.ends_with(clickPath)) ++clicks;
+  });
+  open();
+  struct Step {
+    const char* name;
+    eng::Vec2 button;
+    int wantClicks;
+  };
+  for (const Step& s : {Step{"settings", kSettings, 2}, Step{"help", kHelp, 2}}) {
+    SCOPED_TRACE(s.name);
+    tap(s.button.x, s.button.y);
+    clicks = 0;
+    back();
+    EXPECT_EQ(state(), STATE_MENUSCENE);
+    EXPECT_EQ(clicks, s.wantClicks);
+  }
+  clicks = 0;
+  back();  // the exit popup opens with one click
+  EXPECT_EQ(state(), STATE_EXITPOPUP);
+  EXPECT_EQ(clicks, 1);
+  eng::AudioEngine::getInstance()->setObserver(nullptr);
+}
+
+TEST_F(Menu, PagesThatNeedTheJavaSideShakeAndSaySoOnTheDesktop) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  struct Case {
+    const char* name;
+    eng::Vec2 at;
+  };
+  for (const Case& c : {Case{"more games", {320, 212}}, Case{"social page", {580, 117}}}) {
+    SCOPED_TRACE(c.name);
+    tap(c.at.x, c.at.y);
+    EXPECT_EQ(state(), STATE_MENUSCENE);
+    auto* line = dynamic_cast<ZVLabelFont*>(
+        eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getString(), MenuScene::kNoPageLine);
+    const eng::Rect box = line->getBoundingBox();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= win.width && box.getMaxY() <= win.height)
+        << "the line leaves the window";
+    seconds(2.0f);
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag), nullptr);
+  }
+}
+
+TEST_F(Menu, TheExitPopupsWordsSitOnTheirButtons) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  back();
+  ASSERT_EQ(state(), STATE_EXITPOPUP);
+  eng::Node* popup = menu->getChildByTag(MenuScene::kExitLayer);
+  ZVMenu* buttons = menu->getExitMenu();
+  ASSERT_NE(buttons, nullptr);
+  const char* words[] = {"no", "yes"};
+  for (int item : {MenuScene::kNo, MenuScene::kYes}) {
+    SCOPED_TRACE(words[item]);
+    eng::Node* button = buttons->getChildByTag(item);
+    ASSERT_NE(button, nullptr);
+    const eng::Vec2 mid = buttons->convertToWorldSpace(button->getPosition());
+    int seen = 0;
+    for (eng::Node* child : popup->getChildren()) {
+      auto* label = dynamic_cast<ZVLabelFont*>(child);
+      if (label == nullptr || label->getString() != words[item]) continue;
+      ++seen;
+      const eng::Vec2 at = popup->convertToWorldSpace(label->getPosition());
+      EXPECT_NEAR(at.x, mid.x, 2.0f);
+      EXPECT_NEAR(at.y, mid.y, 2.0f);
+    }
+    EXPECT_EQ(seen, 1);
+  }
+}
+
 TEST_F(Menu, ExitYesEndsTheGameWithTheSettingsOnDiskAndNoStays) {
   FRONT_REQUIRE_DATA();
   open();
@@ -123,6 +225,24 @@ TEST_F(Menu, TheGameCompletePopupHoldsTheMenuUntilDismissed) {
   MenuScene* menu = open();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->isPopupShowing());
+  {
+    // "Congratulations!" keeps to its line and its panel.
+    eng::Node* popup = menu->getChildByTag(MenuScene::kMainLayer)->getChildByTag(MenuScene::kGameCompleteTag);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->getChildren().empty());
+    const eng::Rect panel = popup->getChildren().front()->getBoundingBox();
+    bool seen = false;
+    for (eng::Node* child : popup->getChildren()) {
+      auto* label = dynamic_cast<ZVLabelFont*>(child);
+      if (label == nullptr || label->getString() != "Congratulations!") continue;
+      seen = true;
+      const eng::Rect box = label->getBoundingBox();
+      EXPECT_LE(box.size.width, 0.45f * 640.0f + 1.0f);
+      EXPECT_GE(box.getMinX(), panel.getMinX());
+      EXPECT_LE(box.getMaxX(), panel.getMaxX());
+    }
+    EXPECT_TRUE(seen);
+  }
   tap(kPlay.x, kPlay.y);
   seconds(0.7f);
   EXPECT_EQ(state(), STATE_MENUSCENE);

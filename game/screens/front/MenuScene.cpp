@@ -29,6 +29,8 @@
 #include "screens/front/ZoneScene.h"
 #include "services/GameEngine.h"
 #include "services/MediaPlayer.h"
+#include "screens/FitToView.h"
+#include "services/PressFeedback.h"
 #include "services/ScreenKit.h"
 #include "services/StoreKeys.h"
 
@@ -43,6 +45,7 @@ constexpr const char* kCompleteMenu = "/Menus/MainMenu/GameComplete/ZVGameComple
 // Main-menu asset frames and animation.
 enum { kBackgroundFrame = 0, kHelpPanel = 1, kLogoFrame = 4, kHelpTitle = 5, kTitleAnim = 0 };
 constexpr int kSettingsPanel = 0;  // of the pause-menu asset
+constexpr int kExitWordFrames[2] = {48, 49};  // of the economy asset: where "no" and "yes" go
 
 void (*quitAction)() = [] { eng::Director::getInstance()->end(); };
 
@@ -97,6 +100,7 @@ bool MenuScene::init() {
   CreateHudLayer();
   CreateExitPopup();
   ShowMissingMenus();
+  FitToWindow();
 
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(kit::kScreenPriority);
@@ -189,6 +193,14 @@ void MenuScene::CreateMainLayer() {
   }
 }
 
+void MenuScene::FitToWindow() {
+  // A window narrower than the buttons or the panels: the layers shrink about the centre.
+  auto firstChild = [](eng::Node* n) { return n != nullptr && !n->getChildren().empty() ? n->getChildren().front() : nullptr; };
+  fit::layerToVisibleWidth(layer(kMainLayer), mainMenu);
+  fit::layerToVisibleWidth(layer(kSettingsLayer), firstChild(layer(kSettingsLayer)));
+  fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
+}
+
 void MenuScene::CreateSettingsLayer() {
   eng::Layer* settings = eng::Layer::create();
   settings->setVisible(false);
@@ -200,8 +212,8 @@ void MenuScene::CreateSettingsLayer() {
     box = panel->getBoundingBox();
   }
   if (ZVLabelFont* title = kit::makeLabel(kit::Font::Level, "SETTINGS")) {
-    title->setPosition(box.getMidX(), box.getMaxY() - title->getContentSize().height * 1.5f);
-    settings->addChild(title, 3);
+    title->setPosition(box.getMidX(), box.getMaxY() + title->getContentSize().height);
+    settings->addChild(title, 3, kSettingsTitleTag);
   }
   // The switches' names under them.
   const char* names[] = {"SOUND", "MUSIC"};
@@ -296,11 +308,18 @@ void MenuScene::CreateExitPopup() {
     question->setPosition(box.getMidX(), (box.getMaxY() + box.getMidY()) / 2.0f);
     popup->addChild(question, 3);
   }
-  // "no" and "yes" sit on the two buttons, wherever the menu file puts them.
+  // "no" and "yes" are centred on the economy art's word marks (frames 48 and 49) laid at the
+  // centre; without that art, on the buttons wherever the menu file puts them.
   const char* words[] = {"no", "yes"};
+  const std::unique_ptr<zvhAsset> economy = kit::loadAsset(kit::kEconomyAsset);
   for (int item : {kNo, kYes}) {
     eng::Vec2 at = centre;
-    if (exitMenu != nullptr) {
+    eng::RefPtr<eng::Node> mark(kit::cloneFrame(economy, kExitWordFrames[item]));
+    if (mark != nullptr && mark->getContentSize().width > 1.0f) {
+      mark->setPosition(centre);
+      const eng::Rect box = mark->getBoundingBox();
+      at = {box.getMidX(), box.getMidY()};
+    } else if (exitMenu != nullptr) {
       if (eng::Node* button = exitMenu->getChildByTag(item)) at = centre + button->getPosition();
     }
     if (ZVLabelFont* word = kit::makeLabel(kit::Font::Popup, words[item])) {
@@ -325,6 +344,8 @@ eng::Node* MenuScene::CreateGameCompletePopup() {
     if (completeGroup != nullptr) completeGroup->runMenu(completeMenu, 1);
   }
   if (ZVLabelFont* title = kit::makeLabel(kit::Font::Popup, "Congratulations!", 0.45f * win.width)) {
+    // One word wraps nowhere: it is scaled to its line instead of running over the panel.
+    title->fitWidth(0.45f * win.width);
     title->setPosition(box.getMidX(), box.getMaxY() - (box.getMaxY() - box.getMidY()) / 2.0f);
     popup->addChild(title, 3);
   }
@@ -372,7 +393,7 @@ void MenuScene::MainMenuCallback(eng::Ref* sender) {
       break;
     case kMoreGames:
       click();
-      PlatformHelper::OpeUri(kMoreGamesLink);
+      if (!PlatformHelper::OpeUri(kMoreGamesLink)) feedback::refuse(menu->getChildByTag(kMoreGames), kNoPageLine);
       break;
     default:
       break;
@@ -383,7 +404,7 @@ void MenuScene::SocialCallback(eng::Ref* sender) {
   auto* menu = static_cast<ZVMenu*>(sender);
   if (leaving || popupShowing || menu->selectedIndex != 0) return;
   click();
-  PlatformHelper::OpeUri(kSocialLink);
+  if (!PlatformHelper::OpeUri(kSocialLink)) feedback::refuse(menu->getChildByTag(0), kNoPageLine);
 }
 
 void MenuScene::SettingsCallback(eng::Ref* sender) {
@@ -550,6 +571,7 @@ void MenuScene::keyBackClicked() {
       break;
     case STATE_SETTINGS:
     case STATE_HELP:
+      click();  // a second click: the press, then the way back
       SwitchLayer(kToMain);
       break;
     case STATE_EXITPOPUP:

@@ -33,6 +33,8 @@ class MenuScene : public eng::Layer, public AdListener {
   static constexpr size_t kMaxCreditsBytes = 16 * 1024;
   // The line naming menu files that did not load.
   static constexpr int kMissingNoticeTag = 30;
+  // The settings layer's "SETTINGS" title.
+  static constexpr int kSettingsTitleTag = 31;
   // Items of the menus.
   enum MainItem { kPlay = 0, kHelp = 1, kSettings = 2, kMoreGames = 3 };
   enum SettingsItem { kSound = 0, kMusic = 2 };
@@ -40,6 +42,8 @@ class MenuScene : public eng::Layer, public AdListener {
   enum Target { kToMain, kToSettings, kToExit, kToHelp };
 
   static constexpr const char* kMoreGamesLink = "market://search?q=pub:Zorvik";
+  // Said when a page cannot be opened on this host.
+  static constexpr const char* kNoPageLine = "Opens in the phone app";
   static constexpr const char* kSocialLink = "https://www.facebook.com/zorvikgames";
 
   static eng::Scene* scene();
@@ -67,6 +71,8 @@ class MenuScene : public eng::Layer, public AdListener {
 
   // Hides every switchable layer and shows those of the target, with its state.
   void SwitchLayer(Target target);
+  // Shrinks the menu, settings and exit layers to the window's visible width where it is narrower.
+  void FitToWindow();
 
   bool isPopupShowing() const { return popupShowing; }
   bool isGameCompleted() const { return gameCompleted; }

@@ -73,7 +73,10 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
     frame->setPosition(centre);
     const eng::Rect box = frame->getBoundingBox();
     if (ZVLabelFont* caption = kit::makeLabel(kit::Font::Popup, kCaptions[i])) {
-      caption->setScale(kCaptionScale);
+      // On its button, whatever the word: smaller than usual where the word is long.
+      const float width = caption->getContentSize().width;
+      const float room = box.size.width * 0.8f;
+      caption->setScale(width * kCaptionScale > room && width > 0.0f ? room / width : kCaptionScale);
       caption->setPosition(box.getMidX(), box.getMidY() + kCaptionShift[i]);
       addChild(caption, 3);
     }
