@@ -96,7 +96,8 @@ class Player {
       bool moved = decided();
       forEachLoose([&](b2Body* b) {
         auto it = at.find(b);
-        if (it == at.end() || (b->GetPosition() - it->second).Length() * kPointsPerMeter > kJamPoints) moved = true;
+        if (it == at.end() || (b->GetPosition() - it->second).Length() * kPointsPerMeter > kJamPoints)
+          moved = true;
       });
       if (!moved) ++jams;
     }
@@ -119,7 +120,9 @@ class Player {
     for (b2Body* body = g->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
       PolygonSprite* sprite = spriteOf(body);
       if (sprite == nullptr || body->GetType() == b2_staticBody) continue;
-      if (sprite->getBodyType() == code(Property::ConveyorWheel) || sprite->getColor() == code(Colour::BeltLink)) continue;
+      if (sprite->getBodyType() == code(Property::ConveyorWheel) ||
+          sprite->getColor() == code(Colour::BeltLink))
+        continue;
       f(body);
     }
   }
@@ -158,8 +161,8 @@ std::string encode(const Player& p) {
 Outcome decode(const WorkerResult& r) {
   Outcome o;
   int won = 0, failed = 0;
-  if (!r.ok || std::sscanf(r.text.c_str(), "%d %d %d %d %lf %d %d", &won, &failed, &o.stars, &o.cutsUsed, &o.fallen,
-                           &o.framesToOutcome, &o.jams) != 7) {
+  if (!r.ok || std::sscanf(r.text.c_str(), "%d %d %d %d %lf %d %d", &won, &failed, &o.stars, &o.cutsUsed,
+                           &o.fallen, &o.framesToOutcome, &o.jams) != 7) {
     o.failed = true;
     return o;
   }
@@ -204,7 +207,8 @@ std::vector<BoxShape> boxesOf(const HelloWorld& game) {
   if (game.getWorld() == nullptr) return boxes;
   const float bottom = -game.getWindowCentre().y;
   // World points are layer points; hint coordinates count from the board's middle.
-  const eng::Vec2 middle{game.getWindowCentre().x, game.getWindowCentre().y + game.getVisibleRect().getMinY()};
+  const eng::Vec2 middle{game.getWindowCentre().x,
+                         game.getWindowCentre().y + game.getVisibleRect().getMinY()};
   for (b2Body* body = game.getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
     if (sprite == nullptr || body->GetType() == b2_staticBody || !isBox(sprite)) continue;
@@ -384,14 +388,16 @@ Survey survey(int level) {
     if (!p.start(level)) return std::string("0");
     p.waitForRest();
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "1 %d %d %zu %s", p.game()->getCutBudget(), p.game()->getTargetPercent(),
-                  aimedCuts(*p.game(), kAngleStep, kOffsetStep).size(), fingerprintOf(*p.game()).c_str());
+    std::snprintf(buffer, sizeof buffer, "1 %d %d %zu %s", p.game()->getCutBudget(),
+                  p.game()->getTargetPercent(), aimedCuts(*p.game(), kAngleStep, kOffsetStep).size(),
+                  fingerprintOf(*p.game()).c_str());
     return std::string(buffer);
   });
   Survey s;
   char print[32] = {0};
   int readable = 0;
-  if (r.ok && std::sscanf(r.text.c_str(), "%d %d %d %d %31s", &readable, &s.budget, &s.target, &s.candidates, print) >= 4) {
+  if (r.ok && std::sscanf(r.text.c_str(), "%d %d %d %d %31s", &readable, &s.budget, &s.target, &s.candidates,
+                          print) >= 4) {
     s.readable = readable == 1;
     s.fingerprint = print;
   }
@@ -400,8 +406,8 @@ Survey survey(int level) {
 
 // Plays candidates [first, first + count) of the settled board after `prefix` cuts, each in a
 // copy; `fine` lists off-grid cuts to play instead of the grid.
-std::string playCandidates(int level, const std::vector<Cut>& prefix, int angleStep, float offsetStep, size_t first,
-                           size_t count, const std::vector<Cut>& fine) {
+std::string playCandidates(int level, const std::vector<Cut>& prefix, int angleStep, float offsetStep,
+                           size_t first, size_t count, const std::vector<Cut>& fine) {
   Player p;
   if (!p.start(level)) return {};
   for (const Cut& c : prefix) {
@@ -480,8 +486,10 @@ int distinctIdeas(const std::vector<Candidate>& wins, int angleSteps) {
     while (!stack.empty()) {
       const auto [b, a, o] = stack.back();
       stack.pop_back();
-      const std::tuple<int, int, int> next[] = {{b, (a + 1) % angleSteps, o}, {b, (a + angleSteps - 1) % angleSteps, o},
-                                                 {b, a, o + 1}, {b, a, o - 1}};
+      const std::tuple<int, int, int> next[] = {{b, (a + 1) % angleSteps, o},
+                                                {b, (a + angleSteps - 1) % angleSteps, o},
+                                                {b, a, o + 1},
+                                                {b, a, o - 1}};
       for (const auto& n : next) {
         if (cells.count(n) && !seen.count(n)) {
           seen.insert(n);
@@ -506,7 +514,8 @@ std::vector<WorkerResult> runJobs(const std::vector<Job>& jobs, int workers) {
   static int phase = 0;
   ++phase;
   const auto start = std::chrono::steady_clock::now();
-  std::vector<WorkerResult> results = runForked(jobs.size(), workers, [&jobs](size_t i) { return jobs[i].run(); });
+  std::vector<WorkerResult> results =
+      runForked(jobs.size(), workers, [&jobs](size_t i) { return jobs[i].run(); });
   if (g_progress) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "meter: phase %d, %zu jobs, %.1f s\n", phase, jobs.size(), s);
@@ -563,7 +572,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
                         const Survey s = survey(level);
                         std::string out = s.readable ? "1" : "0";
                         out += " " + std::to_string(s.budget) + " " + std::to_string(s.target) + " " +
-                               std::to_string(s.candidates) + " " + (s.fingerprint.empty() ? "-" : s.fingerprint) + "\n";
+                               std::to_string(s.candidates) + " " +
+                               (s.fingerprint.empty() ? "-" : s.fingerprint) + "\n";
                         for (const Cut& c : hintOf(level)) {
                           char buffer[96];
                           std::snprintf(buffer, sizeof buffer, "%a %a %a %a\n", c.x1, c.y1, c.x2, c.y2);
@@ -583,8 +593,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
       int readable = 0;
       char print[32] = {0};
       Survey& s = surveys[i];
-      if (results[i].ok &&
-          std::sscanf(line.c_str(), "%d %d %d %d %31s", &readable, &s.budget, &s.target, &s.candidates, print) == 5) {
+      if (results[i].ok && std::sscanf(line.c_str(), "%d %d %d %d %31s", &readable, &s.budget, &s.target,
+                                       &s.candidates, print) == 5) {
         s.readable = readable == 1;
         s.fingerprint = print;
       }
@@ -635,8 +645,7 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
         const uint32_t seed = kind == JitterA ? o.jitterSeedA : o.seed * 2654435761u + 97u;
         const float points = o.jitterPoints;
         jobs.push_back({level, [=] {
-                          return std::to_string(
-                              countJitteredWinsIn(level, chunk, count, points, seed, 7200));
+                          return std::to_string(countJitteredWinsIn(level, chunk, count, points, seed, 7200));
                         }});
         tags.push_back({i, kind, count});
       }
@@ -674,7 +683,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
                         p.waitForRest();
                         std::string out;
                         for (int s = first; s < first + count; ++s) {
-                          const WorkerResult r = runInCopy([&p, seed, s] { return playSequence(p, seed, s); });
+                          const WorkerResult r =
+                              runInCopy([&p, seed, s] { return playSequence(p, seed, s); });
                           out += (r.ok ? r.text : std::string("0 1 0 0 0 0 0")) + "\n";
                         }
                         return out;
@@ -709,7 +719,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
       case JitterA:
       case JitterB:
         if (tags[j].kind == JitterB) r.jitterTries += tags[j].a;
-        (tags[j].kind == JitterA ? r.jitterWinsA : r.jitterWinsB) += results[j].ok ? std::atoi(results[j].text.c_str()) : 0;
+        (tags[j].kind == JitterA ? r.jitterWinsA : r.jitterWinsB) +=
+            results[j].ok ? std::atoi(results[j].text.c_str()) : 0;
         break;
       case Order:
         ++r.orders;
@@ -750,8 +761,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
                               std::string out;
                               char buffer[160];
                               for (const Candidate& c : aimedCuts(*p.game(), kAngleStep, kOffsetStep)) {
-                                std::snprintf(buffer, sizeof buffer, "%d %d %d %a %a %a %a\n", c.box, c.angle, c.offset,
-                                              c.cut.x1, c.cut.y1, c.cut.x2, c.cut.y2);
+                                std::snprintf(buffer, sizeof buffer, "%d %d %d %a %a %a %a\n", c.box, c.angle,
+                                              c.offset, c.cut.x1, c.cut.y1, c.cut.x2, c.cut.y2);
                                 out += buffer;
                               }
                               return out;
@@ -763,8 +774,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
       std::string line;
       while (std::getline(in, line)) {
         Candidate c;
-        if (std::sscanf(line.c_str(), "%d %d %d %a %a %a %a", &c.box, &c.angle, &c.offset, &c.cut.x1, &c.cut.y1,
-                        &c.cut.x2, &c.cut.y2) == 7)
+        if (std::sscanf(line.c_str(), "%d %d %d %a %a %a %a", &c.box, &c.angle, &c.offset, &c.cut.x1,
+                        &c.cut.y1, &c.cut.x2, &c.cut.y2) == 7)
           grids[i].push_back(c);
       }
     }
@@ -814,7 +825,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
     }
     const int level = o.levels[i];
     for (size_t first = 0; first < fine.size(); first += kCandidateChunk) {
-      fineJobs.push_back({level, [=] { return playCandidates(level, {}, 0, 0, first, kCandidateChunk, fine); }});
+      fineJobs.push_back(
+          {level, [=] { return playCandidates(level, {}, 0, 0, first, kCandidateChunk, fine); }});
       fineOf.push_back(i);
     }
   }
@@ -862,7 +874,8 @@ std::vector<LevelRating> rateLevels(const MeterOptions& o) {
     for (const Node& node : frontier[i]) {
       const std::vector<Cut> prefix = node.cuts;
       deepJobs.push_back({level, [=] {
-                            return playCandidates(level, prefix, kCoarseAngleStep, kCoarseOffsetStep, 0, 100000, {});
+                            return playCandidates(level, prefix, kCoarseAngleStep, kCoarseOffsetStep, 0,
+                                                  100000, {});
                           }});
       deepOf.push_back(i);
     }
@@ -902,7 +915,8 @@ Column intColumn(const char* name, T LevelRating::*field) {
 const std::vector<Column>& columns() {
   static const std::vector<Column> c = {
       intColumn("level", &LevelRating::level),
-      {"source_hash", [](const LevelRating& r) { return r.sourceHash.empty() ? std::string("-") : r.sourceHash; },
+      {"source_hash",
+       [](const LevelRating& r) { return r.sourceHash.empty() ? std::string("-") : r.sourceHash; },
        [](LevelRating& r, const std::string& v) {
          r.sourceHash = v == "-" ? std::string() : v;
          return true;
@@ -942,7 +956,8 @@ const std::vector<Column>& columns() {
       intColumn("orders_lost", &LevelRating::ordersLost),
       intColumn("wrong_ideas", &LevelRating::wrongIdeas),
       intColumn("wrong_wins", &LevelRating::wrongWins),
-      {"fingerprint", [](const LevelRating& r) { return r.fingerprint.empty() ? std::string("-") : r.fingerprint; },
+      {"fingerprint",
+       [](const LevelRating& r) { return r.fingerprint.empty() ? std::string("-") : r.fingerprint; },
        [](LevelRating& r, const std::string& v) {
          r.fingerprint = v == "-" ? std::string() : v;
          return true;
@@ -967,9 +982,10 @@ std::string formatRatingCsv(const std::vector<LevelRating>& ratings) {
 std::string formatRatingTable(const std::vector<LevelRating>& ratings) {
   std::string out;
   char b[400];
-  std::snprintf(b, sizeof b,
-                "level budget target hint(cuts won stars) single(wins/cuts %%) ideas fewest best  seq(win 3*)/n  "
-                "orders(lost/n) jitter(a b)/n timings(won/n) outcome_s jams wrong(won/n) fingerprint\n");
+  std::snprintf(
+      b, sizeof b,
+      "level budget target hint(cuts won stars) single(wins/cuts %%) ideas fewest best  seq(win 3*)/n  "
+      "orders(lost/n) jitter(a b)/n timings(won/n) outcome_s jams wrong(won/n) fingerprint\n");
   out += b;
   for (const LevelRating& r : ratings) {
     if (!r.readable) {
@@ -978,14 +994,15 @@ std::string formatRatingTable(const std::vector<LevelRating>& ratings) {
       continue;
     }
     const double share = r.singleCuts > 0 ? r.singleWins * 100.0 / r.singleCuts : 0.0;
-    std::snprintf(b, sizeof b,
-                  "%5d %6d %5d%%  %2d %s %d   %5d/%-5d %5.1f%%  %4d %6d %4d  %3d %3d /%-3d  %4d/%-4d  %3d %3d /%-3d "
-                  "%3d/%-3d  %8.2f %4d   %2d/%-2d  %s\n",
-                  r.level, r.budget, r.target, r.hintCuts, r.hintWon ? "won " : "LOST", r.hintStars, r.singleWins,
-                  r.singleCuts, share, r.winningFirstCuts, r.fewestCuts, r.bestStars, r.sequenceWins,
-                  r.sequenceThreeStars, r.sequences, r.ordersLost, r.orders, r.jitterWinsA, r.jitterWinsB,
-                  r.jitterTries, r.timingsWon, r.timings, r.outcomeSeconds, r.jams, r.wrongWins, r.wrongIdeas,
-                  r.fingerprint.c_str());
+    std::snprintf(
+        b, sizeof b,
+        "%5d %6d %5d%%  %2d %s %d   %5d/%-5d %5.1f%%  %4d %6d %4d  %3d %3d /%-3d  %4d/%-4d  %3d %3d /%-3d "
+        "%3d/%-3d  %8.2f %4d   %2d/%-2d  %s\n",
+        r.level, r.budget, r.target, r.hintCuts, r.hintWon ? "won " : "LOST", r.hintStars, r.singleWins,
+        r.singleCuts, share, r.winningFirstCuts, r.fewestCuts, r.bestStars, r.sequenceWins,
+        r.sequenceThreeStars, r.sequences, r.ordersLost, r.orders, r.jitterWinsA, r.jitterWinsB,
+        r.jitterTries, r.timingsWon, r.timings, r.outcomeSeconds, r.jams, r.wrongWins, r.wrongIdeas,
+        r.fingerprint.c_str());
     out += b;
   }
   return out;
@@ -1041,25 +1058,26 @@ bool parseRatingCsv(const std::string& text, std::vector<LevelRating>& ratings, 
   return true;
 }
 
-
 // --- gates -------------------------------------------------------------------------------------
 
 const std::vector<std::string>& gateNames() {
-  static const std::vector<std::string> names = {"hint",   "single-share", "two-cuts",    "three-stars", "closer",
-                                                 "jitter", "timings",      "outcome",     "fingerprint", "wrong",
-                                                 "mechanics", "stale"};
+  static const std::vector<std::string> names = {"hint",        "single-share", "two-cuts",  "three-stars",
+                                                 "closer",      "jitter",       "timings",   "outcome",
+                                                 "fingerprint", "wrong",        "mechanics", "stale"};
   return names;
 }
 
 namespace {
 
 constexpr int kLevelsPerZone = 15;
-int zoneOf(int level) { return (level - 1) / kLevelsPerZone + 1; }
+int zoneOf(int level) {
+  return (level - 1) / kLevelsPerZone + 1;
+}
 
 // The mechanics a level source uses, by the kinds that make them.
 std::set<std::string> mechanicsOf(const std::string& text) {
-  static const std::set<std::string> kinds = {"neutral", "solid", "trigger", "slippery",
-                                              "sticky",  "jumper", "bolted", "wheel"};
+  static const std::set<std::string> kinds = {"neutral", "solid",  "trigger", "slippery",
+                                              "sticky",  "jumper", "bolted",  "wheel"};
   std::set<std::string> found;
   std::vector<pf::formats::SourceStatement> statements;
   std::string error;
@@ -1080,7 +1098,9 @@ std::string percent(int part, int whole) {
 
 std::vector<GateFailure> checkGates(const std::vector<LevelRating>& table, const std::string& sourceDir) {
   std::vector<GateFailure> out;
-  auto fail = [&out](int level, const char* gate, const std::string& message) { out.push_back({level, gate, message}); };
+  auto fail = [&out](int level, const char* gate, const std::string& message) {
+    out.push_back({level, gate, message});
+  };
   std::map<int, const LevelRating*> byLevel;
   for (const LevelRating& r : table) byLevel[r.level] = &r;
 
@@ -1088,34 +1108,40 @@ std::vector<GateFailure> checkGates(const std::vector<LevelRating>& table, const
     if (!sourceDir.empty()) {
       const std::string now = levelSourceHash(sourceDir, r.level);
       if (now != r.sourceHash)
-        fail(r.level, "stale", "the source changed since the table was made (" + (now.empty() ? "no source" : now) +
-                                   ", table " + (r.sourceHash.empty() ? "-" : r.sourceHash) + "): run scripts/rate");
+        fail(r.level, "stale",
+             "the source changed since the table was made (" + (now.empty() ? "no source" : now) +
+                 ", table " + (r.sourceHash.empty() ? "-" : r.sourceHash) + "): run scripts/rate");
     }
     if (!r.hintWon) fail(r.level, "hint", "the hint does not win when played on time");
     if (r.level >= 4 && r.singleWins * 50 > r.singleCuts)
-      fail(r.level, "single-share", percent(r.singleWins, r.singleCuts) + " aimed single cuts win, at most 2 %");
+      fail(r.level, "single-share",
+           percent(r.singleWins, r.singleCuts) + " aimed single cuts win, at most 2 %");
     if (r.sequenceThreeStars * 10 > r.sequences)
       fail(r.level, "three-stars",
-           percent(r.sequenceThreeStars, r.sequences) + " aimed random sequences earn three stars, at most 10 %");
+           percent(r.sequenceThreeStars, r.sequences) +
+               " aimed random sequences earn three stars, at most 10 %");
     if (r.jitterWinsA * 2 < r.jitterTries || r.jitterWinsB * 2 < r.jitterTries) {
       char b[96];
-      std::snprintf(b, sizeof b, "the jittered hint wins %d and %d of %d tries, at least half each", r.jitterWinsA,
-                    r.jitterWinsB, r.jitterTries);
+      std::snprintf(b, sizeof b, "the jittered hint wins %d and %d of %d tries, at least half each",
+                    r.jitterWinsA, r.jitterWinsB, r.jitterTries);
       fail(r.level, "jitter", b);
     }
     if (r.timingsWon < r.timings)
-      fail(r.level, "timings", "the hint wins at " + std::to_string(r.timingsWon) + " of " +
-                                   std::to_string(r.timings) + " timings, every one needed");
+      fail(r.level, "timings",
+           "the hint wins at " + std::to_string(r.timingsWon) + " of " + std::to_string(r.timings) +
+               " timings, every one needed");
     if (r.hintWon && r.outcomeSeconds > 10.0) {
       char b[96];
-      std::snprintf(b, sizeof b, "the outcome comes %.1f s after the last cut, at most 10 s", r.outcomeSeconds);
+      std::snprintf(b, sizeof b, "the outcome comes %.1f s after the last cut, at most 10 s",
+                    r.outcomeSeconds);
       fail(r.level, "outcome", b);
     }
     if (r.wrongWins > 0) fail(r.level, "wrong", std::to_string(r.wrongWins) + " wrong first idea(s) win");
     if (r.level % kLevelsPerZone == 0 || r.level % kLevelsPerZone == 14) {
       if (r.fewestCuts > 0 && r.fewestCuts < 3 && r.ordersLost == 0)
-        fail(r.level, "closer", "won with " + std::to_string(r.fewestCuts) +
-                                    " cut(s) and every order of the hint wins: a closer needs three cuts or an order");
+        fail(r.level, "closer",
+             "won with " + std::to_string(r.fewestCuts) +
+                 " cut(s) and every order of the hint wins: a closer needs three cuts or an order");
     }
   }
 
@@ -1133,8 +1159,9 @@ std::vector<GateFailure> checkGates(const std::vector<LevelRating>& table, const
     const size_t allowed = static_cast<size_t>(counted / 5);
     if (oneCut.size() > allowed) {
       for (int level : oneCut) {
-        fail(level, "two-cuts", "one cut wins; zone " + std::to_string(zone) + " has " + std::to_string(oneCut.size()) +
-                                    " such levels from level 6 on, at most " + std::to_string(allowed));
+        fail(level, "two-cuts",
+             "one cut wins; zone " + std::to_string(zone) + " has " + std::to_string(oneCut.size()) +
+                 " such levels from level 6 on, at most " + std::to_string(allowed));
       }
     }
     std::map<std::string, std::vector<int>> prints;
@@ -1172,7 +1199,8 @@ std::vector<GateFailure> checkGates(const std::vector<LevelRating>& table, const
       seen.insert(here.begin(), here.end());
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const GateFailure& a, const GateFailure& b) { return a.level < b.level; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const GateFailure& a, const GateFailure& b) { return a.level < b.level; });
   return out;
 }
 
@@ -1251,8 +1279,8 @@ bool loadExceptions(const std::string& path, std::set<std::pair<int, std::string
 }
 
 // Prints the failures not excepted; the number printed.
-int reportFailures(const std::vector<GateFailure>& failures, const std::set<std::pair<int, std::string>>& exceptions,
-                   const std::set<int>* only) {
+int reportFailures(const std::vector<GateFailure>& failures,
+                   const std::set<std::pair<int, std::string>>& exceptions, const std::set<int>* only) {
   int shown = 0, excepted = 0;
   for (const GateFailure& f : failures) {
     if (only != nullptr && !only->count(f.level)) continue;
@@ -1295,8 +1323,9 @@ std::string cheapDifference(const LevelRating& table, const LevelRating& now) {
 
 }  // namespace
 
-bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath, const std::string& sourceDir,
-                         const std::string& exceptionsPath, int workers, const std::map<int, int>& knownJitterWinsA) {
+bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath,
+                         const std::string& sourceDir, const std::string& exceptionsPath, int workers,
+                         const std::map<int, int>& knownJitterWinsA) {
   std::vector<LevelRating> table;
   std::set<std::pair<int, std::string>> exceptions;
   if (!loadTable(tablePath, table) || !loadExceptions(exceptionsPath, exceptions)) return false;
@@ -1344,7 +1373,8 @@ bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tabl
   std::vector<LevelRating> merged = table;
   if (!full.levels.empty()) {
     const std::vector<LevelRating> fresh = rateLevels(full);
-    std::printf("meter (the whole meter of the levels whose source changed):\n%s", formatRatingTable(fresh).c_str());
+    std::printf("meter (the whole meter of the levels whose source changed):\n%s",
+                formatRatingTable(fresh).c_str());
     for (const LevelRating& r : fresh) {
       if (row.count(r.level)) {
         merged[row[r.level]] = r;
@@ -1360,14 +1390,17 @@ bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tabl
       continue;
     }
     if (!row.count(r.level)) {
-      std::printf("level %2d  meter FAIL  not in the table %s: run scripts/rate\n", r.level, tablePath.c_str());
+      std::printf("level %2d  meter FAIL  not in the table %s: run scripts/rate\n", r.level,
+                  tablePath.c_str());
       ok = false;
       continue;
     }
     const LevelRating& t = table[row[r.level]];
     if (t.sourceHash != r.sourceHash) {
-      std::printf("level %2d  meter FAIL  the source changed since the table was made (measured whole above): "
-                  "run scripts/rate\n", r.level);
+      std::printf(
+          "level %2d  meter FAIL  the source changed since the table was made (measured whole above): "
+          "run scripts/rate\n",
+          r.level);
       ok = false;
       continue;
     }
@@ -1392,7 +1425,8 @@ bool wantsGates(int argc, char** argv) {
 int gatesMain(int argc, char** argv) {
   std::string tablePath, exceptionsPath, sourceDir;
   bool printExceptions = false;
-  const char* usage = "usage: plankfall-sim --gates TABLE [--exceptions FILE] [--source DIR] [--print-exceptions]\n";
+  const char* usage =
+      "usage: plankfall-sim --gates TABLE [--exceptions FILE] [--source DIR] [--print-exceptions]\n";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--print-exceptions") {
@@ -1435,10 +1469,14 @@ int gatesMain(int argc, char** argv) {
     return 0;
   }
   // Exceptions that no longer fail are named so that the list only shrinks.
-  for (const auto& [level, gate] : exceptions) {
+  for (const auto& exception : exceptions) {
+    // Plain names: the lambdas below may not capture structured bindings on every compiler.
+    const int level = exception.first;
+    const std::string& gate = exception.second;
     const bool fails = std::any_of(failures.begin(), failures.end(),
                                    [&](const GateFailure& f) { return f.level == level && f.gate == gate; });
-    if (!fails && std::any_of(table.begin(), table.end(), [&](const LevelRating& r) { return r.level == level; }))
+    if (!fails &&
+        std::any_of(table.begin(), table.end(), [&](const LevelRating& r) { return r.level == level; }))
       std::printf("level %2d  gate %-12s passes now: remove it from the exceptions\n", level, gate.c_str());
   }
   return reportFailures(failures, exceptions, nullptr) > 0 ? 1 : 0;

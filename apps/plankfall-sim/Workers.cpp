@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <new>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/platform/UserDefault.h"
@@ -78,6 +79,11 @@ bool startChild(Child& child, const std::function<std::string()>& job) {
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   const pid_t pid = ::fork();
   if (pid < 0) {
+    // The browser build has no processes to fork: its plays run one level at a time (--hint).
+    static bool told = false;
+    if (!told)
+      std::fprintf(stderr, "plankfall-sim: cannot start a worker process (%s)\n", std::strerror(errno));
+    told = true;
     ::close(fds[0]);
     ::close(fds[1]);
     return false;
@@ -146,17 +152,20 @@ unsigned long long steppedFrames() {
 }
 
 int availableCores() {
+#ifndef __EMSCRIPTEN__
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {
     const int n = CPU_COUNT(&set);
     if (n > 0) return n;
   }
+#endif
   const long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<int>(n) : 1;
 }
 
-std::vector<WorkerResult> runForked(size_t count, int workers, const std::function<std::string(size_t)>& job) {
+std::vector<WorkerResult> runForked(size_t count, int workers,
+                                    const std::function<std::string(size_t)>& job) {
   std::vector<WorkerResult> results(count);
   if (workers < 1) workers = 1;
   std::vector<Child> running;
