@@ -64,9 +64,12 @@ void BM_GameDrawCalls(benchmark::State& state) {
       const eng::Vec2 p = from + (to - from) * (static_cast<float>(f) / 24.0f);
       const eng::Vec2 w = director->convertToUI(p);
       const std::vector<eng::TouchPoint> points = {{touchId, w.x, w.y}};
-      if (f == 0) director->handleTouchesBegin(points);
-      else if (f == 24) director->handleTouchesEnd(points);
-      else director->handleTouchesMove(points);
+      if (f == 0)
+        director->handleTouchesBegin(points);
+      else if (f == 24)
+        director->handleTouchesEnd(points);
+      else
+        director->handleTouchesMove(points);
       showHud(game, false);
       driver.step();
       board = std::max(board, eng::gl::drawCallsLastFrame());

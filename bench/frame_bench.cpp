@@ -4,8 +4,8 @@
 // draws the same picture; the time is the host's frame with glFinish, i.e. the renderer's work.
 // Each case runs three times: "/0" the batch with a texture unit per drawing chosen in the fragment
 // shader and smooth sampling everywhere (the former path), "/1" one texture per draw call, "/2" that
-// and nearest sampling for pictures drawn texel for pixel (the game's way). Goal: level 78 under 5 ms on one core
-// (taskset -c N with LP_NUM_THREADS=1).
+// and nearest sampling for pictures drawn texel for pixel (the game's way). Goal: level 78 under 5 ms on one
+// core (taskset -c N with LP_NUM_THREADS=1).
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -55,8 +55,10 @@ void addSettledPieces(HelloWorld* game, std::vector<eng::RefPtr<eng::Texture2D>>
   const Vector2dVector outline = {{0, 0}, {13, 0}, {14, 9}, {7, 14}, {0, 9}};
   for (int i = 0; i < 800; ++i) {
     auto* piece = new PRFilledPolygon();
-    if (piece->initWithPointsAndTexture(outline, pictures[static_cast<size_t>(i % 4)].get(), 1.0f, 1.0f, 1 + i % 3)) {
-      piece->setPosition(12.0f + static_cast<float>(i % 40) * 15.5f, 150.0f + static_cast<float>(i / 40) * 36.0f);
+    if (piece->initWithPointsAndTexture(outline, pictures[static_cast<size_t>(i % 4)].get(), 1.0f, 1.0f,
+                                        1 + i % 3)) {
+      piece->setPosition(12.0f + static_cast<float>(i % 40) * 15.5f,
+                         150.0f + static_cast<float>(i / 40) * 36.0f);
       piece->setRotation(static_cast<float>(i % 7) * 6.0f);
       game->getBoard()->addChild(piece, 1);
     }

@@ -54,7 +54,8 @@ pf::test::LevelBuilder fortyBodies() {
     const int y = 100 + row * 200;
     level.platform(shelf, -280, y);
     for (int i = 0; i < 10; ++i) {
-      level.box(box, -270 + i * 55, y + 16 + (i % 2) * 42, i % 3 == 0 ? pf::test::kNeutral : pf::test::kTarget);
+      level.box(box, -270 + i * 55, y + 16 + (i % 2) * 42,
+                i % 3 == 0 ? pf::test::kNeutral : pf::test::kTarget);
     }
   }
   return level;

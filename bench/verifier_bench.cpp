@@ -41,7 +41,8 @@ void BM_VerifyEveryLevel(benchmark::State& state) {
   pf::sim::warmUp(levels.front());
 
   pf::sim::VerifyOptions options;
-  options.workers = static_cast<int>(state.range(0)) > 0 ? static_cast<int>(state.range(0)) : pf::sim::availableCores();
+  options.workers =
+      static_cast<int>(state.range(0)) > 0 ? static_cast<int>(state.range(0)) : pf::sim::availableCores();
   double seconds = 0.0;
   unsigned long long frames = 0;
   int passed = 0;

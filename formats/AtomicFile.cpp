@@ -42,7 +42,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   if (ec) return Fail(error, "cannot create folder " + folder.string() + ": " + ec.message());
 
   // Same folder as the target, so that the rename stays on one file system.
-  std::string temp = (folder / std::string(".").append(target.filename().string()).append(".XXXXXX")).string();
+  std::string temp =
+      (folder / std::string(".").append(target.filename().string()).append(".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0)
     return Fail(error, "cannot create a temporary file next to " + path + ": " + std::strerror(errno));

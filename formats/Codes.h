@@ -18,11 +18,11 @@ enum class ElementType : int {
 // What a box means for the outcome; other values are cut only by the power cut.
 enum class Colour : int {
   None = 0,
-  Target = 1,   // its area counts towards the level's percentage
-  Risky = 2,    // the level fails when a piece of it falls off
-  Neutral = 3,  // can be cut, does not count
-  Solid = 4,    // cannot be cut without the power cut
-  Trigger = 5,  // sensor obstacle giving one bonus cut
+  Target = 1,     // its area counts towards the level's percentage
+  Risky = 2,      // the level fails when a piece of it falls off
+  Neutral = 3,    // can be cut, does not count
+  Solid = 4,      // cannot be cut without the power cut
+  Trigger = 5,    // sensor obstacle giving one bonus cut
   BeltLink = 10,  // a conveyor belt link: drawn, never counted or cut
 };
 
@@ -51,8 +51,8 @@ inline constexpr float kMetersPerPoint = 0.03125f;
 static_assert(kPointsPerMeter * kMetersPerPoint == 1.0f);
 
 template <class E>
-concept CodeEnum = std::is_same_v<E, ElementType> || std::is_same_v<E, Colour> || std::is_same_v<E, Property> ||
-                   std::is_same_v<E, Theme>;
+concept CodeEnum = std::is_same_v<E, ElementType> || std::is_same_v<E, Colour> ||
+    std::is_same_v<E, Property> || std::is_same_v<E, Theme>;
 
 template <CodeEnum E>
 constexpr int code(E value) {

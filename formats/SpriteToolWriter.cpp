@@ -257,7 +257,9 @@ std::string FormatSpriteToolText(const SpriteToolFile& file) {
     for (const SpriteAnimRecord& a : g.anims) {
       text += "  anim {\n";
       for (const SpriteAnimFrameRecord& f : a.frames) {
-        text.append("    aframe").append(Join({f.firstTick, f.lastTick, f.x, f.y, f.width, f.height})).append(" {\n");
+        text.append("    aframe")
+            .append(Join({f.firstTick, f.lastTick, f.x, f.y, f.width, f.height}))
+            .append(" {\n");
         text += FormatPlacements(f.placements, "      ");
         text += "    }\n";
       }

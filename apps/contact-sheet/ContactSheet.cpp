@@ -39,7 +39,9 @@ constexpr uint32_t kMissingColour = 0x5a2630;
 constexpr const char* kRegularFont = "Fonts/LiberationSans-Regular.ttf";
 constexpr const char* kBoldFont = "Fonts/LiberationSans-Bold.ttf";
 
-uint8_t channel(uint32_t rgb, int shift) { return static_cast<uint8_t>((rgb >> shift) & 0xff); }
+uint8_t channel(uint32_t rgb, int shift) {
+  return static_cast<uint8_t>((rgb >> shift) & 0xff);
+}
 
 // The settings store of one run, so the sheet neither reads nor touches the player's progress.
 class ScratchSaveDir {
@@ -152,7 +154,8 @@ Canvas shrink(const Canvas& frame, int factor) {
     for (int x = 0; x < out.width; ++x) {
       int sum[3] = {0, 0, 0};
       for (int dy = 0; dy < factor; ++dy) {
-        const uint8_t* row = &frame.pixels[(static_cast<size_t>(y * factor + dy) * frame.width + x * factor) * 4];
+        const uint8_t* row =
+            &frame.pixels[(static_cast<size_t>(y * factor + dy) * frame.width + x * factor) * 4];
         for (int dx = 0; dx < factor; ++dx) {
           for (int c = 0; c < 3; ++c) sum[c] += row[dx * 4 + c];
         }
@@ -164,11 +167,12 @@ Canvas shrink(const Canvas& frame, int factor) {
   return out;
 }
 
-
 bool makeContactSheet(const SheetOptions& options) {
-  const std::vector<int> levels = options.levels.empty() ? pf::sim::shippedLevels(options.dataDir) : options.levels;
+  const std::vector<int> levels =
+      options.levels.empty() ? pf::sim::shippedLevels(options.dataDir) : options.levels;
   if (levels.empty()) {
-    std::fprintf(stderr, "contact-sheet: no levels under %s/%s\n", options.dataDir.c_str(), pf::formats::kLevelRoot);
+    std::fprintf(stderr, "contact-sheet: no levels under %s/%s\n", options.dataDir.c_str(),
+                 pf::formats::kLevelRoot);
     return false;
   }
   const int columns = std::max(1, options.columns);
@@ -213,15 +217,16 @@ bool makeContactSheet(const SheetOptions& options) {
   int drawn = 0, missing = 0;
   for (const auto& [zone, inZone] : zones) {
     const int theme = ((zone - 1) / 2 + 1) * 100;
-    page.text("Zone " + std::to_string(zone) + "  \u00b7  levels " + rangeText(inZone.front(), inZone.back()) +
-                  "  \u00b7  theme " + std::to_string(theme),
+    page.text("Zone " + std::to_string(zone) + "  \u00b7  levels " +
+                  rangeText(inZone.front(), inZone.back()) + "  \u00b7  theme " + std::to_string(theme),
               Layout::kMargin, y + 4, 17.f, true, kFigureColour);
     y += Layout::kZoneHeadingHeight;
     for (size_t i = 0; i < inZone.size(); ++i) {
       const int level = inZone[i];
       const int x = Layout::kMargin + static_cast<int>(i % columns) * cellWidth;
       const int top = y + static_cast<int>(i / columns) * cellHeight;
-      page.fill(x - 1, top - 1, Layout::kTileWidth + 2, Layout::kTileHeight + Layout::kLabelHeight + 2, kTileFrame);
+      page.fill(x - 1, top - 1, Layout::kTileWidth + 2, Layout::kTileHeight + Layout::kLabelHeight + 2,
+                kTileFrame);
       const Canvas board = captureBoard(*host, level, std::max(1, options.frames));
       if (board.pixels.empty()) {
         page.fill(x, top, Layout::kTileWidth, Layout::kTileHeight, kMissingColour);
@@ -233,7 +238,8 @@ bool makeContactSheet(const SheetOptions& options) {
       }
       const int labelTop = top + Layout::kTileHeight;
       page.fill(x, labelTop, Layout::kTileWidth, Layout::kLabelHeight, kLabelColour);
-      const int numberWidth = page.text(std::to_string(level), x + 8, labelTop + 3, 20.f, true, kNumberColour);
+      const int numberWidth =
+          page.text(std::to_string(level), x + 8, labelTop + 3, 20.f, true, kNumberColour);
       page.text(std::to_string(pf::LevelTable::targetPercent(level)) + "%  \u00b7  " +
                     std::to_string(pf::LevelTable::cutBudget(level)) + " cuts",
                 x + 8 + std::max(numberWidth, 24) + 10, labelTop + 7, 15.f, false, kFigureColour);

@@ -2,4 +2,6 @@
 
 #include "apps/contact-sheet/ContactSheet.h"
 
-int main(int argc, char** argv) { return sheet::contactSheetMain(argc, argv); }
+int main(int argc, char** argv) {
+  return sheet::contactSheetMain(argc, argv);
+}

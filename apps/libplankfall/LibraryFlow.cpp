@@ -7,5 +7,6 @@
 
 void PlankfallLibraryWillLaunch() {
   installBridgeParts();
-  PlankfallSetApplicationFactory([]() -> PlankfallApp* { return new pf::play::PlayApp(pf::play::PlayOptions{}); });
+  PlankfallSetApplicationFactory(
+      []() -> PlankfallApp* { return new pf::play::PlayApp(pf::play::PlayOptions{}); });
 }

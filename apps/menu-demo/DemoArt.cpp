@@ -64,7 +64,8 @@ void Canvas::roundRect(float x0, float y0, float x1, float y1, float radius, con
                        const Rgb& bottom, float alpha) {
   for (int y = std::max(0, static_cast<int>(y0) - 1); y < std::min(m_height, static_cast<int>(y1) + 2); ++y) {
     const Rgb c = mix(top, bottom, clamp01((static_cast<float>(y) - y0) / (y1 - y0)));
-    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(m_width, static_cast<int>(x1) + 2); ++x) {
+    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(m_width, static_cast<int>(x1) + 2);
+         ++x) {
       const float d = roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0,
                                         x1, y1, radius);
       blend(x, y, c, alpha * clamp01(0.5f - d));
@@ -74,10 +75,10 @@ void Canvas::roundRect(float x0, float y0, float x1, float y1, float radius, con
 
 void Canvas::shadow(float x0, float y0, float x1, float y1, float radius, float blur, const Rgb& colour,
                     float alpha) {
-  for (int y = std::max(0, static_cast<int>(y0 - blur)); y < std::min(m_height, static_cast<int>(y1 + blur) + 1);
-       ++y) {
-    for (int x = std::max(0, static_cast<int>(x0 - blur)); x < std::min(m_width, static_cast<int>(x1 + blur) + 1);
-         ++x) {
+  for (int y = std::max(0, static_cast<int>(y0 - blur));
+       y < std::min(m_height, static_cast<int>(y1 + blur) + 1); ++y) {
+    for (int x = std::max(0, static_cast<int>(x0 - blur));
+         x < std::min(m_width, static_cast<int>(x1 + blur) + 1); ++x) {
       const float d = roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0,
                                         x1, y1, radius);
       blend(x, y, colour, alpha * (1.f - smooth(-blur * 0.5f, blur, d)));
@@ -88,7 +89,8 @@ void Canvas::shadow(float x0, float y0, float x1, float y1, float radius, float 
 void Canvas::outline(float x0, float y0, float x1, float y1, float radius, float width, const Rgb& colour,
                      float alpha) {
   for (int y = std::max(0, static_cast<int>(y0) - 1); y < std::min(m_height, static_cast<int>(y1) + 2); ++y) {
-    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(m_width, static_cast<int>(x1) + 2); ++x) {
+    for (int x = std::max(0, static_cast<int>(x0) - 1); x < std::min(m_width, static_cast<int>(x1) + 2);
+         ++x) {
       const float d = roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, x0, y0,
                                         x1, y1, radius);
       blend(x, y, colour, alpha * clamp01(0.5f - d) * clamp01(d + width + 0.5f));
@@ -111,7 +113,8 @@ void Canvas::gloss(float x0, float y0, float x1, float y1, float radius, float a
 }
 
 void Canvas::glow(float cx, float cy, float rx, float ry, const Rgb& colour, float alpha) {
-  for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(m_height, static_cast<int>(cy + ry) + 1); ++y) {
+  for (int y = std::max(0, static_cast<int>(cy - ry)); y < std::min(m_height, static_cast<int>(cy + ry) + 1);
+       ++y) {
     for (int x = std::max(0, static_cast<int>(cx - rx)); x < std::min(m_width, static_cast<int>(cx + rx) + 1);
          ++x) {
       const float r =

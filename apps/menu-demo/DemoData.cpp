@@ -153,7 +153,8 @@ bool writeDemoData(const std::string& root, std::string& error) {
   if (!painted) return false;
 
   pf::formats::AssetFile asset;
-  if (!pf::formats::ParseZvhAssetText(assetSource(), asset, error) || !pf::formats::ValidateAsset(asset, error) ||
+  if (!pf::formats::ParseZvhAssetText(assetSource(), asset, error) ||
+      !pf::formats::ValidateAsset(asset, error) ||
       !pf::formats::WriteZvhAssetFile((fs::path(root) / (std::string(kGroup) + kAssetPath)).string(), asset,
                                       &error)) {
     return false;

@@ -21,7 +21,8 @@ namespace {
 
 class MenuDemoApp : public eng::Application {
  public:
-  explicit MenuDemoApp(std::string shots) : eng::Application("Plankfall menu demo"), m_shots(std::move(shots)) {}
+  explicit MenuDemoApp(std::string shots)
+      : eng::Application("Plankfall menu demo"), m_shots(std::move(shots)) {}
   bool applicationDidFinishLaunching() override {
     eng::Director* director = eng::Director::getInstance();
     director->setDesignResolutionSize(640.f, 960.f, eng::ResolutionPolicy::NoBorder);

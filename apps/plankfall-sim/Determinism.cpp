@@ -92,7 +92,8 @@ bool parseHashTable(const std::string& text, std::map<int, uint64_t>& table, std
 
 bool wantsTransformHashes(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--transform-hashes") == 0 || std::strcmp(argv[i], "--check-transform-hashes") == 0)
+    if (std::strcmp(argv[i], "--transform-hashes") == 0 ||
+        std::strcmp(argv[i], "--check-transform-hashes") == 0)
       return true;
   }
   return false;
@@ -131,11 +132,13 @@ int transformHashesMain(int argc, char** argv) {
   if (print) {
     if (levels.empty()) levels = shippedLevels(dataDir);
     if (levels.empty()) {
-      std::fprintf(stderr, "plankfall-sim: no levels under %s/%s\n", dataDir.c_str(), pf::formats::kLevelRoot);
+      std::fprintf(stderr, "plankfall-sim: no levels under %s/%s\n", dataDir.c_str(),
+                   pf::formats::kLevelRoot);
       return 1;
     }
-    std::printf("# Body transforms after each level's hint cuts (plankfall-sim --hint), hashed.\n"
-                "# Regenerate after a deliberate change: scripts/update-transform-hashes\n");
+    std::printf(
+        "# Body transforms after each level's hint cuts (plankfall-sim --hint), hashed.\n"
+        "# Regenerate after a deliberate change: scripts/update-transform-hashes\n");
     for (int level : levels) {
       uint64_t hash = 0;
       if (!hintRunHash(level, hash)) {
@@ -156,7 +159,8 @@ int transformHashesMain(int argc, char** argv) {
   std::map<int, uint64_t> table;
   std::string error;
   if (!parseHashTable(text, table, error) || table.empty()) {
-    std::fprintf(stderr, "plankfall-sim: %s: %s\n", tablePath.c_str(), table.empty() && error.empty() ? "no levels" : error.c_str());
+    std::fprintf(stderr, "plankfall-sim: %s: %s\n", tablePath.c_str(),
+                 table.empty() && error.empty() ? "no levels" : error.c_str());
     return 2;
   }
   int same = 0, different = 0;

@@ -158,7 +158,8 @@ void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames) {
   auto runUntilRest = [&](int patience) {
     const int since = driver.frames();
     if (driver.frames() < maxFrames && !driver.decided()) stepOne();
-    while (driver.frames() < maxFrames && !driver.decided() && !driver.atRest() && driver.frames() - since < patience)
+    while (driver.frames() < maxFrames && !driver.decided() && !driver.atRest() &&
+           driver.frames() - since < patience)
       stepOne();
   };
   for (const Cut& cut : cuts) {
@@ -173,9 +174,8 @@ void playCuts(GameDriver& driver, const std::vector<Cut>& cuts, int maxFrames) {
 
 std::vector<Cut> hintCutsOf(const HelloWorld& game) {
   std::vector<FakeCuts> ordered = game.getHintCuts();
-  std::stable_sort(ordered.begin(), ordered.end(), [](const FakeCuts& a, const FakeCuts& b) {
-    return a.getCutNumber() < b.getCutNumber();
-  });
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const FakeCuts& a, const FakeCuts& b) { return a.getCutNumber() < b.getCutNumber(); });
   std::vector<Cut> cuts;
   for (const FakeCuts& f : ordered) {
     cuts.push_back({f.getStartPoint().x, f.getStartPoint().y, f.getEndPoint().x, f.getEndPoint().y});
@@ -202,7 +202,9 @@ std::string reportJson(const HelloWorld& game, int frames) {
   for (b2Body* body = game.getWorld() ? game.getWorld()->GetBodyList() : nullptr; body != nullptr;
        body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getBodyType() == pf::Property::ConveyorWheel) continue;
+    if (sprite == nullptr || body->GetType() == b2_staticBody ||
+        sprite->getBodyType() == pf::Property::ConveyorWheel)
+      continue;
     const b2Vec2 p = body->GetPosition();
     if (p.y * pf::kPointsPerMeter < bottom) continue;
     std::snprintf(buffer, sizeof buffer,

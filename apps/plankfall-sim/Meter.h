@@ -142,8 +142,8 @@ int gatesMain(int argc, char** argv);
 // The meter's part of the verifier (--verify --table FILE --source DIR): the cheap figures of
 // `levels` measured again and compared with the table, the whole meter for a level whose source
 // changed since, and the gates of those levels. Prints what it finds; false when something fails.
-bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath, const std::string& sourceDir,
-                         const std::string& exceptionsPath, int workers,
+bool checkMeterForVerify(const std::vector<int>& levels, const std::string& tablePath,
+                         const std::string& sourceDir, const std::string& exceptionsPath, int workers,
                          const std::map<int, int>& knownJitterWinsA = {});
 
 }  // namespace pf::sim

@@ -37,7 +37,8 @@ bool checkWorld(const HelloWorld& game, std::string& error) {
   if (world == nullptr) return true;
   int index = 0;
   for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext(), ++index) {
-    if (!finite(body->GetPosition()) || !std::isfinite(body->GetAngle()) || !finite(body->GetLinearVelocity())) {
+    if (!finite(body->GetPosition()) || !std::isfinite(body->GetAngle()) ||
+        !finite(body->GetLinearVelocity())) {
       error = "body " + std::to_string(index) + " has a transform or velocity that is not finite";
       return false;
     }
@@ -45,7 +46,8 @@ bool checkWorld(const HelloWorld& game, std::string& error) {
       if (f->GetShape()->GetType() != b2Shape::e_polygon) continue;
       const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
       if (shape->m_count < 3 || shape->m_count > b2_maxPolygonVertices) {
-        error = "body " + std::to_string(index) + " has a polygon of " + std::to_string(shape->m_count) + " vertices";
+        error = "body " + std::to_string(index) + " has a polygon of " + std::to_string(shape->m_count) +
+                " vertices";
         return false;
       }
       double area = 0.0;
@@ -210,8 +212,8 @@ int soakMain(int argc, char** argv) {
     totals.losses += levelLosses;
     totals.frames += driver.frames() - framesBefore;
     std::printf("level %d: %d swipes, %ld cuts, %ld won, %ld lost, %ld swipes paused%s%s\n", level,
-                options.swipesPerLevel, levelCuts, levelWins, levelLosses, levelPaused, error.empty() ? "" : " - ",
-                error.c_str());
+                options.swipesPerLevel, levelCuts, levelWins, levelLosses, levelPaused,
+                error.empty() ? "" : " - ", error.c_str());
     std::fflush(stdout);
     if (!error.empty()) {
       ++totals.brokenChecks;
@@ -221,8 +223,8 @@ int soakMain(int argc, char** argv) {
   std::printf(
       "soak: %d levels, %ld swipes, %ld taps, %ld back keys, %ld background/foreground, %ld frames, %ld cuts, "
       "%ld won, %ld lost, %ld restarts, at most %ld bodies, %ld broken checks\n",
-      totals.levels, totals.swipes, totals.taps, totals.backKeys, totals.backgrounds, totals.frames, totals.cuts,
-      totals.wins, totals.losses, totals.restarts, totals.maxBodies, totals.brokenChecks);
+      totals.levels, totals.swipes, totals.taps, totals.backKeys, totals.backgrounds, totals.frames,
+      totals.cuts, totals.wins, totals.losses, totals.restarts, totals.maxBodies, totals.brokenChecks);
   return broken ? 1 : 0;
 }
 

@@ -45,7 +45,8 @@ bool riskyBelowBoard(const HelloWorld& game) {
   const float bottom = -game.getWindowCentre().y;
   for (b2Body* body = game.getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getColor() != pf::Colour::Risky) continue;
+    if (sprite == nullptr || body->GetType() == b2_staticBody || sprite->getColor() != pf::Colour::Risky)
+      continue;
     if (body->GetPosition().y * pf::kPointsPerMeter < bottom) return true;
   }
   return false;
@@ -76,7 +77,9 @@ class WatchedGame {
         cutsAtWin = g->getCutsUsed();
         remainingAtWin = g->getRemainingCuts();
       }
-      if (g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) && HelloWorld::getTimeStamp() == 0.0f) driver.tap({320.0f, 120.0f});
+      if (g->getTutorialStep() == static_cast<int>(pf::TutorialStep::ExplainCuts) &&
+          HelloWorld::getTimeStamp() == 0.0f)
+        driver.tap({320.0f, 120.0f});
     }
   }
 
@@ -157,7 +160,6 @@ Cut randomSwipe(std::mt19937& rng, float width, float height) {
   return cut;
 }
 
-
 }  // namespace
 
 HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter) {
@@ -171,7 +173,8 @@ HintRun playHintCuts(int level, int maxFrames, const CutJitter& jitter) {
 
   std::vector<OrderedCut> cuts;
   for (const FakeCuts& f : game->getHintCuts()) {
-    cuts.push_back({f.getCutNumber(), {f.getStartPoint().x, f.getStartPoint().y, f.getEndPoint().x, f.getEndPoint().y}});
+    cuts.push_back(
+        {f.getCutNumber(), {f.getStartPoint().x, f.getStartPoint().y, f.getEndPoint().x, f.getEndPoint().y}});
   }
   run.hintCuts = static_cast<int>(cuts.size());
   if (jitter) {
@@ -360,9 +363,9 @@ void warmUp(int level) {
   driver.start(level);
 }
 
-
 int countRandomWins(int level, int count, uint32_t seed, int maxFramesPerSwipe) {
-  return randomWinsIn(level, randomSwipes(level, count, seed), 0, static_cast<size_t>(count), maxFramesPerSwipe);
+  return randomWinsIn(level, randomSwipes(level, count, seed), 0, static_cast<size_t>(count),
+                      maxFramesPerSwipe);
 }
 
 int countJitteredWins(int level, int tries, float points, uint32_t seed, int maxFrames) {
@@ -394,7 +397,8 @@ constexpr int kJitterChunk = 3;
 constexpr int kSequenceChunk = 4;
 
 void addChunks(std::vector<Job>& jobs, int level, JobKind kind, int total, int chunk) {
-  for (int first = 0; first < total; first += chunk) jobs.push_back({level, kind, first, std::min(chunk, total - first)});
+  for (int first = 0; first < total; first += chunk)
+    jobs.push_back({level, kind, first, std::min(chunk, total - first)});
 }
 
 std::vector<Job> jobsFor(int level, const VerifyOptions& o) {
@@ -407,8 +411,9 @@ std::vector<Job> jobsFor(int level, const VerifyOptions& o) {
 
 std::string encodeHint(const HintRun& h) {
   char buffer[256];
-  std::snprintf(buffer, sizeof buffer, "%d %d %d %d %d %d %d %d %d %a %d ", h.readable, h.won, h.riskyFell, h.stalled,
-                h.cutsUsed, h.cutBudget, h.hintCuts, h.targetPercent, h.stars, h.fallenPercent, h.frames);
+  std::snprintf(buffer, sizeof buffer, "%d %d %d %d %d %d %d %d %d %a %d ", h.readable, h.won, h.riskyFell,
+                h.stalled, h.cutsUsed, h.cutBudget, h.hintCuts, h.targetPercent, h.stars, h.fallenPercent,
+                h.frames);
   return buffer + h.stall;
 }
 
@@ -436,7 +441,8 @@ std::string runJob(const Job& job, const VerifyOptions& o) {
                                          static_cast<size_t>(job.first), static_cast<size_t>(job.count),
                                          o.maxFramesPerSwipe));
     case JobKind::Jitter:
-      return std::to_string(jitteredWinsIn(job.level, job.first, job.count, o.jitterPoints, o.seed, o.maxFrames));
+      return std::to_string(
+          jitteredWinsIn(job.level, job.first, job.count, o.jitterPoints, o.seed, o.maxFrames));
     case JobKind::Sequences:
       return std::to_string(sequenceWinsIn(job.level, job.first, job.count, o.seed, o.maxFramesPerSwipe));
   }
@@ -477,9 +483,15 @@ std::vector<LevelVerdict> verifyLevels(const std::vector<int>& levels, const Ver
         case JobKind::Hint:
           if (!decodeHint(r.text, v.hint)) crashed = true;
           break;
-        case JobKind::Random: v.randomWins += wins; break;
-        case JobKind::Jitter: v.jitterWins += wins; break;
-        case JobKind::Sequences: v.sequenceWins += wins; break;
+        case JobKind::Random:
+          v.randomWins += wins;
+          break;
+        case JobKind::Jitter:
+          v.jitterWins += wins;
+          break;
+        case JobKind::Sequences:
+          v.sequenceWins += wins;
+          break;
       }
     }
     if (crashed) {
@@ -551,8 +563,8 @@ std::string formatVerdict(const LevelVerdict& v) {
                 "level %2d  target %2d%%  budget %d  hint %s with %d of %d cuts (%d star%s, %.0f%% fell)  "
                 "random %3d/%d  jitter %2d/%d  sequences %2d/%d  %s%s",
                 v.level, h.targetPercent, h.cutBudget, h.won ? "won" : "lost", h.cutsUsed, h.hintCuts,
-                h.stars, h.stars == 1 ? "" : "s", h.fallenPercent, v.randomWins, v.randomSwipes,
-                v.jitterWins, v.jitterTries, v.sequenceWins, v.sequences, v.passed ? "pass" : "FAIL  ", v.reason.c_str());
+                h.stars, h.stars == 1 ? "" : "s", h.fallenPercent, v.randomWins, v.randomSwipes, v.jitterWins,
+                v.jitterTries, v.sequenceWins, v.sequences, v.passed ? "pass" : "FAIL  ", v.reason.c_str());
   return buffer;
 }
 
@@ -611,7 +623,8 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   // The verifier's jittered plays are the meter's first jitter seed: counted once.
   std::map<int, int> jitterWins;
   const bool sameJitter = options.jitterTries == MeterOptions().jitterTries &&
-                          options.seed == MeterOptions().jitterSeedA && options.jitterPoints == MeterOptions().jitterPoints;
+                          options.seed == MeterOptions().jitterSeedA &&
+                          options.jitterPoints == MeterOptions().jitterPoints;
   for (const LevelVerdict& v : verifyLevels(levels, options)) {
     std::printf("%s\n", formatVerdict(v).c_str());
     (v.passed ? passed : failed)++;
@@ -621,8 +634,8 @@ int runVerifier(const std::string& dataDir, const VerifyOptions& options) {
   // The meter's figures of the hint, and with a table its gates.
   bool meterOk = true;
   if (!options.meterTable.empty()) {
-    meterOk = checkMeterForVerify(levels, options.meterTable, options.sourceDir, options.exceptions, options.workers,
-                                  jitterWins);
+    meterOk = checkMeterForVerify(levels, options.meterTable, options.sourceDir, options.exceptions,
+                                  options.workers, jitterWins);
   } else {
     MeterOptions cheap;
     cheap.levels = levels;
@@ -664,7 +677,8 @@ int verifyMain(int argc, char** argv) {
         char* end = nullptr;
         const long n = std::strtol(value.c_str(), &end, 10);
         if (end == value.c_str() || *end != '\0' || n < 1 || n > 1024) {
-          std::fprintf(stderr, "plankfall-sim: --jobs needs a number from 1 to 1024, got %s\n", value.c_str());
+          std::fprintf(stderr, "plankfall-sim: --jobs needs a number from 1 to 1024, got %s\n",
+                       value.c_str());
           return 2;
         }
         options.workers = static_cast<int>(n);
@@ -674,10 +688,11 @@ int verifyMain(int argc, char** argv) {
       }
       continue;
     }
-    std::fprintf(stderr,
-                 "plankfall-sim: unexpected %s\nusage: plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N] [--source DIR]\n"
-                 "                     [--table FILE [--exceptions FILE]]\n",
-                 arg.c_str());
+    std::fprintf(
+        stderr,
+        "plankfall-sim: unexpected %s\nusage: plankfall-sim [--data DIR] --verify [--levels A-B] [--jobs N] [--source DIR]\n"
+        "                     [--table FILE [--exceptions FILE]]\n",
+        arg.c_str());
     return 2;
   }
   // Without --data: the default data folder (the installed one next to the executable).

@@ -14,11 +14,11 @@
 //   plankfall-sim --help | --version
 //
 // Cuts are in the coordinates of the level file's hint cuts; each is made once the board
-// has come to rest, or 6 s after the last if it keeps moving. Then the level runs until its outcome is decided, the board rests
-// with nothing left to cut, or F frames (default 7200) have passed. Without --data the
-// installed data folder (<exe>/../share/plankfall) is read. Exit status: 0 with a
-// report, 1 when the level cannot be read, 2 for a bad command line or cuts file (a folder, more
-// than 4 MB, or a line that is not four finite numbers).
+// has come to rest, or 6 s after the last if it keeps moving. Then the level runs until its outcome is
+// decided, the board rests with nothing left to cut, or F frames (default 7200) have passed. Without --data
+// the installed data folder (<exe>/../share/plankfall) is read. Exit status: 0 with a report, 1 when the
+// level cannot be read, 2 for a bad command line or cuts file (a folder, more than 4 MB, or a line that is
+// not four finite numbers).
 
 #include <unistd.h>
 
@@ -170,7 +170,8 @@ bool readCutsFile(const std::string& path, std::string& text, std::string& error
   if (why == "is a folder") {
     error = "is a folder, not a cuts file";
   } else if (why.rfind("is larger than", 0) == 0) {
-    error = "is larger than " + std::to_string(kMaxCutsBytes / (1024 * 1024)) + " MB; a cuts file is a few lines";
+    error =
+        "is larger than " + std::to_string(kMaxCutsBytes / (1024 * 1024)) + " MB; a cuts file is a few lines";
   } else if (why == "is not a regular file") {
     error = "is not a regular file, not a cuts file";
   } else {

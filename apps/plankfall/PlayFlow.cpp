@@ -216,9 +216,10 @@ std::string missingDataPart() {
 bool dataFolderComplete() {
   const std::string missing = missingDataPart();
   if (missing.empty()) return true;
-  eng::logError("PlayFlow: the data folder %s is incomplete: %s is missing (build the data folder, or pass "
-                "--data DIR)",
-                eng::FileUtils::getInstance()->getDataRoot().c_str(), missing.c_str());
+  eng::logError(
+      "PlayFlow: the data folder %s is incomplete: %s is missing (build the data folder, or pass "
+      "--data DIR)",
+      eng::FileUtils::getInstance()->getDataRoot().c_str(), missing.c_str());
   return false;
 }
 
@@ -228,9 +229,10 @@ eng::Scene* PlayApp::createFirstScene() {
   if (!m_options.levelGiven) {
     // The menus work without levels, but there would be nothing to play.
     if (LevelReader::create(pf::formats::kLevelRoot, 1) == nullptr) {
-      eng::logError("PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
-                    "(build the data folder, or pass --data DIR)",
-                    eng::FileUtils::getInstance()->getDataRoot().c_str());
+      eng::logError(
+          "PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
+          "(build the data folder, or pass --data DIR)",
+          eng::FileUtils::getInstance()->getDataRoot().c_str());
       m_noLevel = true;
       return nullptr;
     }
@@ -256,9 +258,10 @@ eng::Scene* PlayApp::createFirstScene() {
   }
   if (scene == nullptr) {
     // Nothing to play: say so and stop, rather than show an empty window.
-    eng::logError("PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
-                  "(build the data folder, or pass --data DIR)",
-                  eng::FileUtils::getInstance()->getDataRoot().c_str());
+    eng::logError(
+        "PlayFlow: level 1 cannot be read from the data folder %s; it is missing or damaged "
+        "(build the data folder, or pass --data DIR)",
+        eng::FileUtils::getInstance()->getDataRoot().c_str());
     m_noLevel = true;
     return nullptr;
   }

@@ -92,7 +92,8 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<C
     if (w.empty()) continue;
     Command c;
     c.line = number;
-    if (!wholeNumber(w[0], c.frame) || c.frame < 1) return fail("a line starts with a frame number (1 or more), got '" + w[0] + "'");
+    if (!wholeNumber(w[0], c.frame) || c.frame < 1)
+      return fail("a line starts with a frame number (1 or more), got '" + w[0] + "'");
     if (w.size() < 2) return fail("a command follows the frame number");
     const std::string& verb = w[1];
     const size_t args = w.size() - 2;
@@ -119,7 +120,7 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<C
         return fail("swipe FRAMES is a whole number from 1 to 600, got '" + w[6] + "'");
     } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "quit") {
       if (args != 0) return fail(verb + " takes nothing more");
-      c.kind = verb == "back" ? Command::kBack
+      c.kind = verb == "back"         ? Command::kBack
                : verb == "background" ? Command::kBackground
                : verb == "foreground" ? Command::kForeground
                                       : Command::kQuit;
@@ -129,11 +130,16 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<C
       c.file = w[2];
     } else if (verb == "expect") {
       if (args != 2) return fail("expect takes state CODE, level N or coins N");
-      if (w[2] == "state") c.kind = Command::kExpectState;
-      else if (w[2] == "level") c.kind = Command::kExpectLevel;
-      else if (w[2] == "coins") c.kind = Command::kExpectCoins;
-      else return fail("expect takes state, level or coins, got '" + w[2] + "'");
-      if (!wholeNumber(w[3], c.value, ZVInApp::kMaxCoins)) return fail("expect " + w[2] + " needs a whole number, got '" + w[3] + "'");
+      if (w[2] == "state")
+        c.kind = Command::kExpectState;
+      else if (w[2] == "level")
+        c.kind = Command::kExpectLevel;
+      else if (w[2] == "coins")
+        c.kind = Command::kExpectCoins;
+      else
+        return fail("expect takes state, level or coins, got '" + w[2] + "'");
+      if (!wholeNumber(w[3], c.value, ZVInApp::kMaxCoins))
+        return fail("expect " + w[2] + " needs a whole number, got '" + w[3] + "'");
     } else {
       return fail("unknown command '" + verb + "'");
     }
@@ -192,7 +198,8 @@ void ScriptDriver::touch(int phase, const eng::Vec2& at, int id) {
 void ScriptDriver::tick() {
   ++frame;
   if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) {
-    if (auto* end = dynamic_cast<FrameEndNode*>(scene->getChildByTag(kFrameEndTag)); end != nullptr && end->done)
+    if (auto* end = dynamic_cast<FrameEndNode*>(scene->getChildByTag(kFrameEndTag));
+        end != nullptr && end->done)
       end->removeFromParentAndCleanup(true);
   }
   // Fingers already moving.
@@ -265,7 +272,8 @@ void ScriptDriver::stop(int code, const std::string& line) {
 void ScriptDriver::expect(const Command& c, const char* what, long long actual) {
   if (actual == c.value || failed) return;
   char line[256];
-  std::snprintf(line, sizeof line, "%s:%d: expect %s %lld, got %lld", name.c_str(), c.line, what, c.value, actual);
+  std::snprintf(line, sizeof line, "%s:%d: expect %s %lld, got %lld", name.c_str(), c.line, what, c.value,
+                actual);
   stop(3, line);
 }
 

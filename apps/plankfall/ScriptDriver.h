@@ -34,7 +34,18 @@ class Application;
 namespace script {
 
 struct Command {
-  enum Kind { kTap, kSwipe, kBack, kBackground, kForeground, kShot, kExpectState, kExpectLevel, kExpectCoins, kQuit };
+  enum Kind {
+    kTap,
+    kSwipe,
+    kBack,
+    kBackground,
+    kForeground,
+    kShot,
+    kExpectState,
+    kExpectLevel,
+    kExpectCoins,
+    kQuit
+  };
   int frame = 0;
   int line = 0;
   Kind kind = kTap;

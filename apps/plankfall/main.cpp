@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
   for (const std::string& a : args) hostArgs.push_back(a.c_str());
   eng::HostOptions options;
   if (!eng::parseHostOptions(static_cast<int>(hostArgs.size()), hostArgs.data(), options, error)) {
-    std::fprintf(stderr, "plankfall: %s\n%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE] [--version]\n",
-                 error.c_str(), eng::hostUsage(argv[0]).c_str());
+    std::fprintf(
+        stderr,
+        "plankfall: %s\n%s       [--level N] [--swipe FRAME:X1,Y1,X2,Y2[:FRAMES]] [--script FILE] [--version]\n",
+        error.c_str(), eng::hostUsage(argv[0]).c_str());
     return 2;
   }
   if (options.help) {

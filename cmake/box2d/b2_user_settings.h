@@ -14,36 +14,36 @@
 // Level outlines and the pieces cut from them carry up to 45 vertices.
 #define b2_maxPolygonVertices 45
 
-struct B2_API b2BodyUserData
-{
-	b2BodyUserData() { pointer = 0; }
-	uintptr_t pointer;
+struct B2_API b2BodyUserData {
+  b2BodyUserData() { pointer = 0; }
+  uintptr_t pointer;
 };
 
-struct B2_API b2FixtureUserData
-{
-	b2FixtureUserData() { pointer = 0; }
-	uintptr_t pointer;
+struct B2_API b2FixtureUserData {
+  b2FixtureUserData() { pointer = 0; }
+  uintptr_t pointer;
 };
 
-struct B2_API b2JointUserData
-{
-	b2JointUserData() { pointer = 0; }
-	uintptr_t pointer;
+struct B2_API b2JointUserData {
+  b2JointUserData() { pointer = 0; }
+  uintptr_t pointer;
 };
 
 B2_API void* b2Alloc_Default(int32 size);
 B2_API void b2Free_Default(void* mem);
 
-inline void* b2Alloc(int32 size) { return b2Alloc_Default(size); }
-inline void b2Free(void* mem) { b2Free_Default(mem); }
+inline void* b2Alloc(int32 size) {
+  return b2Alloc_Default(size);
+}
+inline void b2Free(void* mem) {
+  b2Free_Default(mem);
+}
 
 B2_API void b2Log_Default(const char* string, va_list args);
 
-inline void b2Log(const char* string, ...)
-{
-	va_list args;
-	va_start(args, string);
-	b2Log_Default(string, args);
-	va_end(args);
+inline void b2Log(const char* string, ...) {
+  va_list args;
+  va_start(args, string);
+  b2Log_Default(string, args);
+  va_end(args);
 }

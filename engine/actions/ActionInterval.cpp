@@ -416,7 +416,8 @@ Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
 bool Spawn::initWithArray(const std::vector<FiniteTimeAction*>& actions) {
   if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end()) {
     logError("Spawn: needs at least one action and no null ones");
-    PF_ASSERT(false && "Spawn of null actions", "check each action's create() result before building the spawn");
+    PF_ASSERT(false && "Spawn of null actions",
+              "check each action's create() result before building the spawn");
     return false;
   }
   float longest = 0.f;

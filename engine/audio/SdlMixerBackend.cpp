@@ -178,7 +178,8 @@ class SdlMixerBackend : public AudioBackend {
       c = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
     }
     if (!c) {
-      logWarning("AudioEngine: cannot decode %s: %s", path.c_str(), data.empty() ? "no data" : Mix_GetError());
+      logWarning("AudioEngine: cannot decode %s: %s", path.c_str(),
+                 data.empty() ? "no data" : Mix_GetError());
       return nullptr;
     }
     m_chunks[path] = c;
@@ -196,7 +197,7 @@ class SdlMixerBackend : public AudioBackend {
     }
     if (!loaded.music) {
       logWarning("AudioEngine: cannot decode %s: %s", path.c_str(),
-          loaded.data.empty() ? "no data" : Mix_GetError());
+                 loaded.data.empty() ? "no data" : Mix_GetError());
       return nullptr;
     }
     // Keep only the last few tracks decoded; the game has four.

@@ -52,9 +52,11 @@ void Director::updateViewport() {
   // Phone and tablet shapes (up to 3:4) are covered and cropped; a wider window (a desktop
   // monitor, a square window) would crop the board to its middle, so it shows the whole
   // design area at full height, centred, with side fills.
-  m_pillarbox = m_frameSize.width * kWidestCroppedShape.height > m_frameSize.height * kWidestCroppedShape.width;
-  m_scale = m_pillarbox ? m_frameSize.height / m_designSize.height
-                        : std::max(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+  m_pillarbox =
+      m_frameSize.width * kWidestCroppedShape.height > m_frameSize.height * kWidestCroppedShape.width;
+  m_scale = m_pillarbox
+                ? m_frameSize.height / m_designSize.height
+                : std::max(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
   m_viewportOrigin = {(m_frameSize.width - m_designSize.width * m_scale) / 2.f,
                       (m_frameSize.height - m_designSize.height * m_scale) / 2.f};
 }

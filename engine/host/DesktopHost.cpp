@@ -192,7 +192,9 @@ bool DesktopHost::openWindow(const char* title) {
   }
   SDL_SetWindowMinimumSize(m_window, 160, 240);
   if (!m_options.headless)
-    setWindowIconFromPng(m_window, (std::filesystem::path(FileUtils::getInstance()->getDataRoot()) / kWindowIconFile).string());
+    setWindowIconFromPng(
+        m_window,
+        (std::filesystem::path(FileUtils::getInstance()->getDataRoot()) / kWindowIconFile).string());
   m_windowedX = x, m_windowedY = y, m_windowedWidth = w, m_windowedHeight = h;
   noteWindowedPlace();
   if (restored && place.fullscreen && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
@@ -463,7 +465,9 @@ bool DesktopHost::fitWindowPlace(WindowPlace& p, const std::vector<Area>& displa
   if (displays.empty()) return true;
   // The title bar strip must be on a display far enough to be grabbed.
   constexpr int kStrip = 40, kGrabW = 64, kGrabH = 20;
-  auto overlap = [](int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); };
+  auto overlap = [](int a0, int a1, int b0, int b1) {
+    return std::max(0, std::min(a1, b1) - std::max(a0, b0));
+  };
   const Area* home = nullptr;
   for (const Area& d : displays) {
     if (overlap(p.x, p.x + p.width, d.x, d.x + d.w) >= std::min(kGrabW, p.width) &&
@@ -496,8 +500,8 @@ void DesktopHost::saveWindowPlace() {
   p.maximized = (f & SDL_WINDOW_MAXIMIZED) != 0;
   p.fullscreen = (f & SDL_WINDOW_FULLSCREEN) != 0;
   storeWindowPlace(p);
-  log("host: window place kept: %d,%d %dx%d%s%s", p.x, p.y, p.width, p.height, p.maximized ? " maximised" : "",
-      p.fullscreen ? " fullscreen" : "");
+  log("host: window place kept: %d,%d %dx%d%s%s", p.x, p.y, p.width, p.height,
+      p.maximized ? " maximised" : "", p.fullscreen ? " fullscreen" : "");
 }
 
 // The two fills beside a pillarboxed game: horizontal bands blending the director's top colour

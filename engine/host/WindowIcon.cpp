@@ -38,8 +38,8 @@ bool setWindowIconFromPng(SDL_Window* window, const std::string& path) {
   }
   const int width = static_cast<int>(image.width);
   const int height = static_cast<int>(image.height);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) {
     logError("host: window icon %s: %s", path.c_str(), SDL_GetError());
     return false;

@@ -343,7 +343,8 @@ std::vector<int> JniHelper::intArray(void* jarray) {
   if (!env || !jarray) return {};
   jintArray a = static_cast<jintArray>(jarray);
   std::vector<int> out(static_cast<size_t>(env->GetArrayLength(a)));
-  if (!out.empty()) env->GetIntArrayRegion(a, 0, static_cast<jsize>(out.size()), reinterpret_cast<jint*>(out.data()));
+  if (!out.empty())
+    env->GetIntArrayRegion(a, 0, static_cast<jsize>(out.size()), reinterpret_cast<jint*>(out.data()));
   if (env->ExceptionCheck()) {
     clearException(env, "reading", "an int array");
     return {};

@@ -126,7 +126,8 @@ bool UserDefault::claimStore(std::string* why) {
   struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
-    log("UserDefault: no lock can be made at %s; another game on this store would not be noticed", path.c_str());
+    log("UserDefault: no lock can be made at %s; another game on this store would not be noticed",
+        path.c_str());
     return true;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -199,7 +200,8 @@ void UserDefault::endBatch() {
       m_batchFailed = true;
     }
     if (m_batchFailed) {
-      if (m_db && sqlite3_get_autocommit(m_db) == 0) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      if (m_db && sqlite3_get_autocommit(m_db) == 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
       logError("UserDefault: a group of writes was undone as a whole; none of it is saved");
       ++m_lostEvents;
     } else if (m_batchOpen && m_db) {
@@ -344,8 +346,8 @@ bool UserDefault::openReadOnlyCopy(const std::string& path, const std::string& w
           sqlite3_finalize(m_select);
           sqlite3_finalize(m_upsert);
           m_select = m_upsert = nullptr;
-          copied = sqlite3_prepare_v2(m_db, "SELECT value FROM settings WHERE key = ?1", -1, &m_select, nullptr) ==
-                       SQLITE_OK &&
+          copied = sqlite3_prepare_v2(m_db, "SELECT value FROM settings WHERE key = ?1", -1, &m_select,
+                                      nullptr) == SQLITE_OK &&
                    sqlite3_prepare_v2(m_db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
                                       &m_upsert, nullptr) == SQLITE_OK;
         }

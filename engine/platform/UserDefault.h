@@ -1,8 +1,8 @@
 #pragma once
 
-// The player's key/value settings store: bool, integer (32- and 64-bit) and string values by key, in an SQLite file
-// "settings.sqlite" in the store directory. Every write is committed (and synced) before the setter
-// returns, except inside a Batch, whose writes land together when it ends. A key never written reads
+// The player's key/value settings store: bool, integer (32- and 64-bit) and string values by key, in an
+// SQLite file "settings.sqlite" in the store directory. Every write is committed (and synced) before the
+// setter returns, except inside a Batch, whose writes land together when it ends. A key never written reads
 // false / 0 / "" (or the given default). A damaged store file is moved aside (kept for inspection,
 // never deleted) with a log line, and play continues from defaults. A store that can be read but not
 // written is read into memory with one log line: progress shows, and changes last for this run only.

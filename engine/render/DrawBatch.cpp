@@ -22,7 +22,9 @@ std::string vertexSource(int slots) {
          "attribute vec4 a_color;\n"
          "attribute vec2 a_texCoord;\n"
          "attribute vec2 a_batch;\n"
-         "uniform mat4 u_matrices[" + std::to_string(slots) + "];\n"
+         "uniform mat4 u_matrices[" +
+         std::to_string(slots) +
+         "];\n"
          "varying lowp vec4 v_color;\n"
          "varying mediump vec2 v_texCoord;\n"
          "varying mediump float v_unit;\n"
@@ -55,8 +57,8 @@ std::string fragmentSource(int units) {
   for (int i = 0; i < units; ++i) s += "uniform sampler2D u_texture" + std::to_string(i) + ";\n";
   s += "void main() {\n  vec4 t;\n";
   for (int i = 0; i < units; ++i) {
-    s += std::string(i == 0 ? "  if" : "  else if") + " (v_unit < " + std::to_string(i) + ".5) t = texture2D(u_texture" +
-         std::to_string(i) + ", v_texCoord);\n";
+    s += std::string(i == 0 ? "  if" : "  else if") + " (v_unit < " + std::to_string(i) +
+         ".5) t = texture2D(u_texture" + std::to_string(i) + ", v_texCoord);\n";
   }
   s += "  else t = vec4(0.0);\n  gl_FragColor = v_color * t;\n}\n";
   return s;
@@ -259,7 +261,8 @@ void DrawBatch::flush() {
     const auto* base = reinterpret_cast<const unsigned char*>(m_vertices.data());
     constexpr GLsizei kStride = sizeof(Vertex);
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Vertex, x));
-    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, base + offsetof(Vertex, color));
+    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                          base + offsetof(Vertex, color));
     glVertexAttribPointer(kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, kStride, base + offsetof(Vertex, u));
     glEnableVertexAttribArray(static_cast<GLuint>(m_batchAttrib));
     glVertexAttribPointer(static_cast<GLuint>(m_batchAttrib), 2, GL_FLOAT, GL_FALSE, kStride,

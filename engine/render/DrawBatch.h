@@ -29,8 +29,8 @@ class DrawBatch {
                     unsigned texture, Color4B color, BlendFunc blend);
   // A triangle strip with per-vertex texture coordinates and one colour, split into triangles in the
   // order GL splits a strip.
-  void addStrip(const Mat4& mvp, const Vec2* positions, const Vec2* texCoords, std::size_t count, unsigned texture,
-                Color4B color, BlendFunc blend);
+  void addStrip(const Mat4& mvp, const Vec2* positions, const Vec2* texCoords, std::size_t count,
+                unsigned texture, Color4B color, BlendFunc blend);
   // A sprite quad (drawn by a sprite as the strip bl, br, tl, tr); `texelForPixel` when it lands
   // texel for pixel (gl::isTexelForPixel), so it may sample nearest.
   void addQuad(const Mat4& mvp, const V2F_C4B_T2F_Quad& quad, unsigned texture, BlendFunc blend,
@@ -62,7 +62,8 @@ class DrawBatch {
   };
   DrawBatch() = default;
   // Makes room for one more drawing; returns its slot and texture unit.
-  bool begin(const Mat4& mvp, unsigned texture, BlendFunc blend, bool texelForPixel, float* slot, float* unit);
+  bool begin(const Mat4& mvp, unsigned texture, BlendFunc blend, bool texelForPixel, float* slot,
+             float* unit);
   bool ensureProgram();
 
   std::vector<Vertex> m_vertices;

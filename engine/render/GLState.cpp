@@ -102,7 +102,8 @@ void blendFunc(unsigned src, unsigned dst, bool opaqueSource) {
   const bool glEnabled = enabled && !skip;
   if (glEnabled != c.glBlendEnabled || !c.valid) glEnabled ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
   c.glBlendEnabled = glEnabled;
-  if (enabled && (src != c.blendSrc || dst != c.blendDst || !c.blendEnabled || !c.valid)) glBlendFunc(src, dst);
+  if (enabled && (src != c.blendSrc || dst != c.blendDst || !c.blendEnabled || !c.valid))
+    glBlendFunc(src, dst);
   c.blendEnabled = enabled;
   c.blendSrc = src;
   c.blendDst = dst;
@@ -192,14 +193,15 @@ bool pixelShortcuts() {
   return cache().pixelShortcuts;
 }
 
-
 bool isTexelForPixel(const Mat4& mvp, const void* vertices, std::size_t count, std::size_t stride,
-                     std::size_t positionOffset, std::size_t texCoordOffset, int textureWidth, int textureHeight) {
+                     std::size_t positionOffset, std::size_t texCoordOffset, int textureWidth,
+                     int textureHeight) {
   const Cache& c = cache();
   const float* m = mvp.m;
   // Orthographic and axis-aligned only (column-major: no rotation, skew or perspective).
   if (m[1] != 0.f || m[4] != 0.f || m[3] != 0.f || m[7] != 0.f || m[15] != 1.f) return false;
-  if (c.viewport[2] <= 0 || c.viewport[3] <= 0 || textureWidth <= 0 || textureHeight <= 0 || count < 3) return false;
+  if (c.viewport[2] <= 0 || c.viewport[3] <= 0 || textureWidth <= 0 || textureHeight <= 0 || count < 3)
+    return false;
   const auto* bytes = static_cast<const unsigned char*>(vertices);
   // Vertex i in window pixels (axis 0: x, 1: y) and in texels.
   auto pixel = [&](std::size_t i, int axis) {

@@ -51,7 +51,8 @@ bool pixelShortcuts();
 // viewport: every texel centre on a pixel centre, one texel a pixel each way (mirrored or not).
 // The vertices are `count` records of `stride` bytes with two floats at each offset.
 bool isTexelForPixel(const Mat4& mvp, const void* vertices, std::size_t count, std::size_t stride,
-                     std::size_t positionOffset, std::size_t texCoordOffset, int textureWidth, int textureHeight);
+                     std::size_t positionOffset, std::size_t texCoordOffset, int textureWidth,
+                     int textureHeight);
 bool isTexelForPixel(const Mat4& mvp, const V2F_C4B_T2F_Quad& quad, int textureWidth, int textureHeight);
 void enableVertexAttribs(unsigned flags);
 // Points the position, colour and texture-coordinate attributes at interleaved vertices.

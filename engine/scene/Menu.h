@@ -42,7 +42,9 @@ class Menu : public Layer {
   // Called when a touch begins on a visible item that is disabled: the press is
   // swallowed, and the screen can answer it (a shake, a line of text). Empty by default,
   // when such a touch passes on as before.
-  void setDisabledPressHandler(std::function<void(MenuItem*)> handler) { m_onDisabledPress = std::move(handler); }
+  void setDisabledPressHandler(std::function<void(MenuItem*)> handler) {
+    m_onDisabledPress = std::move(handler);
+  }
 
   MenuItem* getSelectedItem() const { return m_selectedItem; }
   bool isTrackingTouch() const { return m_tracking; }

@@ -331,7 +331,8 @@ void Node::visit() {
 Action* Node::runAction(Action* action) {
   if (!action) {
     logError("runAction: null action");
-    PF_ASSERT(action != nullptr, "check the action's create() result: it is null when its arguments were refused");
+    PF_ASSERT(action != nullptr,
+              "check the action's create() result: it is null when its arguments were refused");
     return nullptr;
   }
   actionManager()->addAction(action, this, !m_running);

@@ -175,7 +175,8 @@ void Sprite::draw() {
     return;
   }
   if (!useTextureColorProgram(m_blendFunc, name)) return;
-  if (m_texture->isOpaque() && m_displayedOpacity == 255) gl::blendFunc(m_blendFunc.src, m_blendFunc.dst, true);
+  if (m_texture->isOpaque() && m_displayedOpacity == 255)
+    gl::blendFunc(m_blendFunc.src, m_blendFunc.dst, true);
   if (texelForPixel) gl::bindTextureForDrawing(name, true);
   gl::vertexPointers(&m_quad.bl);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -36,8 +36,8 @@ void Layout(const pf::formats::FontGlyphFile& glyphs, uint8_t selector) {
   texture->initWithRgba(4, 4, std::vector<uint8_t>(64, 255), true);
   std::unique_ptr<ZVFont> font = ZVFont::createWithGlyphs(glyphs, texture.get());
   {
-    eng::RefPtr<ZVLabelFont> label =
-        ZVLabelFont::create(font.get(), kTexts[selector % 6], (selector & 8) ? 60.f : -1.f, (selector >> 4) % 3);
+    eng::RefPtr<ZVLabelFont> label = ZVLabelFont::create(font.get(), kTexts[selector % 6],
+                                                         (selector & 8) ? 60.f : -1.f, (selector >> 4) % 3);
     label->setLineBreakWithoutSpace((selector & 64) != 0);
     label->setString(kTexts[(selector + 1) % 6]);
     label->setWidth(25.f);

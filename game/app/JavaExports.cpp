@@ -57,7 +57,7 @@ PF_JNI_EXPORT int32_t JNI_OnLoad(void* javaVM, void*) {
 // Where the unpacked game data and the settings store live (the app's private folders); before
 // the first nativeInit.
 PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeSetPaths(JEnv, JClass, JString dataDir,
-                                                                     JString saveDir) {
+                                                                    JString saveDir) {
   const std::string data = text(dataDir), save = text(saveDir);
   if (!data.empty()) eng::FileUtils::getInstance()->setDataRoot(data);
   if (!save.empty()) eng::UserDefault::setStoreDirectory(save);
@@ -71,7 +71,8 @@ PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeInit(JEnv, JClass, in
   PlankfallNativeInit(width, height);
 }
 
-PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeResize(JEnv, JClass, int32_t width, int32_t height) {
+PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeResize(JEnv, JClass, int32_t width,
+                                                                  int32_t height) {
   if (width > 0 && height > 0)
     eng::Director::getInstance()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
 }
@@ -81,23 +82,23 @@ PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeRender(JEnv, JClass) 
 }
 
 PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeTouchesBegin(JEnv, JClass, int32_t id, float x,
-                                                                         float y) {
+                                                                        float y) {
   eng::Director::getInstance()->handleTouchesBegin({{id, x, y}});
 }
 
 PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeTouchesEnd(JEnv, JClass, int32_t id, float x,
-                                                                       float y) {
+                                                                      float y) {
   eng::Director::getInstance()->handleTouchesEnd({{id, x, y}});
 }
 
 PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeTouchesMove(JEnv, JClass, JArray ids, JArray xs,
-                                                                        JArray ys) {
+                                                                       JArray ys) {
   std::vector<eng::TouchPoint> points = touchList(ids, xs, ys);
   if (!points.empty()) eng::Director::getInstance()->handleTouchesMove(points);
 }
 
 PF_JNI_EXPORT void Java_com_zorvik_PlankfallRenderer_nativeTouchesCancel(JEnv, JClass, JArray ids, JArray xs,
-                                                                          JArray ys) {
+                                                                         JArray ys) {
   std::vector<eng::TouchPoint> points = touchList(ids, xs, ys);
   if (!points.empty()) eng::Director::getInstance()->handleTouchesCancel(points);
 }
@@ -144,35 +145,36 @@ PF_JNI_EXPORT void Java_com_util_AdHelper_onVungleFailed(JEnv, JClass) {
 // --- the social bridge's completions (the callback is a handle of NativeCallbacks) --------------
 
 PF_JNI_EXPORT void Java_com_util_SocialManager_nativeFBSessionRequestComplete(JEnv, JClass, int64_t callback,
-                                                                               int32_t state) {
+                                                                              int32_t state) {
   NativeCallbacks::shared().call(callback, static_cast<int>(state));
 }
 
 PF_JNI_EXPORT void Java_com_util_SocialManager_nativeFBMessageRequestComplete(JEnv, JClass, int64_t callback,
-                                                                               int32_t code) {
+                                                                              int32_t code) {
   NativeCallbacks::shared().call(callback, static_cast<int>(code));
 }
 
 PF_JNI_EXPORT void Java_com_util_SocialManager_nativeFBPageLikeRequestComplete(JEnv, JClass, int64_t callback,
-                                                                                int32_t value) {
+                                                                               int32_t value) {
   NativeCallbacks::shared().call(callback, static_cast<int>(value));
 }
 
-PF_JNI_EXPORT void Java_com_util_SocialManager_nativeFBHighScoreRequestComplete(JEnv, JClass, int64_t callback,
-                                                                                 JString data) {
+PF_JNI_EXPORT void Java_com_util_SocialManager_nativeFBHighScoreRequestComplete(JEnv, JClass,
+                                                                                int64_t callback,
+                                                                                JString data) {
   if (callback == 0) return;
   NativeCallbacks::shared().call(callback, text(data));
 }
 
 PF_JNI_EXPORT void Java_com_util_SocialManager_nativeRequestSentCallback(JEnv, JClass, int64_t callback,
-                                                                          int32_t value, JString message) {
+                                                                         int32_t value, JString message) {
   if (callback == 0) return;
   NativeCallbacks::shared().call(callback, static_cast<int>(value), text(message));
 }
 
 PF_JNI_EXPORT void Java_com_util_SocialManager_nativeFacebookRequestReceived(JEnv, JClass, int64_t callback,
-                                                                              int32_t value, JString a, JString b,
-                                                                              JString c) {
+                                                                             int32_t value, JString a,
+                                                                             JString b, JString c) {
   if (callback == 0) return;
   NativeCallbacks::shared().call(callback, static_cast<int>(value), text(a), text(b), text(c));
 }

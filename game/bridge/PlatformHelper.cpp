@@ -3,7 +3,8 @@
 #include "engine/platform/JniHelper.h"
 
 bool PlatformHelper::OpeUri(const char* link) {
-  return eng::JniHelper::callStaticVoidMethod("com/util/Helper", "openUri", "(Ljava/lang/String;)V", {link ? link : ""});
+  return eng::JniHelper::callStaticVoidMethod("com/util/Helper", "openUri", "(Ljava/lang/String;)V",
+                                              {link ? link : ""});
 }
 
 void PlatformHelper::RateApp() {

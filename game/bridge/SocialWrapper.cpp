@@ -14,7 +14,8 @@ bool SocialWrapper::isFacebookSessionActive(int64_t callback) {
 }
 
 void SocialWrapper::autoPostMessageOnWall(int64_t callback, const char* title, const char* caption,
-                                          const char* description, const char* pictureLink, const char* link) {
+                                          const char* description, const char* pictureLink,
+                                          const char* link) {
   JniHelper::callStaticVoidMethod(
       kClass, "autoPostMessageOnWall",
       "(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",

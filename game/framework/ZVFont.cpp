@@ -27,7 +27,8 @@ void ZVFont::load(const std::string& path) {
   addGlyphs(file);
 }
 
-std::unique_ptr<ZVFont> ZVFont::createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture) {
+std::unique_ptr<ZVFont> ZVFont::createWithGlyphs(const pf::formats::FontGlyphFile& file,
+                                                 eng::Texture2D* texture) {
   std::unique_ptr<ZVFont> font(new ZVFont());
   font->m_texture = texture;
   font->addGlyphs(file);

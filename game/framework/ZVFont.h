@@ -23,7 +23,8 @@ class ZVFont {
   // log line; a missing image gives no texture.
   static std::unique_ptr<ZVFont> create(const std::string& path);
   // A font of already decoded glyph records over a given texture (tools and tests).
-  static std::unique_ptr<ZVFont> createWithGlyphs(const pf::formats::FontGlyphFile& file, eng::Texture2D* texture);
+  static std::unique_ptr<ZVFont> createWithGlyphs(const pf::formats::FontGlyphFile& file,
+                                                  eng::Texture2D* texture);
   ~ZVFont() = default;
   ZVFont(const ZVFont&) = delete;
   ZVFont& operator=(const ZVFont&) = delete;

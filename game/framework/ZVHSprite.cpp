@@ -154,13 +154,14 @@ void ZVHSprite::draw() {
   if (eng::gl::hasContext() && !m_meshVertices.empty() && indexCount > 0 && m_texture &&
       eng::useTextureColorProgram(m_blendFunc, m_texture->getName())) {
     // An opaque picture at full opacity needs no blending (the same pixels for less work).
-    if (m_texture->isOpaque() && m_displayedOpacity == 255) eng::gl::blendFunc(m_blendFunc.src, m_blendFunc.dst, true);
+    if (m_texture->isOpaque() && m_displayedOpacity == 255)
+      eng::gl::blendFunc(m_blendFunc.src, m_blendFunc.dst, true);
     // Art drawn texel for pixel (the backgrounds and the HUD at the design size) samples nearest:
     // the same pixels for less work.
     if (eng::gl::pixelShortcuts() && m_texture->isAntiAlias() &&
         eng::gl::isTexelForPixel(eng::gl::currentMVP(), m_meshVertices.data(), m_meshVertices.size(),
-                                 kVertexRecordStride, 0, kVertexRecordTexCoordOffset, m_texture->getPixelsWide(),
-                                 m_texture->getPixelsHigh())) {
+                                 kVertexRecordStride, 0, kVertexRecordTexCoordOffset,
+                                 m_texture->getPixelsWide(), m_texture->getPixelsHigh())) {
       eng::gl::bindTextureForDrawing(m_texture->getName(), true);
     }
     const auto* base = reinterpret_cast<const uint8_t*>(m_meshVertices.data());

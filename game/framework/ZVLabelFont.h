@@ -83,7 +83,6 @@ class ZVLabelFont : public eng::SpriteBatchNode, public eng::RGBAProtocol {
   void fitWidth(float maxWidth);
 
  private:
-
   uint8_t m_opacity = 255;
   eng::Color3B m_color = eng::Color3B::WHITE;
   bool m_opacityModifyRGB = false;

@@ -26,7 +26,8 @@ std::vector<std::string> ClipPictures(const std::string& group, const pf::format
   std::vector<std::string> pictures;
   auto addPictures = [&](const pf::formats::FrameRecord& frame) {
     for (const pf::formats::ClipRef& ref : frame.clips)
-      pictures.push_back(eng::FileUtils::getInstance()->fullPathForFilename(pf::formats::ClipImagePath(group, ref)));
+      pictures.push_back(
+          eng::FileUtils::getInstance()->fullPathForFilename(pf::formats::ClipImagePath(group, ref)));
   };
   for (const auto& frame : file.frames) addPictures(frame);
   for (const auto& anim : file.anims)
@@ -285,7 +286,8 @@ zvhText* zvhResourceManager::LoadZVHText(const std::string& group, const std::st
   return result;
 }
 
-std::unique_ptr<zvhAsset> zvhResourceManager::LoadZVHAsset(const std::string& group, const std::string& path) {
+std::unique_ptr<zvhAsset> zvhResourceManager::LoadZVHAsset(const std::string& group,
+                                                           const std::string& path) {
   unsigned long size = 0;
   std::string name;
   unsigned char* data = ReadGroupFile(group, path, &size, &name);
@@ -333,12 +335,14 @@ void zvhResourceManager::forgetAsset(const zvhAsset* asset) {
 
 std::unique_ptr<zvhAsset> loadAssetOrLog(const char* who, const char* group, const char* path) {
   std::unique_ptr<zvhAsset> asset = zvhResourceManager::getInstance()->LoadZVHAsset(group, path);
-  if (asset == nullptr) eng::logError("%s: asset %s%s does not load; its pictures are left out", who, group, path);
+  if (asset == nullptr)
+    eng::logError("%s: asset %s%s does not load; its pictures are left out", who, group, path);
   return asset;
 }
 
 zvhMenuGroup* loadMenuOrLog(const char* who, const char* group, const char* path) {
   zvhMenuGroup* menu = zvhResourceManager::getInstance()->LoadZVHMenu(group, path);
-  if (menu == nullptr) eng::logError("%s: menu %s%s does not load; its buttons are left out", who, group, path);
+  if (menu == nullptr)
+    eng::logError("%s: menu %s%s does not load; its buttons are left out", who, group, path);
   return menu;
 }

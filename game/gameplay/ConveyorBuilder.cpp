@@ -92,8 +92,9 @@ void buildBelt(b2World& world, eng::Node& board, const PolygonSprite& wheelA, co
       links.push_back(link);
       // The wheel's property keeps the links out of every cut; border code 5 draws none.
       constexpr int kNoBorder = 5;
-      PolygonSprite* sprite = PolygonSprite::spriteWithTexture(rope, link, true, code(Colour::BeltLink), kNoBorder,
-                                                               code(Property::ConveyorWheel), 1.0f, 1.0f, false);
+      PolygonSprite* sprite =
+          PolygonSprite::spriteWithTexture(rope, link, true, code(Colour::BeltLink), kNoBorder,
+                                           code(Property::ConveyorWheel), 1.0f, 1.0f, false);
       if (sprite != nullptr) {
         sprite->setPhyBody(record);
         board.addChild(sprite, 0);

@@ -61,7 +61,8 @@ void GameBoard::syncSprite(b2Body* body, PolygonSprite* sprite) {
   // Resting and static bodies keep their place: setting the same values again changes nothing.
   const eng::Vec2& shown = sprite->getPosition();
   if (!(shown.x == position.x && shown.y == position.y)) sprite->setPosition(position);
-  if (!(sprite->getRotationX() == rotation && sprite->getRotationY() == rotation)) sprite->setRotation(rotation);
+  if (!(sprite->getRotationX() == rotation && sprite->getRotationY() == rotation))
+    sprite->setRotation(rotation);
 }
 
 void GameBoard::createQueuedJoints() {
@@ -94,8 +95,8 @@ void GameBoard::beginContact(b2Contact* contact) {
   PolygonSprite* sb = spriteOf(b);
 
   auto takeBonus = [this](PolygonSprite* other, PolygonSprite* trigger, b2Body* triggerBody) {
-    if (bonusCutTaken || other->getColor() == pf::Colour::Risky || trigger->getColor() != pf::Colour::Trigger ||
-        triggerBody->GetType() != b2_staticBody) {
+    if (bonusCutTaken || other->getColor() == pf::Colour::Risky ||
+        trigger->getColor() != pf::Colour::Trigger || triggerBody->GetType() != b2_staticBody) {
       return;
     }
     bonusCutTaken = true;
@@ -131,7 +132,8 @@ bool GameBoard::countsAtStart(const b2Body& body, const PolygonSprite& sprite) {
 }
 
 bool GameBoard::countsOnBoard(const b2Body& body, const PolygonSprite& sprite) {
-  return sprite.getColor() == pf::Colour::Target && body.GetType() != b2_staticBody && body.GetPosition().y >= 0.0f;
+  return sprite.getColor() == pf::Colour::Target && body.GetType() != b2_staticBody &&
+         body.GetPosition().y >= 0.0f;
 }
 
 void GameBoard::queueRemoval(PolygonSprite* sprite) {

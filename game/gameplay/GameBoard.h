@@ -12,7 +12,6 @@
 #include "geometry/PhysicsConfig.h"
 #include "geometry/PolygonSprite.h"
 
-
 class GameBoard {
  public:
   GameBoard() = default;

@@ -40,7 +40,9 @@ constexpr eng::Color3B kCaptionColour{92, 48, 30};
 // A caption at (mid x, min y) of the right panel, hung just under the panel's edge so
 // that all of it stands on the board.
 // A tutorial caption sits on the HUD panel's lower edge, at its middle.
-void atPanelFoot(ZVLabelFont* label, const eng::Rect& panel) { label->setPosition(panel.getMidX(), panel.getMinY()); }
+void atPanelFoot(ZVLabelFont* label, const eng::Rect& panel) {
+  label->setPosition(panel.getMidX(), panel.getMinY());
+}
 
 void showNode(eng::Node* node, bool visible) {
   if (node != nullptr) node->setVisible(visible);
@@ -85,7 +87,8 @@ void GameHud::attach(eng::Node& gameLayer) {
     pauseMenuLayer = layer;
   }
   if (art.hudAsset == nullptr) {
-    if (art.resultScreenAsset != nullptr || art.onPause) eng::logError("GameHud: no HUD asset; the level plays without a HUD");
+    if (art.resultScreenAsset != nullptr || art.onPause)
+      eng::logError("GameHud: no HUD asset; the level plays without a HUD");
     return;
   }
   if (GameEngine::getinstance()->getFont(2) == nullptr) {
@@ -151,7 +154,8 @@ void GameHud::buildRight() {
   const eng::Rect fillRect = fillBox != nullptr ? fillBox->getBoundingBox() : eng::Rect();
   const eng::Vec2 fillAt(fillRect.getMidX() + 7.0f, fillRect.getMidY() - 1.0f);
   nodes.progressFill = addFrame(hudRightLayer, art.hudAsset, kFrameFill, fillAt, 2);
-  if (nodes.progressFill != nullptr) nodes.fillWidth = static_cast<int>(nodes.progressFill->getContentSize().width);
+  if (nodes.progressFill != nullptr)
+    nodes.fillWidth = static_cast<int>(nodes.progressFill->getContentSize().width);
   nodes.targetMarker = addFrame(hudRightLayer, art.hudAsset, kFrameTargetMarker, corner, 3);
   nodes.progressFillClone = addFrame(hudRightLayer, art.hudAsset, kFrameFill, fillAt, 2);
   showNode(nodes.progressFillClone, false);
@@ -188,7 +192,8 @@ void GameHud::buildMenu() {
       const eng::Size size = powerNormal->getContentSize();
       item->setPosition(size.width * 0.5f + 10.0f, size.height * 0.5f + 10.0f);
       // The panel slides out of this rectangle (its origin is the button's centre).
-      nodes.powerButtonRect = eng::Rect(size.width * 0.5f + 10.0f, size.height * 0.5f + 10.0f, size.width, size.height);
+      nodes.powerButtonRect =
+          eng::Rect(size.width * 0.5f + 10.0f, size.height * 0.5f + 10.0f, size.width, size.height);
       std::function<void()> onPower = art.onPower;
       item->eng::MenuItem::setCallback([onPower](eng::Ref*) {
         if (onPower) onPower();
@@ -215,7 +220,8 @@ void GameHud::startLevel(int cuts, int targetPercent) {
     if (nodes.cutIconsFilled[i] != nullptr) {
       nodes.cutIconsFilled[i]->stopAllActions();
       nodes.cutIconsFilled[i]->setScale(1.0f);
-      if (nodes.cutIconsEmpty[i] != nullptr) nodes.cutIconsFilled[i]->setPosition(nodes.cutIconsEmpty[i]->getPosition());
+      if (nodes.cutIconsEmpty[i] != nullptr)
+        nodes.cutIconsFilled[i]->setPosition(nodes.cutIconsEmpty[i]->getPosition());
     }
   }
   if (nodes.targetMarker != nullptr) {
@@ -249,8 +255,9 @@ void GameHud::pulseCutIcon(int index) {
   eng::Node* icon = nodes.cutIconsFilled[index];
   icon->stopAllActions();
   icon->setScale(1.0f);
-  icon->runAction(eng::Sequence::create({eng::ScaleTo::create(0.25f, 1.5f), eng::ScaleTo::create(0.25f, 1.0f),
-                                         eng::ScaleTo::create(0.25f, 1.5f), eng::ScaleTo::create(0.25f, 1.0f)}));
+  icon->runAction(
+      eng::Sequence::create({eng::ScaleTo::create(0.25f, 1.5f), eng::ScaleTo::create(0.25f, 1.0f),
+                             eng::ScaleTo::create(0.25f, 1.5f), eng::ScaleTo::create(0.25f, 1.0f)}));
 }
 
 void GameHud::showPercent(int percent) {

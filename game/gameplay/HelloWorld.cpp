@@ -111,7 +111,8 @@ bool HelloWorld::init() {
   CheckForAddingPowerUP();
 
   reportHighestUnlockedLevel();
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
+  if (instructionLayer != nullptr)
+    instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
 
   setTouchEnabled(true);
   scheduleUpdate();
@@ -185,7 +186,8 @@ void HelloWorld::initVariable() {
 void HelloWorld::ClearAllBodies() {
   board.clearAllBodies();
   if (boardLayer != nullptr) {
-    while (boardLayer->getChildByTag(kTagBoltPicture) != nullptr) boardLayer->removeChildByTag(kTagBoltPicture, true);
+    while (boardLayer->getChildByTag(kTagBoltPicture) != nullptr)
+      boardLayer->removeChildByTag(kTagBoltPicture, true);
   }
 }
 
@@ -202,7 +204,8 @@ void HelloWorld::unloadAllSceneData() {
 }
 
 void HelloWorld::RestartGame() {
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(loadedLevel, resultScreenAsset.get());
+  if (instructionLayer != nullptr)
+    instructionLayer->CreateInstructionFor(loadedLevel, resultScreenAsset.get());
   CheckForAddingPowerUP();
 
   ++restartCount;
@@ -249,7 +252,8 @@ bool HelloWorld::GoToNextLevel() {
   loadLevelData();
   // Only now is the new level the loaded one: its power-up arrives with it.
   CheckForAddingPowerUP();
-  if (instructionLayer != nullptr) instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
+  if (instructionLayer != nullptr)
+    instructionLayer->CreateInstructionFor(inPlay().level, resultScreenAsset.get());
   MediaPlayer::StopBackgroundMusic();
   MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);
   reportHighestUnlockedLevel();

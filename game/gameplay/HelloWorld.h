@@ -67,7 +67,9 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   static constexpr float kFrameStep = pf::LevelInPlay::kFrameStep;
   // A touch whose ends are at most this far apart (board points) is a tap: it cuts nothing.
   static constexpr float kTapDistance = 4.0f;
-  static bool isTap(const eng::Vec2& start, const eng::Vec2& end) { return start.distance(end) <= kTapDistance; }
+  static bool isTap(const eng::Vec2& start, const eng::Vec2& end) {
+    return start.distance(end) <= kTapDistance;
+  }
 
   // A scene holding the layer for the level in play. Null (with a log line) when the level
   // cannot be read: the caller's scene change is then refused and the player stays

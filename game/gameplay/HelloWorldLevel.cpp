@@ -120,8 +120,8 @@ void HelloWorld::addElements(const Body& body, bool create, int index) {
   if (body.getProperty() == pf::Property::ConveyorWheel) {
     Polygon* wheel = Polygon::createPolygon(getWorld(), body, false, {loadedLevel, index});
     if (wheel == nullptr) return;
-    const int tag = boardLayer->getChildByTag(kTagConveyorWheelA) != nullptr ? kTagConveyorWheelB
-                                                                             : kTagConveyorWheelA;
+    const int tag =
+        boardLayer->getChildByTag(kTagConveyorWheelA) != nullptr ? kTagConveyorWheelB : kTagConveyorWheelA;
     boardLayer->addChild(wheel, -4, tag);
     pf::conveyor::attachWheelMotor(*getWorld(), wheel->getBody(), body);
     hasConveyor = true;
@@ -144,9 +144,9 @@ void HelloWorld::addBoltPictures(const Body& body) {
   // Measured as the physics measures the bolted box: texture pixels times the scales.
   const eng::Texture2D* texture = body.getTexture();
   if (texture == nullptr) return;
-  const pf::BoltPoints points =
-      pf::boltPointsFor(body.getXops(), body.getYops(), static_cast<float>(texture->getPixelsWide()) * body.getWidth(),
-                        static_cast<float>(texture->getPixelsHigh()) * body.getHeight());
+  const pf::BoltPoints points = pf::boltPointsFor(
+      body.getXops(), body.getYops(), static_cast<float>(texture->getPixelsWide()) * body.getWidth(),
+      static_cast<float>(texture->getPixelsHigh()) * body.getHeight());
   const std::string path = eng::FileUtils::getInstance()->fullPathForFilename("Border/bolt.png");
   for (const b2Vec2& at : {points.a, points.b}) {
     eng::Sprite* bolt = eng::Sprite::create(path);

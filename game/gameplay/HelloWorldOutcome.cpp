@@ -18,7 +18,8 @@ void HelloWorld::levelTotalArea() {
   if (world == nullptr) return;
   for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
-    if (sprite != nullptr && GameBoard::countsAtStart(*body, *sprite)) totalArea += std::floor(sprite->getArea());
+    if (sprite != nullptr && GameBoard::countsAtStart(*body, *sprite))
+      totalArea += std::floor(sprite->getArea());
   }
   if (!(totalArea > 0.0) && !missingTotalAreaLogged) {
     eng::log("HelloWorld: level %d has no target area on the board; it counts as won", loadedLevel);
@@ -52,8 +53,13 @@ void HelloWorld::measureBody(b2Body* body, PolygonSprite* sprite) {
   if (GameBoard::countsOnBoard(*body, *sprite)) areaOnBoard += sprite->getArea();
   // The outcome check's test for "below the board", to let it skip its walks when nothing fell.
   if (!isStatic && y * pf::kPointsPerMeter < -windowCentre.y) measuredBelow = true;
-  outcomeSnapshot.bodies[measuredBodies] = {isStatic, colour, sprite->getBodyType(), y, body->IsAwake(),
-                                            body->GetJointList() != nullptr, pf::rest::isStill(*body)};
+  outcomeSnapshot.bodies[measuredBodies] = {isStatic,
+                                            colour,
+                                            sprite->getBodyType(),
+                                            y,
+                                            body->IsAwake(),
+                                            body->GetJointList() != nullptr,
+                                            pf::rest::isStill(*body)};
   outcomeSprites[measuredBodies] = sprite;
   ++measuredBodies;
 }
@@ -152,7 +158,8 @@ void HelloWorld::decideWin() {
 }
 
 void HelloWorld::decideFailure(bool outOfCutsFailure) {
-  levelState = outOfCutsFailure ? pf::outcome::LevelState::FailedOutOfCuts : pf::outcome::LevelState::FailedRiskyFell;
+  levelState =
+      outOfCutsFailure ? pf::outcome::LevelState::FailedOutOfCuts : pf::outcome::LevelState::FailedRiskyFell;
   clearSlices();
   scheduleOnce(&HelloWorld::replaceSCeneWithLevelFailed, 1.0f);
 }

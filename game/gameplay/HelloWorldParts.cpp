@@ -213,15 +213,17 @@ void HelloWorld::LevelFirstTutorialLayer(float) {
       const eng::Vec2 b(r.getMaxX() + 50.0f, r.getMinY() - 50.0f);
       const eng::Vec2 move(b.x - a.x - 40.0f, b.y - a.y);
       const eng::Vec2 markerStart(a.x + 20.0f, a.y);
-      zvhFrame* frame = resultScreenAsset != nullptr ? resultScreenAsset->getZVHFrame(kFrameTutorialHand) : nullptr;
+      zvhFrame* frame =
+          resultScreenAsset != nullptr ? resultScreenAsset->getZVHFrame(kFrameTutorialHand) : nullptr;
       if (eng::Node* hand = frame != nullptr ? frame->getClonedNode(false) : nullptr) {
         const eng::Size size = hand->getContentSize();
-        const eng::Vec2 handStart(r.getMinX() + size.width * 0.5f - 50.0f + 20.0f, r.getMaxY() - size.height * 0.5f + 50.0f);
+        const eng::Vec2 handStart(r.getMinX() + size.width * 0.5f - 50.0f + 20.0f,
+                                  r.getMaxY() - size.height * 0.5f + 50.0f);
         hand->setPosition(handStart);
         overlay->addChild(hand, 2);
-        hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::MoveBy::create(3.0f, move), eng::DelayTime::create(1.0f), eng::Place::create(handStart),
-             eng::CallFunc::create([] {})})));
+        hand->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::MoveBy::create(3.0f, move), eng::DelayTime::create(1.0f),
+                                   eng::Place::create(handStart), eng::CallFunc::create([] {})})));
       }
       if (markers.plain().start != nullptr) markers.plain().start->setPosition(markerStart);
       if (markers.plain().end != nullptr) {
@@ -293,7 +295,8 @@ void HelloWorld::ShowArrowAnimation(const eng::Rect& rect, int) {
 }
 
 void HelloWorld::showExtraBodyForIntroduction(const eng::Rect& rect, int property) {
-  if (property != pf::Property::IntroducedObstacle || arrowLayer == nullptr || arrowLayer->isVisible()) return;
+  if (property != pf::Property::IntroducedObstacle || arrowLayer == nullptr || arrowLayer->isVisible())
+    return;
   const IntroCaption* caption = nullptr;
   for (const IntroCaption& c : kIntroCaptions) {
     if (c.level == loadedLevel) caption = &c;

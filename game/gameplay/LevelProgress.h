@@ -40,8 +40,8 @@ struct Win {
   int celebratedBefore = 0;  // best already celebrated by an earlier level-complete screen
   bool masteredBefore = false;
   int starsPaid = 0;
-  long long balance = 0;     // after the payout
-  int unlocked = 0;          // the level the win opens (the last level opens itself)
+  long long balance = 0;  // after the payout
+  int unlocked = 0;       // the level the win opens (the last level opens itself)
   bool newlyUnlocked = false;
   int highestUnlockedBefore = 0;
   bool saved = true;  // false: the store refused it (a full disk); nothing of it is kept or paid

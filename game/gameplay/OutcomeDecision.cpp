@@ -10,7 +10,9 @@ namespace pf::outcome {
 
 namespace {
 
-rest::RestState restStateOf(const BodyState& b) { return {b.isStatic, b.property, b.held, b.y, b.awake, b.still}; }
+rest::RestState restStateOf(const BodyState& b) {
+  return {b.isStatic, b.property, b.held, b.y, b.awake, b.still};
+}
 
 }  // namespace
 
@@ -53,13 +55,15 @@ Decision decideOutcome(const BoardSnapshot& board, const LevelRules& rules) {
   d.atRest = board.restPatienceSpent || std::none_of(bodies.begin(), bodies.end(), [&](const BodyState& b) {
                return rest::keepsBoardMoving(restStateOf(b), board.bottom);
              });
-  d.still = std::none_of(bodies.begin(), bodies.end(),
-                         [&](const BodyState& b) { return rest::keepsBoardMoving(restStateOf(b), board.bottom) && !b.still; });
+  d.still = std::none_of(bodies.begin(), bodies.end(), [&](const BodyState& b) {
+    return rest::keepsBoardMoving(restStateOf(b), board.bottom) && !b.still;
+  });
 
   // 3. Out of cuts on a conveyor level: the belt and its wheels are left out of the rest.
   if (rules.hasConveyor) {
     if (!d.atRest) return d;
-    if (std::any_of(bodies.begin(), bodies.end(), [](const BodyState& b) { return rest::counts(restStateOf(b)); }))
+    if (std::any_of(bodies.begin(), bodies.end(),
+                    [](const BodyState& b) { return rest::counts(restStateOf(b)); }))
       d.boardSettled = true;
     if (d.boardSettled && outOfCuts) {
       d.verdict = Verdict::FailedOutOfCuts;

@@ -15,8 +15,8 @@ struct BodyState {
   int property = 0;  // pf::Property code
   float y = 0.0f;    // metres
   bool awake = false;
-  bool held = false;  // a joint holds it (see BoardRest.h)
-  bool still = false; // moving slower than the physics' sleep thresholds
+  bool held = false;   // a joint holds it (see BoardRest.h)
+  bool still = false;  // moving slower than the physics' sleep thresholds
 };
 
 struct BoardSnapshot {
@@ -51,9 +51,9 @@ struct LevelRules {
 
 enum class Verdict {
   None,
-  TargetFell,       // a target piece fell; not enough yet
-  TargetFellAndWon, // a target piece fell and the fallen share reaches the target
-  WonWithoutTarget, // the level has no target area at all
+  TargetFell,        // a target piece fell; not enough yet
+  TargetFellAndWon,  // a target piece fell and the fallen share reaches the target
+  WonWithoutTarget,  // the level has no target area at all
   FailedRiskyFell,
   FailedOutOfCuts,  // no cut left and the board rests with a target box on it
 };

@@ -7,12 +7,12 @@
 namespace pf {
 
 enum class BackKeyStep {
-  Ignore,            // the buttons take no input or the hint replay runs: nothing at all
-  CancelOnly,        // the gesture is cancelled, nothing else changes
-  StopAtLevelOver,   // in play but the level is decided: markers hidden, music paused
-  Pause,             // the pause overlay opens and the world stops
-  Resume,            // the pause overlay closes and the world runs again
-  CloseShop,         // the power-up shop popup closes
+  Ignore,           // the buttons take no input or the hint replay runs: nothing at all
+  CancelOnly,       // the gesture is cancelled, nothing else changes
+  StopAtLevelOver,  // in play but the level is decided: markers hidden, music paused
+  Pause,            // the pause overlay opens and the world stops
+  Resume,           // the pause overlay closes and the world runs again
+  CloseShop,        // the power-up shop popup closes
 };
 
 struct BackKeyContext {

@@ -22,7 +22,7 @@ float RaycastCallback::ReportFixture(b2Fixture* fixture, const b2Vec2& point, co
   if (shape->GetType() == b2Shape::e_polygon) {
     const auto* polygon = static_cast<const b2PolygonShape*>(shape);
     if (pf::slicing::isGraze(polygon->m_vertices, polygon->m_count, sprite->getcentriod(),
-                         sprite->getentryPoint(), local)) {
+                             sprite->getentryPoint(), local)) {
       sprite->setentryPoint(local);
       return 1.0f;
     }

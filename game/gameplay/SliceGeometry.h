@@ -40,9 +40,10 @@ ChordSplit splitAlongChord(const b2Vec2* vertices, int count, b2Vec2 entry, b2Ve
 // and both on the line of the first polygon edge that holds the entry point.
 bool isGraze(const b2Vec2* vertices, int count, b2Vec2 centroid, b2Vec2 entry, b2Vec2 exit);
 
-// Clips the segment a -> b to the rectangle [lower, upper] (in double precision); an end inside stays exactly as it was. False when no part of the segment lies
-// inside or a coordinate is not finite. Single-precision ray casts along a segment with
-// far-away ends place their hits metres off the bodies, so cuts are clipped before the cast.
+// Clips the segment a -> b to the rectangle [lower, upper] (in double precision); an end inside stays exactly
+// as it was. False when no part of the segment lies inside or a coordinate is not finite. Single-precision
+// ray casts along a segment with far-away ends place their hits metres off the bodies, so cuts are clipped
+// before the cast.
 bool clipSegment(b2Vec2& a, b2Vec2& b, b2Vec2 lower, b2Vec2 upper);
 
 // World point into body-local coordinates of a body at `position` turned by `angle`.

@@ -44,9 +44,11 @@ std::vector<PolygonSprite*> Slicer::slicedSprites(b2World& world, bool powerCut)
   for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
     PolygonSprite* sprite = spriteOf(body);
     if (sprite == nullptr || !sprite->getsliceEntered() || !sprite->getsliceExited()) continue;
-    if (sprite->getColor() == pf::Colour::Trigger || sprite->getBodyType() == pf::Property::ConveyorWheel) continue;
+    if (sprite->getColor() == pf::Colour::Trigger || sprite->getBodyType() == pf::Property::ConveyorWheel)
+      continue;
     const int colour = sprite->getColor();
-    if (colour == pf::Colour::Target || colour == pf::Colour::Risky || colour == pf::Colour::Neutral || powerCut)
+    if (colour == pf::Colour::Target || colour == pf::Colour::Risky || colour == pf::Colour::Neutral ||
+        powerCut)
       sliced.push_back(sprite);
   }
   return sliced;
@@ -56,14 +58,15 @@ bool Slicer::split(GameBoard& board, eng::Node& layer, PolygonSprite* sprite, co
   b2World* world = board.world();
   b2Body* body = sprite->getBody();
   b2Fixture* parentFixture = body != nullptr ? body->GetFixtureList() : nullptr;
-  if (world == nullptr || parentFixture == nullptr || parentFixture->GetShape()->GetType() != b2Shape::e_polygon) {
+  if (world == nullptr || parentFixture == nullptr ||
+      parentFixture->GetShape()->GetType() != b2Shape::e_polygon) {
     sprite->setsliceEntered(false);
     sprite->setsliceExited(false);
     return false;
   }
   const auto* shape = static_cast<const b2PolygonShape*>(parentFixture->GetShape());
-  pf::slicing::ChordSplit chord = pf::slicing::splitAlongChord(shape->m_vertices, shape->m_count,
-                                                               sprite->getentryPoint(), sprite->getexitPoint());
+  pf::slicing::ChordSplit chord = pf::slicing::splitAlongChord(
+      shape->m_vertices, shape->m_count, sprite->getentryPoint(), sprite->getexitPoint());
   const std::vector<b2Vec2> first = pf::slicing::arrangeVertices(chord.first);
   const std::vector<b2Vec2> second = pf::slicing::arrangeVertices(chord.second);
   if (!isSoundPiece(first) || !isSoundPiece(second)) {
@@ -98,8 +101,8 @@ bool Slicer::split(GameBoard& board, eng::Node& layer, PolygonSprite* sprite, co
     b2Body* pieceBody = pf::createPolygonBody(world, at, outline.data(), static_cast<int>(outline.size()),
                                               settings, nullptr, angle);
     if (pieceBody == nullptr) return;
-    PolygonSprite* piece = PolygonSprite::spriteWithTexture(texture, pieceBody, false, colour, colour, bodyType,
-                                                            scaleX, scaleY, upright);
+    PolygonSprite* piece = PolygonSprite::spriteWithTexture(texture, pieceBody, false, colour, colour,
+                                                            bodyType, scaleX, scaleY, upright);
     if (piece != nullptr) {
       layer.addChild(piece, -4);
     } else {

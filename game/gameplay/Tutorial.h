@@ -16,9 +16,9 @@ enum class TutorialStep {
 
 enum class TutorialAction {
   None,
-  StopDemonstration,  // stop the end marker and remove the overlay; the step stays
-  ResumeWorld,        // remove the overlay, restore the time step and touches
-  End,                // remove the overlay; the tutorial is over
+  StopDemonstration,    // stop the end marker and remove the overlay; the step stays
+  ResumeWorld,          // remove the overlay, restore the time step and touches
+  End,                  // remove the overlay; the tutorial is over
   ShowCutsExplanation,  // build the next overlay a second later
 };
 

@@ -39,7 +39,8 @@ void applyDefaultFilter(b2FixtureDef& def);
 // polygon fixture. Null, and no body left in the world, when the outline is one
 // Box2D cannot take as given; verdict (if asked for) says why.
 b2Body* createPolygonBody(b2World* world, const b2Vec2& position, const b2Vec2* vertices, int count,
-                          const FixtureSettings& settings, OutlineVerdict* verdict = nullptr, float angle = 0.0f);
+                          const FixtureSettings& settings, OutlineVerdict* verdict = nullptr,
+                          float angle = 0.0f);
 
 // The two bolt points (in points) of an element at (x, y) whose picture is
 // width × height points: a tenth in from each side, half-way up.

@@ -181,4 +181,3 @@ Polygon* Polygon::createPolygon(b2World* world, Body record, bool upright, const
   if (!ok) world->DestroyBody(body);
   return eng::autoreleased(polygon, ok);
 }
-

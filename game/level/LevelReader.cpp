@@ -111,8 +111,7 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
       clip.loaded = true;
       clip.texture = eng::TextureCache::getInstance()->addImage(picturePaths[clipIndex]);
       if (clip.texture == nullptr) {
-        eng::logError("LevelReader: clip picture %s cannot be loaded",
-                      picturePaths[clipIndex].c_str());
+        eng::logError("LevelReader: clip picture %s cannot be loaded", picturePaths[clipIndex].c_str());
       } else {
         clip.outline = SpriteReader::create(outlinePaths[clipIndex]);
       }
@@ -128,7 +127,8 @@ bool LevelReader::initWithFile(const std::string& folderName, int levelNumber) {
       if (clip.texture == nullptr) {
         missingPiece = what + ("clip picture " + picturePaths[clipIndex] + " cannot be loaded");
       } else if (!pictureOnly && (!clip.outline || clip.outline->vertexList().size() < 3)) {
-        missingPiece = what + ("clip outline " + outlinePaths[clipIndex] + " is missing, damaged or too short");
+        missingPiece =
+            what + ("clip outline " + outlinePaths[clipIndex] + " is missing, damaged or too short");
       }
     }
     auto* sprite = new ZVSprite();

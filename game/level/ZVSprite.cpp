@@ -105,9 +105,9 @@ void ZVSprite::draw() {
   eng::gl::bindTexture2D(m_texture ? m_texture->getName() : 0);
   // A picture drawn texel for pixel samples nearest: the same pixels for less work.
   if (meshDrawable && m_texture && eng::gl::pixelShortcuts() && m_texture->isAntiAlias() &&
-      eng::gl::isTexelForPixel(eng::gl::currentMVP(), meshVertices.data(), meshVertices.size(), kVertexRecordStride,
-                               0, kVertexRecordTexCoordOffset, m_texture->getPixelsWide(),
-                               m_texture->getPixelsHigh())) {
+      eng::gl::isTexelForPixel(eng::gl::currentMVP(), meshVertices.data(), meshVertices.size(),
+                               kVertexRecordStride, 0, kVertexRecordTexCoordOffset,
+                               m_texture->getPixelsWide(), m_texture->getPixelsHigh())) {
     eng::gl::bindTextureForDrawing(m_texture->getName(), true);
   }
 

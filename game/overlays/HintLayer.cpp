@@ -40,7 +40,9 @@ constexpr LabelSpot kSpots[3][3] = {
 static_assert(std::size(pf::kPowerUps) == std::size(kSpots), "a card for every power-up");
 
 // The price's place on its card: where a bought price flies to.
-const LabelSpot& priceSpot(const pf::PowerUpInfo& p) { return kSpots[p.shopItem][2]; }
+const LabelSpot& priceSpot(const pf::PowerUpInfo& p) {
+  return kSpots[p.shopItem][2];
+}
 // The pack cards are 176 points wide; a name never runs past its card.
 constexpr float kCardTextWidth = 160.0f;
 

@@ -93,7 +93,8 @@ void PauseLayer::CreateLayer() {
   menu->setCallback(this, &PauseLayer::IngameMenuCallback);
   body->addChild(menu, 2);
 
-  if (eng::Sprite* coin = eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("icon_coin.png"))) {
+  if (eng::Sprite* coin =
+          eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("icon_coin.png"))) {
     coin->setPosition(0.63f * win.width, 0.44f * win.height);
     body->addChild(coin, 2);
   }
@@ -108,7 +109,9 @@ void PauseLayer::CreateLayer() {
   // The skip's price, from the constant: its button leaves its middle free for it. Placed
   // by the item's centre, as its picture comes only when the menu has appeared.
   eng::Node* skip = menu->getChildByTag(kSkip);
-  ZVLabelFont* price = skip != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kSkipLevel).c_str()) : nullptr;
+  ZVLabelFont* price = skip != nullptr
+                           ? kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kSkipLevel).c_str())
+                           : nullptr;
   if (price != nullptr) {
     price->setScale(kPriceScale);
     price->setPosition(menu->convertToWorldSpace(skip->getPosition() + kPriceOffset));
@@ -215,7 +218,8 @@ void PauseLayer::skipLevel(eng::Ref* item) {
   skipping = true;
   if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(false);
   const eng::Size win = getContentSize();
-  eng::Sprite* coin = eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("coinImage.png"));
+  eng::Sprite* coin =
+      eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("coinImage.png"));
   if (coin == nullptr) {
     SkeepLevelCallback(item);
     return;
@@ -237,7 +241,8 @@ void PauseLayer::SkeepLevelCallback(eng::Ref* item) {
   if (auto* menuItem = dynamic_cast<eng::MenuItem*>(item)) menuItem->setEnabled(true);
   const int level = HelloWorld::getLevel();
   // Too few coins by now, or a next level that cannot be read: back to this level, as it was.
-  if (pf::economy::skipLevel(level, [this](int n) { return openLevel(n); }) != pf::economy::SkipResult::Skipped) {
+  if (pf::economy::skipLevel(level, [this](int n) { return openLevel(n); }) !=
+      pf::economy::SkipResult::Skipped) {
     resume();
     return;
   }

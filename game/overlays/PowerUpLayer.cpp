@@ -31,7 +31,9 @@ constexpr eng::Color3B kBubbleText{92, 48, 30};
 using pf::PowerUp;
 using pf::powerUpOf;
 
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+eng::UserDefault* store() {
+  return eng::UserDefault::getInstance();
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ bool PowerUpLayer::init() {
   return true;
 }
 
-PowerUpLayer::~PowerUpLayer() { UnLoadAsset(); }
+PowerUpLayer::~PowerUpLayer() {
+  UnLoadAsset();
+}
 
 void PowerUpLayer::UnLoadAsset() {
   kit::deleteAsset(ownHudAsset);
@@ -77,7 +81,9 @@ void PowerUpLayer::Detach() {
   gameLayer = nullptr;
 }
 
-void PowerUpLayer::SetGameLayer(HelloWorld* game) { gameLayer = game; }
+void PowerUpLayer::SetGameLayer(HelloWorld* game) {
+  gameLayer = game;
+}
 
 void PowerUpLayer::SetAssets(zvhAsset* asset) {
   hudAsset = asset;
@@ -96,9 +102,13 @@ const PowerUpLayer::Slot& PowerUpLayer::slot(PowerUp type) const {
   return type == PowerUp::Hint ? hint : type == PowerUp::ExtraCut ? extraCut : powerCut;
 }
 
-ZVMenuItemSprite* PowerUpLayer::getButton(PowerUp type) const { return slot(type).button; }
+ZVMenuItemSprite* PowerUpLayer::getButton(PowerUp type) const {
+  return slot(type).button;
+}
 
-ZVLabelFont* PowerUpLayer::getCountLabel(PowerUp type) const { return slot(type).count; }
+ZVLabelFont* PowerUpLayer::getCountLabel(PowerUp type) const {
+  return slot(type).count;
+}
 
 bool PowerUpLayer::isIntroductionShown(PowerUp type) const {
   const Slot& s = slot(type);
@@ -110,7 +120,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   const eng::Rect& v = visibleRect;
 
   if (pPowerupGlow != nullptr) pPowerupGlow->removeFromParentAndCleanup(true);
-  pPowerupGlow = eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("Border/PowerUpglow.png"));
+  pPowerupGlow =
+      eng::Sprite::create(eng::FileUtils::getInstance()->fullPathForFilename("Border/PowerUpglow.png"));
   if (pPowerupGlow != nullptr && gameLayer != nullptr) {
     pPowerupGlow->setPosition(v.origin.x + r.getMinX(), v.origin.y + r.getMinY());
     pPowerupGlow->setVisible(false);
@@ -149,7 +160,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
 
   upperBubble = kit::cloneFrame(tooltipAsset, 0);
   if (upperBubble != nullptr) {
-    upperBubble->setPosition(v.getMidX() + upperBubble->getContentSize().width * 0.1f, v.origin.y + y0 + 200.0f);
+    upperBubble->setPosition(v.getMidX() + upperBubble->getContentSize().width * 0.1f,
+                             v.origin.y + y0 + 200.0f);
     upperBubble->setVisible(false);
     addChild(upperBubble, 0);
     extraCut.bubble = powerCut.bubble = upperBubble;
@@ -158,7 +170,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   }
   hintBubble = kit::cloneFrame(tooltipAsset, 0);
   if (hintBubble != nullptr) {
-    hintBubble->setPosition(v.getMidX() + hintBubble->getContentSize().width * 0.1f, v.origin.y + baseY + 300.0f);
+    hintBubble->setPosition(v.getMidX() + hintBubble->getContentSize().width * 0.1f,
+                            v.origin.y + baseY + 300.0f);
     hintBubble->setVisible(false);
     addChild(hintBubble, 0);
     hint.bubble = hintBubble;
@@ -205,11 +218,13 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     eng::Node* onBubble = type == PowerUp::Hint ? hintBubble : upperBubble;
     if (s.pointer != nullptr) {
       const float bubbleLeft = onBubble != nullptr ? onBubble->getBoundingBox().getMinX() : v.getMidX();
-      s.pointer->setPosition(bubbleLeft - s.pointer->getContentSize().width * 0.5f, v.origin.y + baseY + s.offset);
+      s.pointer->setPosition(bubbleLeft - s.pointer->getContentSize().width * 0.5f,
+                             v.origin.y + baseY + s.offset);
       s.pointer->setVisible(false);
       addChild(s.pointer, 0);
-      s.pointer->runAction(eng::RepeatForever::create(eng::Sequence::create(
-          {eng::MoveBy::create(1.0f, eng::Vec2(-10.0f, 0.0f)), eng::MoveBy::create(1.0f, eng::Vec2(10.0f, 0.0f))})));
+      s.pointer->runAction(eng::RepeatForever::create(
+          eng::Sequence::create({eng::MoveBy::create(1.0f, eng::Vec2(-10.0f, 0.0f)),
+                                 eng::MoveBy::create(1.0f, eng::Vec2(10.0f, 0.0f))})));
     }
   }
   menu = eng::Menu::createWithArray(items);
@@ -240,9 +255,11 @@ void PowerUpLayer::Show() {
   slide(extraCut, 0.3f);
   slide(hint, 0.2f);
   stopActionByTag(1);
-  eng::Action* done = runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
-    if (overlay::gameHooks().panelOpened) overlay::gameHooks().panelOpened(gameLayer);
-  })}));
+  eng::Action* done =
+      runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+                                         if (overlay::gameHooks().panelOpened)
+                                           overlay::gameHooks().panelOpened(gameLayer);
+                                       })}));
   if (done != nullptr) done->setTag(1);
   if (shop != nullptr) shop->setVisible(false);
   GameEngine::getinstance()->setCurrentScene(STATE_HINTPOPUPLAYER);
@@ -259,13 +276,16 @@ void PowerUpLayer::Hide() {
   slide(extraCut, 0.2f);
   slide(powerCut, 0.3f);
   stopActionByTag(1);
-  eng::Action* done = runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
-    // Paused (or in the replay) meanwhile: that screen keeps its state.
-    GameEngine* engine = GameEngine::getinstance();
-    if (engine->getCurrentScene() == STATE_HINTPOPUPLAYER) engine->setCurrentScene(STATE_GAMESCENE);
-    setVisible(false);
-    if (overlay::gameHooks().panelClosed) overlay::gameHooks().panelClosed(gameLayer);
-  })}));
+  eng::Action* done =
+      runAction(eng::Sequence::create({eng::DelayTime::create(0.5f), eng::CallFunc::create([this] {
+                                         // Paused (or in the replay) meanwhile: that screen keeps its state.
+                                         GameEngine* engine = GameEngine::getinstance();
+                                         if (engine->getCurrentScene() == STATE_HINTPOPUPLAYER)
+                                           engine->setCurrentScene(STATE_GAMESCENE);
+                                         setVisible(false);
+                                         if (overlay::gameHooks().panelClosed)
+                                           overlay::gameHooks().panelClosed(gameLayer);
+                                       })}));
   if (done != nullptr) done->setTag(1);
 }
 
@@ -274,7 +294,8 @@ void PowerUpLayer::setvisibilityfalse() {
     if (n != nullptr) n->setVisible(false);
   }
   for (Slot* s : {&hint, &extraCut, &powerCut}) {
-    for (eng::Node* n : {s->pointer, static_cast<eng::Node*>(s->title), static_cast<eng::Node*>(s->description)}) {
+    for (eng::Node* n :
+         {s->pointer, static_cast<eng::Node*>(s->title), static_cast<eng::Node*>(s->description)}) {
       if (n != nullptr) n->setVisible(false);
     }
   }
@@ -331,7 +352,8 @@ void PowerUpLayer::openShop() {
 // A use is granted while one is owned and the power-up is available on this level; otherwise
 // the shop opens.
 bool PowerUpLayer::canUse(PowerUp type) const {
-  return store()->getIntegerForKey(powerUpOf(type).countKey) > 0 && pf::isAvailable(type, HelloWorld::getLevel());
+  return store()->getIntegerForKey(powerUpOf(type).countKey) > 0 &&
+         pf::isAvailable(type, HelloWorld::getLevel());
 }
 
 void PowerUpLayer::HintCallback(eng::Ref*) {
@@ -415,8 +437,8 @@ void PowerUpLayer::CheckForPowerUpEnabled(PowerUp type, bool enabled, int level)
       if (n != nullptr) n->setVisible(false);
     }
   }
-  for (eng::Node* n : {static_cast<eng::Node*>(s.count), s.bubble, static_cast<eng::Node*>(s.description), s.pointer,
-                       static_cast<eng::Node*>(s.title), static_cast<eng::Node*>(pPowerupGlow)}) {
+  for (eng::Node* n : {static_cast<eng::Node*>(s.count), s.bubble, static_cast<eng::Node*>(s.description),
+                       s.pointer, static_cast<eng::Node*>(s.title), static_cast<eng::Node*>(pPowerupGlow)}) {
     if (n != nullptr) n->setVisible(true);
   }
   if (gameLayer != nullptr) gameLayer->setTouchEnabled(false);
@@ -425,15 +447,17 @@ void PowerUpLayer::CheckForPowerUpEnabled(PowerUp type, bool enabled, int level)
 
 void PowerUpLayer::openForIntroduction(float delay) {
   stopActionByTag(2);
-  eng::Action* open = runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] {
-    // Only over a level in play: a pause (or the shop, or the replay) comes first, and
-    // the panel opens once the player is back.
-    if (GameEngine::getinstance()->getCurrentScene() != STATE_GAMESCENE) {
-      openForIntroduction(0.5f);
-      return;
-    }
-    if (!isVisible() && overlay::gameHooks().powerButton) overlay::gameHooks().powerButton(gameLayer);
-  })}));
+  eng::Action* open = runAction(
+      eng::Sequence::create({eng::DelayTime::create(delay), eng::CallFunc::create([this] {
+                               // Only over a level in play: a pause (or the shop, or the replay) comes first,
+                               // and the panel opens once the player is back.
+                               if (GameEngine::getinstance()->getCurrentScene() != STATE_GAMESCENE) {
+                                 openForIntroduction(0.5f);
+                                 return;
+                               }
+                               if (!isVisible() && overlay::gameHooks().powerButton)
+                                 overlay::gameHooks().powerButton(gameLayer);
+                             })}));
   if (open != nullptr) open->setTag(2);
 }
 

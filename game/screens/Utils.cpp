@@ -6,22 +6,34 @@
 
 #include "engine/scene/Sprite.h"
 
-int Utils::GetThemeOfLevelNo(int level) { return ((level - 1) / 30) * 100 + 100; }
+int Utils::GetThemeOfLevelNo(int level) {
+  return ((level - 1) / 30) * 100 + 100;
+}
 
-int Utils::GetLevelNumberOfTHEMe(int level) { return ((level - 1) % 30) + 1; }
+int Utils::GetLevelNumberOfTHEMe(int level) {
+  return ((level - 1) % 30) + 1;
+}
 
 int Utils::GetZoneLevelNoOFTotalLevel(int level) {
   const int rest = level % 30;
   return rest == 0 ? 30 : rest;
 }
 
-int Utils::GetZoneNoOFLevel(int level) { return ((level - 1) / 15) + 1; }
+int Utils::GetZoneNoOFLevel(int level) {
+  return ((level - 1) / 15) + 1;
+}
 
-int Utils::GetZoneNoofCurrentThemeatBoard(int board, int themeCode) { return board + (themeCode / 100) * 2 - 2; }
+int Utils::GetZoneNoofCurrentThemeatBoard(int board, int themeCode) {
+  return board + (themeCode / 100) * 2 - 2;
+}
 
-int Utils::GetFirstLevelNoOFZone(int zone) { return zone * 15 - 14; }
+int Utils::GetFirstLevelNoOFZone(int zone) {
+  return zone * 15 - 14;
+}
 
-int Utils::GetLevelKeyNumber(int level) { return GetThemeOfLevelNo(level) + GetZoneLevelNoOFTotalLevel(level); }
+int Utils::GetLevelKeyNumber(int level) {
+  return GetThemeOfLevelNo(level) + GetZoneLevelNoOFTotalLevel(level);
+}
 
 int32_t Utils::abs(int32_t value) {
   // INT32_MIN has no positive counterpart; wrap like the two's-complement negate.

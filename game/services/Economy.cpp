@@ -42,7 +42,9 @@ std::function<void()>& saveFailed() {
   return handler;
 }
 
-bool canAfford(int price) { return price >= 0 && ZVInApp::getinstance()->getTotalCoinsEarned() >= price; }
+bool canAfford(int price) {
+  return price >= 0 && ZVInApp::getinstance()->getTotalCoinsEarned() >= price;
+}
 
 bool charge(int price, const Writes& alongside) {
   if (!canAfford(price)) return false;

@@ -34,12 +34,15 @@ void refuse(eng::Node* button, const std::string& line) {
   const eng::Vec2 top = button->convertToWorldSpace({size.width * 0.5f, size.height});
   const eng::Size text = label->getContentSize();
   // Over the button, and wholly inside the window whatever its size.
-  const float x = std::clamp(top.x, text.width * 0.5f, std::max(text.width * 0.5f, win.width - text.width * 0.5f));
-  const float y = std::clamp(top.y + text.height, text.height * 0.5f, std::max(text.height * 0.5f, win.height - text.height * 0.5f));
+  const float x =
+      std::clamp(top.x, text.width * 0.5f, std::max(text.width * 0.5f, win.width - text.width * 0.5f));
+  const float y = std::clamp(top.y + text.height, text.height * 0.5f,
+                             std::max(text.height * 0.5f, win.height - text.height * 0.5f));
   label->setPosition(x, y);
   scene->addChild(label, 1000, kLineTag);
-  label->runAction(eng::Sequence::create({eng::DelayTime::create(kLineSeconds - 0.4f), eng::FadeOut::create(0.4f),
-                                           eng::CallFunc::create([label] { label->removeFromParentAndCleanup(true); })}));
+  label->runAction(
+      eng::Sequence::create({eng::DelayTime::create(kLineSeconds - 0.4f), eng::FadeOut::create(0.4f),
+                             eng::CallFunc::create([label] { label->removeFromParentAndCleanup(true); })}));
 }
 
 std::string shortfallLine(long long price, long long balance) {

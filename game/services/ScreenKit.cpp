@@ -13,9 +13,13 @@
 
 namespace kit {
 
-std::unique_ptr<zvhAsset> loadAsset(const char* path) { return loadAssetOrLog("screens", kGroup, path); }
+std::unique_ptr<zvhAsset> loadAsset(const char* path) {
+  return loadAssetOrLog("screens", kGroup, path);
+}
 
-zvhMenuGroup* loadMenu(const char* path) { return loadMenuOrLog("screens", kGroup, path); }
+zvhMenuGroup* loadMenu(const char* path) {
+  return loadMenuOrLog("screens", kGroup, path);
+}
 
 void releaseMenu(zvhMenuGroup*& group) {
   if (group == nullptr) return;
@@ -23,7 +27,9 @@ void releaseMenu(zvhMenuGroup*& group) {
   group = nullptr;
 }
 
-void dropUnusedTextures() { eng::TextureCache::getInstance()->removeUnusedTextures(); }
+void dropUnusedTextures() {
+  eng::TextureCache::getInstance()->removeUnusedTextures();
+}
 
 eng::Rect frameBox(zvhAsset* asset, int index) {
   if (asset == nullptr) return eng::Rect();
@@ -33,14 +39,17 @@ eng::Rect frameBox(zvhAsset* asset, int index) {
   return frame->getNode()->getBoundingBox();
 }
 
-ZVFont* font(Font which) { return GameEngine::getinstance()->getFont(static_cast<int>(which)); }
+ZVFont* font(Font which) {
+  return GameEngine::getinstance()->getFont(static_cast<int>(which));
+}
 
 ZVLabelFont* makeLabel(Font which, const char* text, float width) {
   const int number = static_cast<int>(which);
   ZVFont* face = font(which);
   if (face == nullptr) {
     static std::set<int> told;
-    if (told.insert(number).second) eng::logError("screens: font %d is not loaded; its texts are left out", number);
+    if (told.insert(number).second)
+      eng::logError("screens: font %d is not loaded; its texts are left out", number);
     return nullptr;
   }
   return ZVLabelFont::create(face, text, width, ZVLabelFont::kAlignCenter);

@@ -63,13 +63,17 @@ void dropUnusedTextures();
 
 using ::cloneFrame;
 using ::takeFrame;
-inline eng::Node* takeFrame(const std::unique_ptr<zvhAsset>& asset, int index) { return ::takeFrame(asset.get(), index); }
+inline eng::Node* takeFrame(const std::unique_ptr<zvhAsset>& asset, int index) {
+  return ::takeFrame(asset.get(), index);
+}
 inline eng::Node* cloneFrame(const std::unique_ptr<zvhAsset>& asset, int index) {
   return ::cloneFrame(asset.get(), index);
 }
 // The frame's box where its file places it (for frames never put on stage); empty when missing.
 eng::Rect frameBox(zvhAsset* asset, int index);
-inline eng::Rect frameBox(const std::unique_ptr<zvhAsset>& asset, int index) { return frameBox(asset.get(), index); }
+inline eng::Rect frameBox(const std::unique_ptr<zvhAsset>& asset, int index) {
+  return frameBox(asset.get(), index);
+}
 
 // A centred label in one of the game engine's fonts, `width` points wide at most (-1: one line);
 // null, logged once per font, when that font is not loaded.

@@ -34,8 +34,10 @@ class HandleTable : public ::testing::Test {
 
 TEST_F(HandleTable, OnlyLiveHandlesOfTheRightKindReachTheirCallback) {
   std::vector<std::string> got;
-  const auto number = table.add(NativeCallbacks::IntCallback([&](int v) { got.push_back("n" + std::to_string(v)); }));
-  const auto text = table.add(NativeCallbacks::TextCallback([&](const std::string& t) { got.push_back("t" + t); }));
+  const auto number =
+      table.add(NativeCallbacks::IntCallback([&](int v) { got.push_back("n" + std::to_string(v)); }));
+  const auto text =
+      table.add(NativeCallbacks::TextCallback([&](const std::string& t) { got.push_back("t" + t); }));
   const auto released = table.add(NativeCallbacks::IntCallback([&](int) { got.push_back("released"); }));
   ASSERT_TRUE(table.release(released));
   EXPECT_FALSE(table.release(released));
@@ -176,7 +178,7 @@ TEST_F(AdBridge, ARequestIsAnsweredAtOnceAsNoAdAndClosedOnceLater) {
   ad->LoadAd();
   EXPECT_EQ(GameEngine::getinstance()->getCurrentScene(), STATE_VIDEOAD);
   EXPECT_EQ(events, (std::vector<std::string>{"view 1", "dismiss now"}));
-  ad->onAdFullView();      // a second answer before the delay: the delay starts again
+  ad->onAdFullView();  // a second answer before the delay: the delay starts again
   frames(20);
   EXPECT_EQ(events.size(), 3u);
   frames(2);

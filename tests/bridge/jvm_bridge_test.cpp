@@ -172,9 +172,7 @@ class ShareScreen : public FacebookListener {
     events.push_back("session " + std::to_string(state));
     if (state == 1) post();
   }
-  void fbMessageCallback(int code) override {
-    events.push_back("message " + std::to_string(code));
-  }
+  void fbMessageCallback(int code) override { events.push_back("message " + std::to_string(code)); }
   void fbPageLikeCallback(int value) override { events.push_back("page like " + std::to_string(value)); }
   void fbHighScoresCallback(const std::vector<std::map<std::string, std::string>>&) override {}
   std::vector<std::string> events;
@@ -218,7 +216,8 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   callJava("com/zorvik/PlankfallRenderer", "nativeSetPaths", "(Ljava/lang/String;Ljava/lang/String;)V",
            str(std::getenv("PF_DATA_DIR")), str(g_saveDir));
   // A player who has won level 1 (level 1's tutorial is not the point here).
-  for (int n : {0, 1, 2}) eng::UserDefault::getInstance()->setBoolForKey(("IsUnlockedLevels" + std::to_string(n)).c_str(), true);
+  for (int n : {0, 1, 2})
+    eng::UserDefault::getInstance()->setBoolForKey(("IsUnlockedLevels" + std::to_string(n)).c_str(), true);
 
   // Start-up: the renderer's native initialisation creates the application, which runs the logo;
   // the main menu follows by itself. Play, zone selection opening theme one, and level 2 from
@@ -233,12 +232,14 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   frames(30);
   // The logo and the main menu each tell the reminder the highest unlocked level; the menu shows
   // the partner's discovery item.
-  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2",
-                                "DiscoveryItem.startDiscoveryItem", "DiscoveryItem.setDiscoveryItemPos"}));
+  EXPECT_EQ(takeCalls(),
+            (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2",
+                   "DiscoveryItem.startDiscoveryItem", "DiscoveryItem.setDiscoveryItemPos"}));
   tap(1, {320, 560});
   ASSERT_TRUE(framesUntilState(STATE_LEVELSCENE, 300));
   frames(30);
-  EXPECT_EQ(takeCalls(), (Lines{"DiscoveryItem.stopDiscoveryItem", "MyNotificationManager.setCurrentLevel 2"}));
+  EXPECT_EQ(takeCalls(),
+            (Lines{"DiscoveryItem.stopDiscoveryItem", "MyNotificationManager.setCurrentLevel 2"}));
   frames(60);  // the level boards' entry
   tap(2, {204, 780});
   ASSERT_TRUE(framesUntilState(STATE_GAMESCENE, 120));
@@ -247,7 +248,8 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(HelloWorld::getLevel(), 2);
   // The game layer's report, then the pause overlay's as it is made hidden.
-  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2"}));
+  EXPECT_EQ(takeCalls(),
+            (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2"}));
   callJava("com/zorvik/PlankfallRenderer", "nativeRender", "()V");
   callJava("com/zorvik/PlankfallRenderer", "nativeRender", "()V");
 
@@ -290,11 +292,12 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   // The game layer moves on while the level-over state (600) is still set, so its two reports
   // add one, as every report in that state does.
   // The pause overlay told the reminder the highest unlocked level when it showed and when it hid.
-  EXPECT_EQ(takeCalls(), (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2",
-                                "MyNotificationManager.setCurrentLevel 3",
-                                "AnalyticBridge.ApsalarEvent 3Play", "Persona.trackEvent 3Play",
-                                "MyNotificationManager.setCurrentLevel 4", "MyNotificationManager.setCurrentLevel 4",
-                                "AnalyticBridge.ApsalarEvent 3Replay", "Persona.trackEvent 3Replay"}));
+  EXPECT_EQ(takeCalls(),
+            (Lines{"MyNotificationManager.setCurrentLevel 2", "MyNotificationManager.setCurrentLevel 2",
+                   "MyNotificationManager.setCurrentLevel 3", "AnalyticBridge.ApsalarEvent 3Play",
+                   "Persona.trackEvent 3Play", "MyNotificationManager.setCurrentLevel 4",
+                   "MyNotificationManager.setCurrentLevel 4", "AnalyticBridge.ApsalarEvent 3Replay",
+                   "Persona.trackEvent 3Replay"}));
 
   // Share without a session: network check, session query, login; the login's completion posts;
   // the post's completion confirms.
@@ -302,8 +305,9 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   SocialManager::getInstance()->setFacebookListener(&screen);
   setAnswers(false, true);
   screen.share();
-  EXPECT_EQ(takeCalls(), (Lines{"SocialManager.androidNetworkStatus 0 example.com",
-                                "SocialManager.isFacebookSessionActive 0", "SocialManager.loginWithFacebook handle"}));
+  EXPECT_EQ(takeCalls(),
+            (Lines{"SocialManager.androidNetworkStatus 0 example.com",
+                   "SocialManager.isFacebookSessionActive 0", "SocialManager.loginWithFacebook handle"}));
   const int64_t firstLogin = SocialManager::getInstance()->sessionHandle();
   callJava("com/util/SocialManager", "completeLogin", "(I)V", 1);
   EXPECT_EQ(takeCalls(), (Lines{kPost}));
@@ -338,12 +342,13 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
     callJava(cls, "nativeFBMessageRequestComplete", "(JI)V",
              static_cast<jlong>(reinterpret_cast<intptr_t>(&SocialManager::messageCallback)), 6);
     callJava(cls, "nativeFBPageLikeRequestComplete", "(JI)V", static_cast<jlong>(-1), 1);
-    callJava(cls, "nativeFBHighScoreRequestComplete", "(JLjava/lang/String;)V", static_cast<jlong>(0), str("x"));
+    callJava(cls, "nativeFBHighScoreRequestComplete", "(JLjava/lang/String;)V", static_cast<jlong>(0),
+             str("x"));
     callJava(cls, "nativeRequestSentCallback", "(JILjava/lang/String;)V", static_cast<jlong>(firstLogin), 1,
              str("x"));
     callJava(cls, "nativeFacebookRequestReceived",
-             "(JILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", static_cast<jlong>(12345), 1, str("a"),
-             str("b"), str("c"));
+             "(JILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", static_cast<jlong>(12345), 1,
+             str("a"), str("b"), str("c"));
   }
   eng::setLogSink(nullptr);
   EXPECT_TRUE(screen.events.empty());
@@ -357,8 +362,9 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
       [&](int v, const std::string& a, const std::string& b, const std::string& c2) {
         received = std::to_string(v) + a + b + c2;
       }));
-  callJava(cls, "nativeFacebookRequestReceived", "(JILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-           static_cast<jlong>(texts), 7, str("caf\xC3\xA9"), str("-"), str("!"));
+  callJava(cls, "nativeFacebookRequestReceived",
+           "(JILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", static_cast<jlong>(texts), 7,
+           str("caf\xC3\xA9"), str("-"), str("!"));
   EXPECT_EQ(received, "7caf\xC3\xA9-!");
   SocialManager::getInstance()->setFacebookListener(nullptr);
 
@@ -396,12 +402,13 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   AnalyticX::flurryLogEvent("Throw");  // the second SDK throws; cleared, and the game goes on
   AnalyticX::flurryLogEvent("Game Completed");
   EXPECT_FALSE(env()->ExceptionCheck());
-  EXPECT_EQ(takeCalls(), (Lines{"Helper.openPlayStore", std::string("Helper.openUri ") + share::kMoreGamesLink,
-                                "DiscoveryItem.startDiscoveryItem", "DiscoveryItem.setDiscoveryItemPos",
-                                "DiscoveryItem.stopDiscoveryItem", "AnalyticBridge.ApsalarEvent HintUseCount",
-                                "Persona.trackEvent HintUseCount", "AnalyticBridge.ApsalarEvent Throw",
-                                "Persona.trackEvent Throw", "AnalyticBridge.ApsalarEvent Game Completed",
-                                "Persona.trackEvent Game Completed"}));
+  EXPECT_EQ(takeCalls(),
+            (Lines{"Helper.openPlayStore", std::string("Helper.openUri ") + share::kMoreGamesLink,
+                   "DiscoveryItem.startDiscoveryItem", "DiscoveryItem.setDiscoveryItemPos",
+                   "DiscoveryItem.stopDiscoveryItem", "AnalyticBridge.ApsalarEvent HintUseCount",
+                   "Persona.trackEvent HintUseCount", "AnalyticBridge.ApsalarEvent Throw",
+                   "Persona.trackEvent Throw", "AnalyticBridge.ApsalarEvent Game Completed",
+                   "Persona.trackEvent Game Completed"}));
 
   // The GL context is lost and made again: a second native initialisation keeps the application
   // and the running scene and announces the return to the foreground.
@@ -460,13 +467,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   void* lib = dlopen(PF_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-  auto create = lib ? reinterpret_cast<jint (*)(JavaVM**, void**, void*)>(dlsym(lib, "JNI_CreateJavaVM")) : nullptr;
+  auto create =
+      lib ? reinterpret_cast<jint (*)(JavaVM**, void**, void*)>(dlsym(lib, "JNI_CreateJavaVM")) : nullptr;
   if (create == nullptr) {
     std::fprintf(stderr, "no Java VM in %s\n", PF_JVM_LIBRARY);
     return 1;
   }
   std::string classPath = std::string("-Djava.class.path=") + classes;
-  JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
+  JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                            {const_cast<char*>("-Xrs"), nullptr}};
   JavaVMInitArgs args{JNI_VERSION_1_8, 2, options, JNI_FALSE};
   JNIEnv* e = nullptr;
   if (create(&g_vm, reinterpret_cast<void**>(&e), &args) != JNI_OK) {

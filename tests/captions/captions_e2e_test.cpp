@@ -147,7 +147,8 @@ TEST_F(Captions, TheFirstTouchEmptiesAndHidesTheArrowLayerAndARestartBringsItBac
   driver->tap({320.f, 300.f});
   EXPECT_FALSE(game()->getArrowLayer()->isVisible());
   EXPECT_EQ(game()->getArrowLayer()->getChildrenCount(), 0u);
-  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), removalsBefore + 1) << "the introduced body goes with them";
+  EXPECT_EQ(HelloWorldProbe::pendingRemovals(game()), removalsBefore + 1)
+      << "the introduced body goes with them";
   driver->step(2);
   EXPECT_FALSE(game()->getArrowLayer()->isVisible());
 

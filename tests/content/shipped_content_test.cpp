@@ -91,13 +91,26 @@ TEST(ShippedSounds, MusicTracksPlayAtTheSameLoudness) {
 }
 
 TEST(ShippedPictures, EveryNamedPictureExists) {
-  for (const char* name :
-       {"Border/BirthdayBorder.png", "Border/FriendshipBorder.png", "Border/LoveBorder.png",
-        "Border/RiskyBorder.png", "Border/NeutralBorder.png", "Border/strip5.png", "Border/POINT.png",
-        "Border/Strip.png", "Border/PowerPoint.png", "Border/PowerStrip.png", "Border/arrow.png",
-        "Border/PowerUpglow.png", "streak.png", "stars.png", "rope.png", "icon_coin.png", "coinImage.png",
-        "ClipArt/backgrounds/BG_theme100.png", "ClipArt/backgrounds/BG_theme200.png",
-        "ClipArt/backgrounds/BG_theme300.png"}) {
+  for (const char* name : {"Border/BirthdayBorder.png",
+                           "Border/FriendshipBorder.png",
+                           "Border/LoveBorder.png",
+                           "Border/RiskyBorder.png",
+                           "Border/NeutralBorder.png",
+                           "Border/strip5.png",
+                           "Border/POINT.png",
+                           "Border/Strip.png",
+                           "Border/PowerPoint.png",
+                           "Border/PowerStrip.png",
+                           "Border/arrow.png",
+                           "Border/PowerUpglow.png",
+                           "streak.png",
+                           "stars.png",
+                           "rope.png",
+                           "icon_coin.png",
+                           "coinImage.png",
+                           "ClipArt/backgrounds/BG_theme100.png",
+                           "ClipArt/backgrounds/BG_theme200.png",
+                           "ClipArt/backgrounds/BG_theme300.png"}) {
     std::string error;
     pf::artgen::Surface s = pf::artgen::LoadPng((DataDir() / name).string(), &error);
     EXPECT_TRUE(s) << name << ": " << error;

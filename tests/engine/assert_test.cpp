@@ -66,7 +66,9 @@ TEST(AssertDeathTest, MisuseAbortsWithHowToFix) {
        [] { SpriteBatchNode::createWithTexture(nullptr, 1)->addChild(Node::create()); },
        "next to the batch node"},
       {"null action in a sequence",
-       [] { Sequence::create({DelayTime::create(1.f), nullptr}); },
+       [] {
+         Sequence::create({DelayTime::create(1.f), nullptr});
+       },
        "check each action's create\\(\\) result"},
       {"null action to run", [] { Node::create()->runAction(nullptr); }, "action != nullptr"},
       {"null action to ease", [] { EaseIn::create(nullptr, 2.f); }, "inner action's create"},

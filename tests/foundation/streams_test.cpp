@@ -22,7 +22,8 @@ struct ShortCase {
 
 TEST(Streams, ReadShortIsBigEndianAndSigned) {
   const ShortCase cases[] = {
-      {{0xFF, 0xFE}, -2}, {{0x80, 0x00}, -32768}, {{0x7F, 0xFF}, 32767}, {{0x01, 0x2C}, 300}, {{0x00, 0x00}, 0},
+      {{0xFF, 0xFE}, -2},  {{0x80, 0x00}, -32768}, {{0x7F, 0xFF}, 32767},
+      {{0x01, 0x2C}, 300}, {{0x00, 0x00}, 0},
   };
   for (const auto& c : cases) {
     ZVMemoryStream a(Buffer(c.bytes), 2);

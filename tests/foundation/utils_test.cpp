@@ -17,9 +17,9 @@ struct LevelCase {
 
 TEST(Utils, LevelNumbering) {
   const LevelCase cases[] = {
-      {1, 100, 1, 1, 1, 101},      {15, 100, 15, 15, 1, 115},  {16, 100, 16, 16, 2, 116},
-      {30, 100, 30, 30, 2, 130},   {31, 200, 1, 1, 3, 201},    {60, 200, 30, 30, 4, 230},
-      {61, 300, 1, 1, 5, 301},     {90, 300, 30, 30, 6, 330},  {0, 100, 0, 30, 1, 130},
+      {1, 100, 1, 1, 1, 101},    {15, 100, 15, 15, 1, 115}, {16, 100, 16, 16, 2, 116},
+      {30, 100, 30, 30, 2, 130}, {31, 200, 1, 1, 3, 201},   {60, 200, 30, 30, 4, 230},
+      {61, 300, 1, 1, 5, 301},   {90, 300, 30, 30, 6, 330}, {0, 100, 0, 30, 1, 130},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
@@ -72,8 +72,8 @@ TEST(Utils, PointInRectExcludesLeftAndBottomEdges) {
     float x, y;
     bool inside;
   } cases[] = {
-      {0, 5, false},  {10, 5, true}, {5, 0, false}, {5, 10, true},
-      {5, 5, true},   {-1, 5, false}, {11, 5, false}, {10, 10, true}, {0, 0, false},
+      {0, 5, false},  {10, 5, true},  {5, 0, false},  {5, 10, true}, {5, 5, true},
+      {-1, 5, false}, {11, 5, false}, {10, 10, true}, {0, 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utils::IsPointInRect(c.x, c.y, 0, 0, 10, 10), c.inside) << c.x << "," << c.y;
@@ -102,8 +102,8 @@ TEST(Utils, Split) {
     const char* text;
     std::vector<std::string> pieces;
   } cases[] = {
-      {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}}, {"", {}}, {",", {""}},
-      {"abc", {"abc"}},         {",a", {"", "a"}},   {"a,,", {"a", ""}},
+      {"a,,b", {"a", "", "b"}}, {"a,b,", {"a", "b"}}, {"", {}},           {",", {""}},
+      {"abc", {"abc"}},         {",a", {"", "a"}},    {"a,,", {"a", ""}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> out{"kept"};

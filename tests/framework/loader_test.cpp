@@ -28,7 +28,6 @@ constexpr const char* kGroup = "Menu_HD";
 
 class Loader : public ::testing::Test {
  protected:
-
   std::unique_ptr<zvhAsset> Load(const std::string& path) {
     return zvhResourceManager::getInstance()->LoadZVHAsset(kGroup, path);
   }

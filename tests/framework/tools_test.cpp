@@ -14,7 +14,8 @@ namespace {
 // From fonts-liberation, as the packaged data uses it (a file, so that no font lookup is needed).
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf";
 
-int64_t Cross(const pf::formats::MeshPoint& o, const pf::formats::MeshPoint& a, const pf::formats::MeshPoint& b) {
+int64_t Cross(const pf::formats::MeshPoint& o, const pf::formats::MeshPoint& a,
+              const pf::formats::MeshPoint& b) {
   return static_cast<int64_t>(a.x - o.x) * (b.y - o.y) - static_cast<int64_t>(a.y - o.y) * (b.x - o.x);
 }
 
@@ -42,7 +43,8 @@ TEST(MeshFromPixels, HullCoversEveryVisiblePixelAndLeavesCornersOut) {
     }
   }
   for (int maxVertices : {255, 24}) {
-    const pf::formats::MeshBlock block = pf::zvhtools::MeshFromPixels(argb.data(), w, h, 0, maxVertices, true);
+    const pf::formats::MeshBlock block =
+        pf::zvhtools::MeshFromPixels(argb.data(), w, h, 0, maxVertices, true);
     ASSERT_GE(block.vertices.size(), 3u);
     EXPECT_LE(block.vertices.size(), static_cast<size_t>(maxVertices));
     EXPECT_EQ(block.indices.size(), 3 * (block.vertices.size() - 2));

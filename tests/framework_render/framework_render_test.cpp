@@ -244,8 +244,9 @@ anim end=last fps=30 {
   back->addChild(asset->getZVHFrame(0)->getNode());
   eng::Node* layer = eng::Node::create();
   scene->addChild(layer, 1);
-  ZVLabelFont* title = ZVLabelFont::create(font.get(), "Level Mastered! You cleared the board with cuts to spare",
-                                           420.f, ZVLabelFont::kAlignCenter);
+  ZVLabelFont* title =
+      ZVLabelFont::create(font.get(), "Level Mastered! You cleared the board with cuts to spare", 420.f,
+                          ZVLabelFont::kAlignCenter);
   title->setPosition(320, 470);
   layer->addChild(title);
   render(scene, 1);

@@ -53,7 +53,8 @@ TEST_F(HudTest, AttachesItsLayersAtTheTagsTheOtherPartsExpect) {
   struct Row {
     int tag, z;
   };
-  for (const Row& r : {Row{GameHud::kTagHud, 8}, Row{GameHud::kTagHudRight, 1}, Row{GameHud::kTagPauseMenu, 2}}) {
+  for (const Row& r :
+       {Row{GameHud::kTagHud, 8}, Row{GameHud::kTagHudRight, 1}, Row{GameHud::kTagPauseMenu, 2}}) {
     eng::Node* layer = game->getChildByTag(r.tag);
     ASSERT_NE(layer, nullptr) << r.tag;
     EXPECT_EQ(layer->getZOrder(), r.z) << r.tag;

@@ -58,7 +58,8 @@ TEST(OutcomeDecision, Table) {
     cases.push_back({"no target area, already won: nothing", b, {70, false}, Verdict::None, -1, false});
   }
   {
-    BoardSnapshot b = board({platform(), box(pf::Colour::Target, kOnBoard, true), box(pf::Colour::Target, kFallen)});
+    BoardSnapshot b =
+        board({platform(), box(pf::Colour::Target, kOnBoard, true), box(pf::Colour::Target, kFallen)});
     b.areaOnBoard = 400.0;  // 60 % fallen
     cases.push_back({"fallen target short of the goal", b, {70, false}, Verdict::TargetFell, 2, false});
     cases.push_back({"fallen target reaching the goal", b, {60, false}, Verdict::TargetFellAndWon, 2, false});
@@ -102,24 +103,30 @@ TEST(OutcomeDecision, Table) {
     BoardSnapshot b = board({box(pf::Colour::Target, kOnBoard, true, pf::Property::Bolted, /*held=*/true),
                              box(pf::Colour::Neutral, kOnBoard)});
     b.remainingCuts = 0;
-    cases.push_back({"out of cuts, only a hanging bolted box swings", b, {70, false}, Verdict::FailedOutOfCuts, -1,
+    cases.push_back({"out of cuts, only a hanging bolted box swings",
+                     b,
+                     {70, false},
+                     Verdict::FailedOutOfCuts,
+                     -1,
                      true});
     b.bodies[0].held = false;
     cases.push_back({"out of cuts, a bolted piece still falls", b, {70, false}, Verdict::None, -1, false});
     b.bodies[0].held = true;
     b.bodies[1].awake = true;
     b.bodies[1].still = false;
-    cases.push_back({"a hanging bolted target first, another box still falls", b, {70, false}, Verdict::None, -1,
-                     false});
+    cases.push_back(
+        {"a hanging bolted target first, another box still falls", b, {70, false}, Verdict::None, -1, false});
   }
   {
     // Pieces welded to jam can stay awake without moving: once they have done so for the
     // rest rule's patience the spent budget is decided.
-    BoardSnapshot b = board({box(pf::Colour::Target, kOnBoard, true), box(pf::Colour::Target, kOnBoard, true)});
+    BoardSnapshot b =
+        board({box(pf::Colour::Target, kOnBoard, true), box(pf::Colour::Target, kOnBoard, true)});
     b.remainingCuts = 0;
     cases.push_back({"awake, out of cuts, patience not spent", b, {70, false}, Verdict::None, -1, false});
     b.restPatienceSpent = true;
-    cases.push_back({"awake, out of cuts, patience spent", b, {70, false}, Verdict::FailedOutOfCuts, -1, true});
+    cases.push_back(
+        {"awake, out of cuts, patience spent", b, {70, false}, Verdict::FailedOutOfCuts, -1, true});
     cases.push_back({"the same on a conveyor level", b, {70, true}, Verdict::FailedOutOfCuts, -1, true});
     b.remainingCuts = 1;
     cases.push_back({"patience spent with a cut left", b, {70, false}, Verdict::None, -1, true});

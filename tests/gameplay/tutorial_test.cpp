@@ -4,7 +4,6 @@
 
 #include <vector>
 
-
 namespace {
 
 using pf::Tutorial;
@@ -52,12 +51,15 @@ TEST(Tutorial, Transitions) {
        TutorialAction::StopDemonstration},
       {TutorialStep::DemonstrateSwipe, Event::GestureCancelled, TutorialStep::DemonstrateSwipe,
        TutorialAction::StopDemonstration},
-      {TutorialStep::DemonstrateSwipe, Event::Cut, TutorialStep::ExplainCuts, TutorialAction::ShowCutsExplanation},
+      {TutorialStep::DemonstrateSwipe, Event::Cut, TutorialStep::ExplainCuts,
+       TutorialAction::ShowCutsExplanation},
       {TutorialStep::DemonstrateSwipe, Event::LevelCompleteShown, TutorialStep::DemonstrateSwipe,
        TutorialAction::None},
       // The frozen world runs again at the next touch.
-      {TutorialStep::ExplainCuts, Event::TouchBegan, TutorialStep::ExplainTarget, TutorialAction::ResumeWorld},
-      {TutorialStep::ExplainCuts, Event::GestureCancelled, TutorialStep::ExplainTarget, TutorialAction::ResumeWorld},
+      {TutorialStep::ExplainCuts, Event::TouchBegan, TutorialStep::ExplainTarget,
+       TutorialAction::ResumeWorld},
+      {TutorialStep::ExplainCuts, Event::GestureCancelled, TutorialStep::ExplainTarget,
+       TutorialAction::ResumeWorld},
       {TutorialStep::ExplainCuts, Event::Cut, TutorialStep::ExplainCuts, TutorialAction::None},
       {TutorialStep::ExplainTarget, Event::TouchBegan, TutorialStep::ExplainTarget, TutorialAction::None},
       {TutorialStep::ExplainTarget, Event::GestureCancelled, TutorialStep::Off, TutorialAction::End},

@@ -272,7 +272,8 @@ TEST_F(GameTest, GoToNextLevelBuildsTheNextLevelInPlaceOrKeepsTheOld) {
 TEST_F(GameTest, ConveyorBeltNeedsTwoWheels) {
   pf::test::LevelBuilder level;
   const int wheel = level.rectClip(64, 64, 90, 90, 110);
-  level.element(wheel, -200, 200, pf::test::kElement, pf::test::kPlatform, pf::code(pf::Property::ConveyorWheel));
+  level.element(wheel, -200, 200, pf::test::kElement, pf::test::kPlatform,
+                pf::code(pf::Property::ConveyorWheel));
   {
     pf::test::LogCapture log;
     start(level, 2);

@@ -108,8 +108,9 @@ TEST_F(SimulatorTest, BadInputIsRefusedWithAStatus) {
   std::ofstream(cutsPath) << "1 2 3 4\n1 2 three 4\n";
   EXPECT_EQ(runSim(dataArg() + " --level 2 --cuts " + cutsPath).status, 2);
   EXPECT_EQ(runSim(dataArg() + " --level 2 --cuts /nonexistent/cuts.txt").status, 2);
-  for (const char* bad : {" --level 0", " --level 91", " --level 2 --cut inf,2,3,4", " --level 2 --cut 1,nan,3,4",
-                          " --level 2 --cut 1,2,1e39,4", " --level 2 --cuts /dev/zero"}) {
+  for (const char* bad :
+       {" --level 0", " --level 91", " --level 2 --cut inf,2,3,4", " --level 2 --cut 1,nan,3,4",
+        " --level 2 --cut 1,2,1e39,4", " --level 2 --cuts /dev/zero"}) {
     EXPECT_EQ(runSim(dataArg() + bad).status, 2) << bad;
   }
   // A FIFO is refused without waiting for a writer (it hung the run).

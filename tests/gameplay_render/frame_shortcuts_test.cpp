@@ -87,7 +87,8 @@ class FrameShortcuts : public ::testing::Test {
       if (d == 0) continue;
       ++differing;
       const int px = (i / 4) % kWidth, py = (i / 4) / kWidth;
-      minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+      minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py),
+      maxY = std::max(maxY, py);
       largest = std::max(largest, d);
     }
     EXPECT_EQ(differing, 0u) << name << ": " << differing << " bytes differ, by up to " << largest
@@ -109,9 +110,12 @@ class FrameShortcuts : public ::testing::Test {
     for (int f = 0; f <= 12; ++f) {
       const eng::Vec2 p = director->convertToUI(from + (to - from) * (static_cast<float>(f) / 12.0f));
       const std::vector<eng::TouchPoint> points = {{7, p.x, p.y}};
-      if (f == 0) director->handleTouchesBegin(points);
-      else if (f == 12) director->handleTouchesEnd(points);
-      else director->handleTouchesMove(points);
+      if (f == 0)
+        director->handleTouchesBegin(points);
+      else if (f == 12)
+        director->handleTouchesEnd(points);
+      else
+        director->handleTouchesMove(points);
       host->drawFrame(true, true);
     }
     for (int i = 0; i < 20; ++i) host->drawFrame(true, true);
@@ -156,10 +160,12 @@ TEST_F(FrameShortcuts, SpritesOnAndOffThePixelGridDrawTheSamePixels) {
     bool batched;
   };
   const Placement placements[] = {
-      {100, 100, 1, 1, 0, 255, false},     {200, 100, 1, 1, 0, 255, true},     {300.5f, 100, 1, 1, 0, 255, false},
-      {400.25f, 100.5f, 1, 1, 0, 255, true}, {100, 250, 2, 2, 0, 255, false},   {260, 250, 0.5f, 0.5f, 0, 255, true},
-      {400, 250, -1, 1, 0, 255, false},    {500, 250, 1, -1, 0, 255, true},    {100, 400, 1, 1, 90, 255, false},
-      {250, 400, 1, 1, 30, 255, true},     {400, 400, 1, 1, 0, 128, false},    {500, 400, 1, 1, 0, 128, true},
+      {100, 100, 1, 1, 0, 255, false},       {200, 100, 1, 1, 0, 255, true},
+      {300.5f, 100, 1, 1, 0, 255, false},    {400.25f, 100.5f, 1, 1, 0, 255, true},
+      {100, 250, 2, 2, 0, 255, false},       {260, 250, 0.5f, 0.5f, 0, 255, true},
+      {400, 250, -1, 1, 0, 255, false},      {500, 250, 1, -1, 0, 255, true},
+      {100, 400, 1, 1, 90, 255, false},      {250, 400, 1, 1, 30, 255, true},
+      {400, 400, 1, 1, 0, 128, false},       {500, 400, 1, 1, 0, 128, true},
       {100.5f, 550, 1.5f, 1, 0, 255, false}, {300, 550, 1, 1.25f, 0, 200, true},
   };
   for (const Placement& at : placements) {
@@ -188,7 +194,8 @@ TEST_F(FrameShortcuts, SpritesOnAndOffThePixelGridDrawTheSamePixels) {
     return filter;
   };
   GLint filter = filterNow();
-  EXPECT_EQ(filter, GL_LINEAR) << "the last sprite drawn sits off the grid: its texture samples as its own setting says";
+  EXPECT_EQ(filter, GL_LINEAR)
+      << "the last sprite drawn sits off the grid: its texture samples as its own setting says";
   scene->removeAllChildren();
   eng::Sprite* onGrid = eng::Sprite::createWithTexture(texture.get());
   onGrid->setPosition(100, 100);

@@ -34,7 +34,7 @@ TEST(FixtureSettings, ObstacleTableByPropertyAndColour) {
       {P::Slippery, C::None, 0.0f, 0.0f, false},
       {P::Sticky, C::None, 1.0f, 0.0f, false},
       {P::Jumper, C::None, 0.15f, 2.0f, false},
-      {P::Bolted, C::None, 0.15f, 0.0f, false},  // bolted means nothing on an obstacle
+      {P::Bolted, C::None, 0.15f, 0.0f, false},          // bolted means nothing on an obstacle
       {static_cast<P>(5), C::None, 0.15f, 0.0f, false},  // a code without behaviour
       {P::IntroducedObstacle, C::None, 0.15f, 0.0f, false},
       {P::None, C::Trigger, 0.15f, 0.0f, true},

@@ -78,9 +78,12 @@ TEST_F(PolygonSpriteTest, ObstacleSettingsByPropertyAndColour) {
     C colour;
     float friction, restitution;
     bool sensor;
-  } cases[] = {{P::None, C::None, 0.15f, 0.0f, false},     {P::Slippery, C::None, 0.0f, 0.0f, false},
-               {P::Sticky, C::None, 1.0f, 0.0f, false},    {P::Jumper, C::None, 0.15f, 2.0f, false},
-               {P::IntroducedObstacle, C::None, 0.15f, 0.0f, false}, {P::None, C::Trigger, 0.15f, 0.0f, true}};
+  } cases[] = {{P::None, C::None, 0.15f, 0.0f, false},
+               {P::Slippery, C::None, 0.0f, 0.0f, false},
+               {P::Sticky, C::None, 1.0f, 0.0f, false},
+               {P::Jumper, C::None, 0.15f, 2.0f, false},
+               {P::IntroducedObstacle, C::None, 0.15f, 0.0f, false},
+               {P::None, C::Trigger, 0.15f, 0.0f, true}};
   for (const Case& c : cases) {
     Polygon* p = Polygon::createBasePolygon(&world, record(pf::ElementType::Obstacle, c.colour, c.property));
     ASSERT_NE(p, nullptr);
@@ -102,7 +105,8 @@ TEST_F(PolygonSpriteTest, ObstacleSettingsByPropertyAndColour) {
 }
 
 TEST_F(PolygonSpriteTest, LooseJumperIsAnOrdinaryLooseElementThatRemembersItsProperty) {
-  Polygon* p = Polygon::createPolygon(&world, record(kLoose, pf::Colour::Target, pf::Property::Jumper), false);
+  Polygon* p =
+      Polygon::createPolygon(&world, record(kLoose, pf::Colour::Target, pf::Property::Jumper), false);
   ASSERT_NE(p, nullptr);
   const b2Fixture* f = p->getBody()->GetFixtureList();
   EXPECT_EQ(p->getBody()->GetType(), b2_dynamicBody);
@@ -212,8 +216,9 @@ TEST_F(PolygonSpriteTest, RefusedOutlinesLeaveTheElementOutWithOneLogLine) {
       log.clear();
       Body r = record(type, pf::Colour::Target, static_cast<pf::Property>(c.property));
       r.setTemporaryVertices(c.outline);
-      Polygon* p = type == pf::ElementType::Obstacle ? Polygon::createBasePolygon(&world, r, ElementRef{7, 3})
-                             : Polygon::createPolygon(&world, r, false, ElementRef{7, 3});
+      Polygon* p = type == pf::ElementType::Obstacle
+                       ? Polygon::createBasePolygon(&world, r, ElementRef{7, 3})
+                       : Polygon::createPolygon(&world, r, false, ElementRef{7, 3});
       EXPECT_EQ(p, nullptr) << c.name;
       EXPECT_EQ(bodyCount(), 0) << c.name;
       EXPECT_EQ(jointCount(), 0) << c.name;

@@ -394,7 +394,8 @@ TEST_F(PolygonRender, ManyTexturesAndBlendChangesSplitTheBatchWithoutChangingThe
   std::vector<RefPtr<Texture2D>> pictures;
   for (int i = 0; i < 40; ++i) {
     const float hue = static_cast<float>(i) / 40.0f;
-    pictures.push_back(giftBox(64, 64, {hue, 0.5f, 1.0f - hue, 1}, {1.0f - hue, hue, 0.5f, 1}, {1, 0.9f, 0.3f, 1}));
+    pictures.push_back(
+        giftBox(64, 64, {hue, 0.5f, 1.0f - hue, 1}, {1.0f - hue, hue, 0.5f, 1}, {1, 0.9f, 0.3f, 1}));
     textures.push_back(pictures.back());
     // A five-sided piece, turned a little, with the border kind changing from piece to piece.
     Vector2dVector outline = {{0, 0}, {60, 0}, {64, 40}, {30, 62}, {0, 40}};

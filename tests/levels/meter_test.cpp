@@ -287,7 +287,7 @@ TEST(MeterGates, StaleRowsAndMechanicsAreReadFromTheSources) {
     std::ofstream(sources.path() / name, std::ios::binary) << text;
   };
   write(1, "target a at=1,1\n");
-  write(2, "target a at=1,1\nslippery b at=1,1\n");            // slippery alone: fine
+  write(2, "target a at=1,1\nslippery b at=1,1\n");                   // slippery alone: fine
   write(3, "target a at=1,1\nslippery b at=1,1\nsticky c at=2,2\n");  // sticky beside slippery
   write(4, "target a at=1,1\nbolted b at=1,1\nneutral c at=2,2\n");   // two new at once
   std::vector<pf::sim::LevelRating> table;
@@ -307,7 +307,8 @@ TEST(MeterGates, StaleRowsAndMechanicsAreReadFromTheSources) {
 TEST(MeterGates, ExceptionsAndTablesRefuseWhatTheyDoNotKnow) {
   std::set<std::pair<int, std::string>> ex;
   std::string error;
-  ASSERT_TRUE(pf::sim::parseGateExceptions("# why\n4 single-share three-stars\n10-12 closer  # a comment\n\n", ex, error))
+  ASSERT_TRUE(pf::sim::parseGateExceptions("# why\n4 single-share three-stars\n10-12 closer  # a comment\n\n",
+                                           ex, error))
       << error;
   EXPECT_EQ(ex.size(), 5u);
   EXPECT_TRUE(ex.count({11, "closer"}));

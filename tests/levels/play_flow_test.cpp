@@ -133,10 +133,10 @@ TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
   EXPECT_FLOAT_EQ(options.swipes[1].from.x, 1.5f);
   EXPECT_EQ(options.swipes[1].frames, 20);
 
-  for (const char* bad : {"--level", "--level 0", "--level x", "--swipe 0:1,2,3,4", "--swipe 5:1,2,3",
-                          "--swipe 5:1,2,3,4:0", "--swipe 5", "--swipe 5:1,2,3,4,5", "--level 91",
-                          "--swipe 5:inf,2,3,4", "--swipe 5:1,nan,3,4", "--swipe 5:1,2,1e39,4",
-                          "--swipe 5:1,2,3,-INFINITY"}) {
+  for (const char* bad :
+       {"--level", "--level 0", "--level x", "--swipe 0:1,2,3,4", "--swipe 5:1,2,3", "--swipe 5:1,2,3,4:0",
+        "--swipe 5", "--swipe 5:1,2,3,4,5", "--level 91", "--swipe 5:inf,2,3,4", "--swipe 5:1,nan,3,4",
+        "--swipe 5:1,2,1e39,4", "--swipe 5:1,2,3,-INFINITY"}) {
     std::vector<std::string> words;
     std::string w = bad;
     for (size_t start = 0, space; start <= w.size(); start = space + 1) {
@@ -164,13 +164,13 @@ TEST(GameStart, ADataFolderItCannotPlayStopsItWithAMessage) {
     std::filesystem::path data;
     const char* message;
   };
-  for (const Case& c : {Case{empty, "level 1 cannot be read from the data folder"},
-                        Case{damaged, "level 1 cannot be read from the data folder"},
-                        Case{file, "is not a folder"}}) {
+  for (const Case& c :
+       {Case{empty, "level 1 cannot be read from the data folder"},
+        Case{damaged, "level 1 cannot be read from the data folder"}, Case{file, "is not a folder"}}) {
     SCOPED_TRACE(c.data.string());
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(PF_GAME_PATH) +
-                                " --headless --mute --frames 30 --save-dir " + (root.path() / "save").string() +
-                                " --data " + c.data.string() + " 2>&1";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                std::string(PF_GAME_PATH) + " --headless --mute --frames 30 --save-dir " +
+                                (root.path() / "save").string() + " --data " + c.data.string() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
@@ -189,7 +189,8 @@ TEST(GameStart, ADataFolderItCannotPlayStopsItWithAMessage) {
 TEST(GameStart, TheSoundDeviceIsReportedInOneLine) {
   pf::test::TempDir root("pf_game_sound");
   const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " + std::string(PF_GAME_PATH) +
-                              " --headless --frames 5 --save-dir " + (root.path() / "save").string() + " 2>&1";
+                              " --headless --frames 5 --save-dir " + (root.path() / "save").string() +
+                              " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string out;
@@ -201,7 +202,8 @@ TEST(GameStart, TheSoundDeviceIsReportedInOneLine) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << out;
   EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
   size_t lines = 0;
-  for (size_t at = out.find("AudioEngine:"); at != std::string::npos; at = out.find("AudioEngine:", at + 1)) ++lines;
+  for (size_t at = out.find("AudioEngine:"); at != std::string::npos; at = out.find("AudioEngine:", at + 1))
+    ++lines;
   EXPECT_LE(lines, 1u) << out;
 }
 

@@ -78,7 +78,8 @@ TEST(ShippedLevels, EveryLevelDecodesWithItsClipsAndHintCuts) {
     ASSERT_GT(l.elements.size(), 0u);
     EXPECT_TRUE(Has(l, 1, 1, -1)) << "a target box";
     EXPECT_GE(l.hintCuts.size(), 1u);
-    EXPECT_LE(static_cast<int>(l.hintCuts.size()), pf::LevelTable::cutBudget(n)) << "the hint fits the budget";
+    EXPECT_LE(static_cast<int>(l.hintCuts.size()), pf::LevelTable::cutBudget(n))
+        << "the hint fits the budget";
     for (const auto& c : l.clips) {
       const std::string picture = pf::formats::ClipPicturePath(root, c.folder, c.clip);
       const std::string outline = pf::formats::ClipOutlinePath(root, c.folder, c.clip);

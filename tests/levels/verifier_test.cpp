@@ -214,9 +214,10 @@ TEST_F(Verifier, AMovedCutThatMissesIsAMissNotAStall) {
   std::string error;
   ASSERT_TRUE(level.write(data.path(), kLevel, &error)) << error;
   int calls = 0;
-  const pf::sim::HintRun missFirst = pf::sim::playHintCuts(kLevel, options.maxFrames, [&](const pf::sim::Cut& c) {
-    return ++calls == 1 ? pf::sim::Cut{-300, -400, -290, -450} : c;
-  });
+  const pf::sim::HintRun missFirst =
+      pf::sim::playHintCuts(kLevel, options.maxFrames, [&](const pf::sim::Cut& c) {
+        return ++calls == 1 ? pf::sim::Cut{-300, -400, -290, -450} : c;
+      });
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(missFirst.stalled) << missFirst.stall;
   EXPECT_FALSE(missFirst.won) << "half the target area stays on the board";

@@ -63,5 +63,4 @@ inline eng::Node* Box(float w, float h, float x = 0.f, float y = 0.f) {
   return n;
 }
 
-
 }  // namespace pf::test::menus

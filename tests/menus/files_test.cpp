@@ -225,7 +225,8 @@ TEST(SpriteToolFile, HandsOutFlatListsInOrder) {
   ASSERT_EQ(file.groups[0].anims[1].frames.size(), 2u);
   EXPECT_EQ(file.groups[0].anims[1].frames[1].lastTick, 9);
   EXPECT_EQ(file.groups[0].anims[0].frames[0].placements.size(), 1u);
-  EXPECT_EQ(file.groups[0].anims[1].frames[1].placements[0], (pf::formats::SpritePlacementRecord{1, 2, 2, 6, 0}));
+  EXPECT_EQ(file.groups[0].anims[1].frames[1].placements[0],
+            (pf::formats::SpritePlacementRecord{1, 2, 2, 6, 0}));
 
   std::vector<uint8_t> written;
   ASSERT_TRUE(pf::formats::EncodeSpriteTool(file, written, error)) << error;

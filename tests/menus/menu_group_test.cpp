@@ -36,9 +36,9 @@ class MenuGroup : public ::testing::Test {
 // ---- loading -----------------------------------------------------------------------------------
 
 TEST_F(MenuGroup, LoadsStatesFromTheCachedAsset) {
-  zvhMenuGroup* group =
-      rig_.Load(pf::test::menus::AnimatedItem(0, 120.5f, -30.f) + pf::test::menus::StaticItem(4, 5, 10.f, 20.f, true) +
-                pf::test::menus::StaticItem(6, 7, 0.f, 0.f));
+  zvhMenuGroup* group = rig_.Load(pf::test::menus::AnimatedItem(0, 120.5f, -30.f) +
+                                  pf::test::menus::StaticItem(4, 5, 10.f, 20.f, true) +
+                                  pf::test::menus::StaticItem(6, 7, 0.f, 0.f));
   ASSERT_NE(group, nullptr);
   ASSERT_EQ(group->getItemCount(), 3u);
   zvhMenuAnim* animated = group->getMenuAnim(0);
@@ -73,8 +73,8 @@ TEST_F(MenuGroup, RefusesMenusWhoseVisualsCannotBeFound) {
        "asset /Sprites/Nope/Nope/ZVNope cannot be loaded"},
       {"frame beyond the asset", "  item {\n" + pf::test::menus::State("appear", "frame", 8, 0, 0) + "  }\n",
        "asset /Sprites/Btn/Btn/ZVBtn has no frame 8"},
-      {"animation beyond the asset", "  item {\n" + pf::test::menus::State("appear", "anim", 12, 0, 0) + "  }\n",
-       "has no animation 12"},
+      {"animation beyond the asset",
+       "  item {\n" + pf::test::menus::State("appear", "anim", 12, 0, 0) + "  }\n", "has no animation 12"},
   };
   for (const Case& c : cases) {
     pf::test::LogCapture errors;
@@ -87,7 +87,8 @@ TEST_F(MenuGroup, RefusesMenusWhoseVisualsCannotBeFound) {
     // A damaged file: one line; a missing one: none.
     pf::test::LogCapture errors;
     rig_.data().Bytes("Menu_HD/Menus/Bad/ZVBad", {0, 0, 0, 1, 0, 1});
-    EXPECT_EQ(zvhResourceManager::getInstance()->LoadZVHMenu(pf::test::menus::kGroup, "/Menus/Bad/ZVBad"), nullptr);
+    EXPECT_EQ(zvhResourceManager::getInstance()->LoadZVHMenu(pf::test::menus::kGroup, "/Menus/Bad/ZVBad"),
+              nullptr);
     EXPECT_EQ(zvhResourceManager::getInstance()->LoadZVHMenu(pf::test::menus::kGroup, "/Menus/None/ZVNone"),
               nullptr);
     ASSERT_EQ(errors.errors().size(), 1u);
@@ -113,7 +114,8 @@ TEST_F(MenuGroup, LoadsAnUncachedAssetForItself) {
 // ---- states ------------------------------------------------------------------------------------
 
 TEST_F(MenuGroup, StaticAppearGoesStraightToIdle) {
-  ASSERT_NE(rig_.Load(pf::test::menus::StaticItem(0, 1, 200.f, 700.f) + pf::test::menus::StaticItem(2, 3, 200.f, 500.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::StaticItem(0, 1, 200.f, 700.f) +
+                      pf::test::menus::StaticItem(2, 3, 200.f, 500.f)),
             nullptr);
   ZVMenu* menu = rig_.Run(stage_.scene());
   ASSERT_EQ(menu->getChildrenCount(), 2u);
@@ -139,7 +141,8 @@ TEST_F(MenuGroup, StaticAppearGoesStraightToIdle) {
 }
 
 TEST_F(MenuGroup, ReleasedAnimationPlaysForTheActivatedItemOnly) {
-  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(2, 200.f, 600.f) +
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) +
+                      pf::test::menus::AnimatedItem(2, 200.f, 600.f) +
                       pf::test::menus::AnimatedItem(1, 200.f, 400.f)),
             nullptr);
   rig_.Run(stage_.scene());
@@ -163,9 +166,10 @@ TEST_F(MenuGroup, ReleasedAnimationPlaysForTheActivatedItemOnly) {
 }
 
 TEST_F(MenuGroup, ReleaseAllPlaysEveryReleasedStateAndTellsOnce) {
-  ASSERT_NE(
-      rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(2, 200.f, 600.f), true),
-      nullptr);
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) +
+                          pf::test::menus::AnimatedItem(2, 200.f, 600.f),
+                      true),
+            nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(40);
   Stage::Tap(200.f, 600.f);
@@ -177,7 +181,8 @@ TEST_F(MenuGroup, ReleaseAllPlaysEveryReleasedStateAndTellsOnce) {
 }
 
 TEST_F(MenuGroup, PressingOneItemLeavesTheOthersIdle) {
-  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(2, 200.f, 600.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) +
+                      pf::test::menus::AnimatedItem(2, 200.f, 600.f)),
             nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(40);
@@ -208,7 +213,8 @@ TEST_F(MenuGroup, PressingOneItemLeavesTheOthersIdle) {
 
 TEST_F(MenuGroup, AShortAppearDoesNotCutALongerOneShort) {
   // Button 0 appears for 0.5 s, button 1 for 1 s.
-  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::AnimatedItem(1, 200.f, 600.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) +
+                      pf::test::menus::AnimatedItem(1, 200.f, 600.f)),
             nullptr);
   rig_.Run(stage_.scene());
   Stage::Frames(1);
@@ -237,7 +243,8 @@ TEST_F(MenuGroup, ADisabledAnimatedItemGoesBackToIdle) {
 
 TEST_F(MenuGroup, TogglePairsShowTheirInitialItemAndKeepTheirState) {
   ASSERT_NE(rig_.Load(pf::test::menus::StaticItem(0, 1, 200.f, 700.f, true) +
-                      pf::test::menus::StaticItem(2, 3, 200.f, 700.f) + pf::test::menus::StaticItem(4, 5, 200.f, 400.f)),
+                      pf::test::menus::StaticItem(2, 3, 200.f, 700.f) +
+                      pf::test::menus::StaticItem(4, 5, 200.f, 400.f)),
             nullptr);
   Toggle(0)->initialIndex = 1;
   ZVMenu* menu = rig_.Run(stage_.scene());
@@ -276,7 +283,8 @@ TEST_F(MenuGroup, OpenPointsDoNothing) {
       pf::test::menus::State("idle", "frame", 0, 200.f, 300.f) +
       "  }\n"
       "  item toggle {\n" +
-      pf::test::menus::State("appear", "anim", 0, 400.f, 500.f) + pf::test::menus::State("idle", "anim", 1, 400.f, 500.f) +
+      pf::test::menus::State("appear", "anim", 0, 400.f, 500.f) +
+      pf::test::menus::State("idle", "anim", 1, 400.f, 500.f) +
       pf::test::menus::State("pressed", "anim", 2, 400.f, 500.f) +
       pf::test::menus::State("released", "anim", 3, 400.f, 500.f) +
       "  }\n"
@@ -299,7 +307,8 @@ TEST_F(MenuGroup, OpenPointsDoNothing) {
 }
 
 TEST_F(MenuGroup, RunningAgainRebuildsTheMenu) {
-  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) + pf::test::menus::StaticItem(0, 1, 200.f, 600.f)),
+  ASSERT_NE(rig_.Load(pf::test::menus::AnimatedItem(0, 200.f, 800.f) +
+                      pf::test::menus::StaticItem(0, 1, 200.f, 600.f)),
             nullptr);
   ZVMenu* first = rig_.Run(stage_.scene());
   Stage::Frames(5);

@@ -10,7 +10,9 @@ namespace {
 
 using ovtest::OverlayTest;
 
-HintWorld* replayOf(HelloWorld* game) { return dynamic_cast<HintWorld*>(game->getHintLayer()); }
+HintWorld* replayOf(HelloWorld* game) {
+  return dynamic_cast<HintWorld*>(game->getHintLayer());
+}
 
 // What the panel does once a hint use is granted.
 void startHint(HelloWorld*) {
@@ -128,7 +130,8 @@ class ShippedHintTest : public OverlayTest, public ::testing::WithParamInterface
 TEST_P(ShippedHintTest, EveryLevelsReplayFinishesAndHandsBackTheGameAsItWas) {
   const int first = GetParam() * 30 + 1;
   for (int level = first; level < first + 30; ++level) {
-    if (!std::filesystem::exists(ovtest::packagedData() / "Test_Levels" / ("Level" + std::to_string(level)))) continue;
+    if (!std::filesystem::exists(ovtest::packagedData() / "Test_Levels" / ("Level" + std::to_string(level))))
+      continue;
     SCOPED_TRACE("level " + std::to_string(level));
     driver = std::make_unique<pf::sim::GameDriver>();
     ASSERT_TRUE(driver->start(level));
@@ -140,7 +143,8 @@ TEST_P(ShippedHintTest, EveryLevelsReplayFinishesAndHandsBackTheGameAsItWas) {
     HintWorld* replay = replayOf(game());
     ASSERT_NE(replay, nullptr);
     for (int i = 0; i < 60 * 60 && !replay->isFinished() && replay->isRunning(); ++i) driver->step(1);
-    EXPECT_TRUE(replay->isFinished()) << "stopped at step " << replay->getStep() << " of " << replay->getCutTotal();
+    EXPECT_TRUE(replay->isFinished())
+        << "stopped at step " << replay->getStep() << " of " << replay->getCutTotal();
     EXPECT_GT(replay->getCutTotal(), 0);
     EXPECT_EQ(replay->getStep(), replay->getCutTotal());
     // The tap hands the game back at once; compare before the game's next step, which moves a

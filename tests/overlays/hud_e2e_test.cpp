@@ -25,11 +25,19 @@ pf::test::LevelBuilder tutorialLevel() {
   return level;
 }
 
-PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel); }
-int stored(const char* key) { return eng::UserDefault::getInstance()->getIntegerForKey(key); }
-void store(const char* key, int value) { eng::UserDefault::getInstance()->setIntegerForKey(key, value); }
+PowerUpLayer* panel() {
+  return dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel);
+}
+int stored(const char* key) {
+  return eng::UserDefault::getInstance()->getIntegerForKey(key);
+}
+void store(const char* key, int value) {
+  eng::UserDefault::getInstance()->setIntegerForKey(key, value);
+}
 
-GameHud* hudOf(HelloWorld* game) { return dynamic_cast<GameHud*>(game->getHud()); }
+GameHud* hudOf(HelloWorld* game) {
+  return dynamic_cast<GameHud*>(game->getHud());
+}
 
 TEST_F(OverlayTest, TheHudShowsTheBudgetTheTargetAndTheButtons) {
   start(pegLevel(), 5);

@@ -16,10 +16,13 @@ struct Size {
   float width, height;
 };
 const Size kSizes[] = {
-    {"640x960", 640, 960}, {"500x1000", 500, 1000}, {"300x900", 300, 900}, {"1200x600", 1200, 600}, {"1920x1080", 1920, 1080},
+    {"640x960", 640, 960},   {"500x1000", 500, 1000},   {"300x900", 300, 900},
+    {"1200x600", 1200, 600}, {"1920x1080", 1920, 1080},
 };
 
-eng::Node* stage() { return eng::Director::getInstance()->getRunningScene(); }
+eng::Node* stage() {
+  return eng::Director::getInstance()->getRunningScene();
+}
 
 TEST_F(OverlayTest, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
   for (const Size& size : kSizes) {

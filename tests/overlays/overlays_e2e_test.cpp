@@ -24,10 +24,18 @@ namespace {
 
 using ovtest::OverlayTest;
 
-PauseLayer* pauseOf(HelloWorld* game) { return dynamic_cast<PauseLayer*>(game->getPauseLayer()); }
-PowerUpLayer* panel() { return dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel); }
-int stored(const char* key) { return eng::UserDefault::getInstance()->getIntegerForKey(key); }
-void store(const char* key, int value) { eng::UserDefault::getInstance()->setIntegerForKey(key, value); }
+PauseLayer* pauseOf(HelloWorld* game) {
+  return dynamic_cast<PauseLayer*>(game->getPauseLayer());
+}
+PowerUpLayer* panel() {
+  return dynamic_cast<PowerUpLayer*>(HelloWorld::inPlay().panel);
+}
+int stored(const char* key) {
+  return eng::UserDefault::getInstance()->getIntegerForKey(key);
+}
+void store(const char* key, int value) {
+  eng::UserDefault::getInstance()->setIntegerForKey(key, value);
+}
 
 void pressItem(PauseLayer* pause, int item) {
   pause->getMenu()->selectedIndex = item;
@@ -160,8 +168,9 @@ TEST_F(OverlayTest, APackIsBoughtOnlyWithEnoughCoinsOnItsLevelAndOnlyOnce) {
       auto* line = dynamic_cast<ZVLabelFont*>(
           eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
       ASSERT_NE(line, nullptr);
-      const std::string want = c.level < pack->firstLevel ? "Opens at level " + std::to_string(pack->firstLevel)
-                                                          : feedback::shortfallLine(pack->packPrice, c.coins);
+      const std::string want = c.level < pack->firstLevel
+                                   ? "Opens at level " + std::to_string(pack->firstLevel)
+                                   : feedback::shortfallLine(pack->packPrice, c.coins);
       EXPECT_EQ(line->getString(), want);
     }
     store(pack->countKey, before);
@@ -352,11 +361,12 @@ TEST_F(OverlayTest, ALockedPowerUpShakesAndNamesItsLevelAndSpendsNothing) {
   ASSERT_NE(hint, nullptr);
   ASSERT_FALSE(hint->isEnabled()) << "the Hint is locked below level 3";
   const eng::Vec2 rest = hint->getPosition();
-  const eng::Vec2 middle = hint->convertToWorldSpace({hint->getContentSize().width / 2, hint->getContentSize().height / 2});
+  const eng::Vec2 middle =
+      hint->convertToWorldSpace({hint->getContentSize().width / 2, hint->getContentSize().height / 2});
   driver->tap(middle);
   EXPECT_NE(hint->getActionByTag(feedback::kShakeTag), nullptr) << "the press is answered at once";
-  auto* line =
-      dynamic_cast<ZVLabelFont*>(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
+  auto* line = dynamic_cast<ZVLabelFont*>(
+      eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->getString(), "Opens at level 3");
   EXPECT_EQ(stored("HintCount"), 3);

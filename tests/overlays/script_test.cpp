@@ -15,13 +15,14 @@ namespace {
 TEST(Script, ReadsEveryCommandAndOrdersThemByFrame) {
   std::vector<script::Command> c;
   std::string error;
-  ASSERT_TRUE(script::parseScript("# a flow\n"
-                                  "20 swipe 300 500 340 100 8\n"
-                                  "10 tap 320 480   # pause\n"
-                                  "10 back\n"
-                                  "30 background\n31 foreground\n32 shot /tmp/a.png\n"
-                                  "40 expect state 500\n40 expect level 3\n40 expect coins -5\n50 quit\n",
-                                  "s", c, error))
+  ASSERT_TRUE(
+      script::parseScript("# a flow\n"
+                          "20 swipe 300 500 340 100 8\n"
+                          "10 tap 320 480   # pause\n"
+                          "10 back\n"
+                          "30 background\n31 foreground\n32 shot /tmp/a.png\n"
+                          "40 expect state 500\n40 expect level 3\n40 expect coins -5\n50 quit\n",
+                          "s", c, error))
       << error;
   ASSERT_EQ(c.size(), 10u);
   EXPECT_EQ(c[0].kind, script::Command::kTap);
@@ -93,8 +94,7 @@ TEST(Script, OnlyARegularFileOfBoundedSizeIsRead) {
       {"/dev/zero", "is not a regular file"},  // read without end before
       {dir.path().string(), "is a folder"},    // ran as an empty script before
       {fifo, "is not a regular file"},         // waited for a writer before
-      {big, "is larger than 1024 KB"},
-      {atCap, nullptr},
+      {big, "is larger than 1024 KB"},        {atCap, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -110,7 +110,8 @@ TEST(Script, OnlyARegularFileOfBoundedSizeIsRead) {
 TEST(Script, AByteOrderMarkAndA64BitCoinCountAreRead) {
   pf::test::TempDir dir;
   const std::string path = (dir / "bom.script");
-  std::ofstream(path) << "\xEF\xBB\xBF" << "10 back\n20 expect coins 3000000000\n";
+  std::ofstream(path) << "\xEF\xBB\xBF"
+                      << "10 back\n20 expect coins 3000000000\n";
   std::vector<script::Command> commands;
   std::string error;
   ASSERT_TRUE(script::loadScript(path, commands, error)) << error;

@@ -40,7 +40,9 @@ constexpr int kPurchaseStart = kPurchases * pf::prices::kExtraCutPack;
 constexpr int kSkipStart = kSkips * pf::prices::kSkipLevel;
 constexpr int kCountStart = 3;
 
-eng::UserDefault* store() { return eng::UserDefault::getInstance(); }
+eng::UserDefault* store() {
+  return eng::UserDefault::getInstance();
+}
 
 void tick(int progress) {
   const char byte = 1;
@@ -101,8 +103,8 @@ class StoreKillTest : public OverlayTest {
 
   // Runs `child` once whole, then kills it `kills` times at random moments near an event's writes,
   // calling `check` on the store after each kill. Returns how many kills fell inside the run.
-  int killRepeatedly(const std::function<void()>& seedStore, const std::function<void(int)>& child, int events,
-                     int kills, unsigned seed, const std::function<int(int)>& check) {
+  int killRepeatedly(const std::function<void()>& seedStore, const std::function<void(int)>& child,
+                     int events, int kills, unsigned seed, const std::function<int(int)>& check) {
     seedStore();
     int probe[2];
     EXPECT_EQ(pipe(probe), 0);

@@ -53,7 +53,7 @@ class AudioBackendTest : public ::testing::Test {
                       " && lame --quiet -b 64 " + (*data / "long.wav") + " " + (*data / "long.mp3");
     encoded = std::system(cmd.c_str()) == 0;
     pf::test::writeFile(*data / "broken.mp3",
-                      std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + std::string(500, 'x'));
+                        std::string("ID3\x03\x00\x00\x00\x00\x00\x00", 10) + std::string(500, 'x'));
   }
   static void TearDownTestSuite() { delete data; }
 

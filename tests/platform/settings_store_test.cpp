@@ -89,7 +89,8 @@ TEST_F(SettingsStore, IntegersBeyond32BitsKeepTheirValueAndNeverWrapTheirSign) {
       {2147483648LL, INT_MAX}, {3000000000LL, INT_MAX}, {-3000000000LL, INT_MIN}, {4294967296LL + 5, INT_MAX},
       {LLONG_MAX, INT_MAX},    {2147483647LL, INT_MAX}, {-2147483648LL, INT_MIN},
   };
-  for (const Case& c : cases) store()->setInteger64ForKey(("Big" + std::to_string(c.stored)).c_str(), c.stored);
+  for (const Case& c : cases)
+    store()->setInteger64ForKey(("Big" + std::to_string(c.stored)).c_str(), c.stored);
   reopen();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -226,7 +227,8 @@ TEST_F(SettingsStore, ReadableButNotWritableStoreStillShowsProgress) {
       LogCapture logs;
       UserDefault::setStoreDirectory(dir.path());
       if (store()->getIntegerForKey("TotalCoinsEarned") != 2300) failed |= 1;
-      if (!store()->getBoolForKey("IsUnlockedLevels7") || store()->getIntegerForKey("Stars107") != 3) failed |= 2;
+      if (!store()->getBoolForKey("IsUnlockedLevels7") || store()->getIntegerForKey("Stars107") != 3)
+        failed |= 2;
       if (!store()->isReadOnly()) failed |= 4;
       // Changes last for the run.
       {
@@ -234,7 +236,8 @@ TEST_F(SettingsStore, ReadableButNotWritableStoreStillShowsProgress) {
         store()->setIntegerForKey("TotalCoinsEarned", 2000);
         store()->setBoolForKey("IsUnlockedLevels8", true);
       }
-      if (store()->getIntegerForKey("TotalCoinsEarned") != 2000 || !store()->getBoolForKey("IsUnlockedLevels8"))
+      if (store()->getIntegerForKey("TotalCoinsEarned") != 2000 ||
+          !store()->getBoolForKey("IsUnlockedLevels8"))
         failed |= 8;
       if (logs.count("progress will not be saved") != 1 || logs.errors().size() != 1) failed |= 16;
       store()->close();
@@ -269,7 +272,8 @@ TEST_F(SettingsStore, BatchLandsWholeOrNotAtAll) {
     EXPECT_EQ(store()->getIntegerForKey("TotalCoinsEarned"), 700);  // reads see the batch's writes
     // Not on disk before the outer batch ends.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir / "settings.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2((dir / "settings.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);

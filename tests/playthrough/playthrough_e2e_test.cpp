@@ -132,7 +132,8 @@ class PlayThrough : public ::testing::Test {
     HelloWorld* game = nullptr;
     for (int i = 0; i < kScreenWait; ++i) {
       game = settled<HelloWorld>();
-      if (game != nullptr && state() == STATE_GAMESCENE && !game->isLevelWon() && !game->isLevelFailed()) break;
+      if (game != nullptr && state() == STATE_GAMESCENE && !game->isLevelWon() && !game->isLevelFailed())
+        break;
       game = nullptr;
       driver->step(1);
     }
@@ -154,8 +155,8 @@ class PlayThrough : public ::testing::Test {
     const std::vector<pf::sim::Cut> cuts = pf::sim::hintCutsOf(*game);
     ASSERT_FALSE(cuts.empty()) << "level " << n << ": no hint cuts";
     play(cuts, driver->frames() + kLevelFrames);
-    ASSERT_TRUE(game->isLevelWon()) << "level " << n << " is not won by its " << cuts.size() << " hint cuts: "
-                                    << pf::sim::reportJson(*game, driver->frames());
+    ASSERT_TRUE(game->isLevelWon()) << "level " << n << " is not won by its " << cuts.size()
+                                    << " hint cuts: " << pf::sim::reportJson(*game, driver->frames());
     driver->step(70);  // the second's hand-over to the level-complete screen
     auto* complete = dynamic_cast<LevelCompleted*>(game->getChildByTag(HelloWorld::kTagLevelComplete));
     ASSERT_NE(complete, nullptr) << "level " << n;
@@ -188,12 +189,14 @@ TEST_F(PlayThrough, FromTheLogoThroughAllNinetyLevelsToTheGameCompletePopup) {
     SCOPED_TRACE("level " + std::to_string(n));
     // After the first level and a theme's last, the game leads through the selection screens.
     if (n == 1 || state() == STATE_ZONESCENE || state() == STATE_LEVELSCENE) {
-      ASSERT_TRUE(n == 1 || n == 31 || n == 61) << "level " << n << ": next led to selection (state " << state() << ")";
+      ASSERT_TRUE(n == 1 || n == 31 || n == 61)
+          << "level " << n << ": next led to selection (state " << state() << ")";
       ASSERT_NO_FATAL_FAILURE(chooseLevel(n));
     }
     ASSERT_NO_FATAL_FAILURE(win(n));
     if (n < kLastLevel) {
-      EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(("IsUnlockedLevels" + std::to_string(n + 1)).c_str()))
+      EXPECT_TRUE(eng::UserDefault::getInstance()->getBoolForKey(
+          ("IsUnlockedLevels" + std::to_string(n + 1)).c_str()))
           << "level " << n + 1 << " unlocked";
     }
   }

@@ -100,8 +100,12 @@ class InputMapping : public ::testing::Test {
 };
 
 // Windows up to 3:4 are covered (no border); wider ones show the design at full height, centred.
-bool pillarboxed(float w, float h) { return w * 4.f > h * 3.f; }
-float scaleOf(float w, float h) { return pillarboxed(w, h) ? h / 960.f : std::max(w / 640.f, h / 960.f); }
+bool pillarboxed(float w, float h) {
+  return w * 4.f > h * 3.f;
+}
+float scaleOf(float w, float h) {
+  return pillarboxed(w, h) ? h / 960.f : std::max(w / 640.f, h / 960.f);
+}
 
 // Design point of a window pixel, worked out from the rule directly.
 Vec2 expectedDesign(float w, float h, float x, float y) {
@@ -241,9 +245,10 @@ TEST(HostOptions, ParsesTheFlags) {
   EXPECT_EQ(o.height, 640);
 
   const std::vector<std::vector<const char*>> bad = {
-      {"plankfall", "--data"},        {"plankfall", "--frames", "0"}, {"plankfall", "--frames", "x"},
-      {"plankfall", "--size", "640"}, {"plankfall", "--size", "0x5"}, {"plankfall", "--fly"},
-      {"plankfall", "--save-dir", ""}, {"plankfall", "--data", ""}};  // an empty save folder meant the player's own
+      {"plankfall", "--data"},         {"plankfall", "--frames", "0"}, {"plankfall", "--frames", "x"},
+      {"plankfall", "--size", "640"},  {"plankfall", "--size", "0x5"}, {"plankfall", "--fly"},
+      {"plankfall", "--save-dir", ""}, {"plankfall", "--data", ""}};  // an empty save folder meant the
+                                                                      // player's own
   for (const auto& args : bad) {
     eng::HostOptions b;
     std::string e;
@@ -289,7 +294,11 @@ TEST(HostWindow, KeptPlaceFitsTheDisplays) {
       {"title bar above the screen: centred", &one, {100, -300, 600, 900}, {660, 70, 600, 900}, false},
       {"right of every screen: centred", &one, {4000, 100, 600, 900}, {660, 70, 600, 900}, false},
       {"on the second display stays", &two, {2100, -150, 600, 900}, {2100, -150, 600, 900}, true},
-      {"second display unplugged: centred on the first", &one, {2100, -150, 600, 900}, {660, 70, 600, 900}, false},
+      {"second display unplugged: centred on the first",
+       &one,
+       {2100, -150, 600, 900},
+       {660, 70, 600, 900},
+       false},
       {"larger than its display shrinks", &one, {0, 0, 2500, 1500}, {0, 0, 1920, 1040}, true},
       {"too small grows to the minimum", &one, {10, 10, 20, 20}, {10, 10, 160, 240}, true},
   };

@@ -100,7 +100,8 @@ class ScreensTest : public ::testing::Test {
     for (const char* part : {"Menu_HD", "Fonts"}) {
       fs::copy(from / part, data.path() / part, fs::copy_options::recursive);
     }
-    for (const char* picture : {"icon_coin.png", "coinImage.png"}) fs::copy(from / picture, data.path() / picture);
+    for (const char* picture : {"icon_coin.png", "coinImage.png"})
+      fs::copy(from / picture, data.path() / picture);
     eng::FileUtils::getInstance()->setDataRoot(data.path().string());
     eng::UserDefault::setStoreDirectory(save.path().string());
     GameEngine::init();

@@ -47,8 +47,8 @@ TEST_F(ScreensTest, ThePayoutPaysOnlyTheStarsNotPaidBefore) {
   };
   int balance = 1000;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.paidBefore << " paid, best " << c.bestBefore << ", " << c.remainingCuts
-                                    << " cuts left");
+    SCOPED_TRACE(testing::Message() << c.paidBefore << " paid, best " << c.bestBefore << ", "
+                                    << c.remainingCuts << " cuts left");
     setBalance(balance);
     results::writeInt("PrStarsOnLvl", 105, c.paidBefore);
     results::writeInt("Stars", 105, c.bestBefore);
@@ -82,7 +82,8 @@ TEST_F(ScreensTest, BalancesBeyond32BitsArePaidStoredAndShownWhole) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->getString(), std::to_string(storedBalance()));
   EXPECT_LT(label->getScaleX(), 1.0f);
-  EXPECT_LE(label->getBoundingBox().size.width, 110.0f) << "the counter is about 230 points wide, its coin at the left";
+  EXPECT_LE(label->getBoundingBox().size.width, 110.0f)
+      << "the counter is about 230 points wide, its coin at the left";
 
   // The ceiling: a payout saturates there instead of wrapping.
   setBalance(ZVInApp::kMaxCoins - 100);

@@ -74,7 +74,8 @@ TEST_F(ScreenKitTest, AMissingAssetOrMenuIsNullWithOneLineNamingIt) {
   EXPECT_EQ(kit::loadAsset("/Sprites/Nothing/Nothing/ZVNothing"), nullptr);
   EXPECT_EQ(kit::loadMenu("/Menus/Nothing/Nothing/ZVNothing"), nullptr);
   ASSERT_EQ(log.errors().size(), 2u);
-  EXPECT_NE(log.errors()[0].find("Menu_HD/Sprites/Nothing/Nothing/ZVNothing does not load"), std::string::npos)
+  EXPECT_NE(log.errors()[0].find("Menu_HD/Sprites/Nothing/Nothing/ZVNothing does not load"),
+            std::string::npos)
       << log.errors()[0];
   EXPECT_NE(log.errors()[1].find("Menu_HD/Menus/Nothing/Nothing/ZVNothing does not load"), std::string::npos)
       << log.errors()[1];
@@ -97,7 +98,8 @@ TEST_F(ScreenKitTest, LabelsUseTheNamedFontsAndAMissingFontIsSaidOnce) {
   }
   // At most one line per font over the whole run, however often its labels are asked for.
   EXPECT_LE(log.errors().size(), 3u);
-  for (const std::string& line : log.errors()) EXPECT_NE(line.find("is not loaded"), std::string::npos) << line;
+  for (const std::string& line : log.errors())
+    EXPECT_NE(line.find("is not loaded"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -229,7 +229,6 @@ TEST_F(ScreensTest, ShareWithoutANetworkShowsTheMessageBoxInTheGamesOwnStyle) {
   EXPECT_TRUE(complete()->isVisible());
 }
 
-
 TEST_F(ScreensTest, NextAfterTheLastLevelOfAZoneOrATheme) {
   struct Case {
     int level;
@@ -246,7 +245,8 @@ TEST_F(ScreensTest, NextAfterTheLastLevelOfAZoneOrATheme) {
     driver->step(270);
     ASSERT_TRUE(complete()->isVisible());
     tapItem(complete()->getMenu(), LevelCompleted::kNext);
-    for (int zone = 1; zone <= 6; ++zone) EXPECT_EQ(results::readBool("UnlockZone", zone), zone == c.zoneFinished) << zone;
+    for (int zone = 1; zone <= 6; ++zone)
+      EXPECT_EQ(results::readBool("UnlockZone", zone), zone == c.zoneFinished) << zone;
     EXPECT_EQ(zoneSelectionOpened - zoneSelections, c.toZoneSelection ? 1 : 0);
     EXPECT_EQ(state(), c.toZoneSelection ? STATE_ZONESCENE : STATE_GAMESCENE);
     EXPECT_EQ(HelloWorld::getLevel(), c.level + 1);

@@ -120,7 +120,8 @@ TEST_F(Menu, TheSettingsTitleStandsAboveItsPanel) {
   const eng::Rect box = title->getBoundingBox();
   EXPECT_GE(box.getMinY(), panel.getMaxY() - 1.0f) << "the title lies on the panel";
   EXPECT_NEAR(box.getMidX(), panel.getMidX(), 1.0f);
-  EXPECT_LE(box.getMaxY(), eng::Director::getInstance()->getWinSize().height) << "the title leaves the window";
+  EXPECT_LE(box.getMaxY(), eng::Director::getInstance()->getWinSize().height)
+      << "the title leaves the window";
 }
 
 TEST_F(Menu, TheBackKeyClicksOnceAndTwiceOnItsWayBackFromSettingsAndHelp) {
@@ -319,17 +320,20 @@ TEST_F(Menu, AnOversizedAboutTextIsCutAndTheMenuOpens) {
   namespace fs = std::filesystem;
   pf::test::TempDir data("pf_front_about");
   for (const auto& entry : fs::directory_iterator(packagedData())) {
-    if (entry.path().filename() != "About.txt") fs::create_symlink(entry.path(), data.path() / entry.path().filename());
+    if (entry.path().filename() != "About.txt")
+      fs::create_symlink(entry.path(), data.path() / entry.path().filename());
   }
   std::string text;
-  for (int line = 0; text.size() < 1024 * 1024; ++line) text += "credit line " + std::to_string(line) + " \xC3\xA9\n";
+  for (int line = 0; text.size() < 1024 * 1024; ++line)
+    text += "credit line " + std::to_string(line) + " \xC3\xA9\n";
   text += std::string(200000, 'x');  // and a long last line
   std::ofstream(data.path() / "About.txt") << text;
   eng::FileUtils::getInstance()->setDataRoot(data.path().string());
   pf::test::LogCapture log;
   MenuScene* menu = open();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(log.count("About.txt has " + std::to_string(text.size()) + " bytes; the credits show its first"), 1u);
+  EXPECT_EQ(log.count("About.txt has " + std::to_string(text.size()) + " bytes; the credits show its first"),
+            1u);
   auto* credits = dynamic_cast<ZVLabelFont*>(menu->getScrollLayer()->getChildByTag(MenuScene::kCreditsTag));
   ASSERT_NE(credits, nullptr);
   const std::string& shown = credits->getString();

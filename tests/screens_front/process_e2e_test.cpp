@@ -44,8 +44,9 @@ class GameProcess : public ::testing::Test {
       ::dup2(out, 2);
       ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
       ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-      ::execl(PF_PLANKFALL_PATH, PF_PLANKFALL_PATH, "--headless", "--mute", "--verbose", "--data", packagedData().c_str(),
-              "--save-dir", saveDir.c_str(), "--frames", "100000", static_cast<char*>(nullptr));
+      ::execl(PF_PLANKFALL_PATH, PF_PLANKFALL_PATH, "--headless", "--mute", "--verbose", "--data",
+              packagedData().c_str(), "--save-dir", saveDir.c_str(), "--frames", "100000",
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     running = pid;
@@ -56,7 +57,8 @@ class GameProcess : public ::testing::Test {
     for (int i = 0; i < 400; ++i) {
       std::ifstream lock(saveDir / eng::UserDefault::kLockFileName);
       std::string holder;
-      if (lock >> holder && holder == std::to_string(pid) && contents(log).find("first frame") != std::string::npos)
+      if (lock >> holder && holder == std::to_string(pid) &&
+          contents(log).find("first frame") != std::string::npos)
         return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -102,8 +104,8 @@ TEST_F(GameProcess, ASecondGameOnTheSameStoreSaysSoAndExitsAndSigtermEndsTheFirs
   ASSERT_TRUE(waitUntilPlaying(first, "first.log")) << contents("first.log");
   std::string output;
   EXPECT_EQ(runGame("--save-dir '" + saveDir.string() + "' --frames 5", output), 2);
-  EXPECT_NE(output.find("another game (process " + std::to_string(first) + ") is using the settings store in " +
-                        saveDir.string()),
+  EXPECT_NE(output.find("another game (process " + std::to_string(first) +
+                        ") is using the settings store in " + saveDir.string()),
             std::string::npos)
       << output;
   // Another folder is another store.
@@ -163,8 +165,8 @@ TEST_F(GameProcess, ADataFolderWithoutItsMenusOrFontsIsRefused) {
     fs::create_directories(data);
     for (const auto& entry : fs::directory_iterator(packagedData())) {
       const std::string name = entry.path().filename().string();
-      const bool keep = c.keep.empty() ? name != "Fonts"
-                                       : std::find(c.keep.begin(), c.keep.end(), name) != c.keep.end();
+      const bool keep =
+          c.keep.empty() ? name != "Fonts" : std::find(c.keep.begin(), c.keep.end(), name) != c.keep.end();
       if (keep) fs::create_symlink(entry.path(), data / name);
     }
     for (const char* level : {"", "--level 2 "}) {

@@ -26,10 +26,10 @@ class Script : public ::testing::Test {
   int play(const std::string& name, const std::string& text, int expected = 0) {
     const std::string path = *dir / (name + ".script");
     std::ofstream(path) << text;
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + PF_PLANKFALL_PATH +
-                                "' --headless --mute --data '" + packagedData() + "' --save-dir '" +
-                                saveDir.string() + "' --script '" + path + "' > '" + (*dir / (name + ".log")) +
-                                "' 2>&1";
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") +
+                                PF_PLANKFALL_PATH + "' --headless --mute --data '" + packagedData() +
+                                "' --save-dir '" + saveDir.string() + "' --script '" + path + "' > '" +
+                                (*dir / (name + ".log")) + "' 2>&1";
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
       std::ifstream log(*dir / (name + ".log"));
@@ -88,7 +88,8 @@ TEST_F(Script, TheBackKeyLeadsFromLevelSelectionBackToTheMenuAndItsExitPopup) {
 820 back
 821 expect state 200
 830 quit
-)"), 0);
+)"),
+            0);
 }
 
 TEST_F(Script, LockedLevelsAndZonesCannotBeEntered) {
@@ -107,7 +108,8 @@ TEST_F(Script, LockedLevelsAndZonesCannotBeEntered) {
 1080 tap 88 780
 1140 expect state 400
 1150 quit
-)"), 0);
+)"),
+            0);
 }
 
 TEST_F(Script, SoundAndMusicSwitchesSurviveARestart) {
@@ -118,13 +120,15 @@ TEST_F(Script, SoundAndMusicSwitchesSurviveARestart) {
 520 tap 230 500
 530 tap 410 500
 540 quit
-)"), 0);
+)"),
+            0);
   EXPECT_FALSE(storedBool("sound"));
   EXPECT_FALSE(storedBool("music"));
   EXPECT_EQ(play("second_launch", R"(
 500 expect state 200
 510 quit
-)"), 0);
+)"),
+            0);
   EXPECT_FALSE(storedBool("sound"));
   EXPECT_FALSE(storedBool("music"));
 }
@@ -136,7 +140,8 @@ TEST_F(Script, ExitConfirmedEndsTheProcessCleanly) {
 520 tap 440 385
 # never reached: the game has ended
 900 expect state 12345
-)"), 0);
+)"),
+            0);
   EXPECT_TRUE(storedBool("ISFirstLaunch"));
 }
 
@@ -152,7 +157,8 @@ TEST_F(Script, AShotIsWrittenAndAShotThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(play("no_shot", "500 shot " + nowhere + "\n510 expect state 200\n520 quit\n", 2), 2);
   std::ifstream log(*dir / "no_shot.log");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("no_shot.script:1: shot " + nowhere + " could not be written"), std::string::npos) << text;
+  EXPECT_NE(text.find("no_shot.script:1: shot " + nowhere + " could not be written"), std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ class Selection : public FrontTest {
     GameEngine::getinstance()->LoadFont();
   }
   void unlock(int upTo) {
-    for (int n = 0; n <= upTo; ++n) store()->setBoolForKey(("IsUnlockedLevels" + std::to_string(n)).c_str(), true);
+    for (int n = 0; n <= upTo; ++n)
+      store()->setBoolForKey(("IsUnlockedLevels" + std::to_string(n)).c_str(), true);
     LogoScene::getMaxUnlockedLevel();
   }
   LevelScene* openLevels(int theme) {
@@ -116,9 +117,9 @@ TEST_F(Selection, BoardsShowLocksNumbersStarsAndPanels) {
     int unlockedSlots;
   };
   for (const Case& c : std::vector<Case>{{"fresh install", 1, 100, false, true, 1},
-                                          {"level 16 reached", 16, 100, false, false, 16},
-                                          {"theme two while at level 20", 20, 200, true, true, 0},
-                                          {"level 31 reached", 31, 200, false, true, 1}}) {
+                                         {"level 16 reached", 16, 100, false, false, 16},
+                                         {"theme two while at level 20", 20, 200, true, true, 0},
+                                         {"level 31 reached", 31, 200, false, true, 1}}) {
     SCOPED_TRACE(c.name);
     eng::Director::getInstance()->reset();
     store()->close();
@@ -135,7 +136,8 @@ TEST_F(Selection, BoardsShowLocksNumbersStarsAndPanels) {
       const bool unlocked = n < c.unlockedSlots;
       ASSERT_NE(levels->getLock(n), nullptr);
       EXPECT_EQ(levels->getLock(n)->isVisible(), !unlocked);
-      eng::Node* number = levels->getChildByTag(LevelScene::kLevelLayer)->getChildByTag(LevelScene::kNumberTag + n);
+      eng::Node* number =
+          levels->getChildByTag(LevelScene::kLevelLayer)->getChildByTag(LevelScene::kNumberTag + n);
       ASSERT_NE(number, nullptr);
       EXPECT_EQ(number->isVisible(), unlocked);
       EXPECT_EQ(levels->getStarsShown(n), 0);
@@ -214,7 +216,8 @@ TEST_F(Selection, GlobalLevelNumbersOfTheSlots) {
   struct Case {
     int theme, slot, level;
   };
-  for (const Case& c : std::vector<Case>{{100, 0, 1}, {100, 29, 30}, {200, 0, 31}, {200, 15, 46}, {300, 29, 90}}) {
+  for (const Case& c :
+       std::vector<Case>{{100, 0, 1}, {100, 29, 30}, {200, 0, 31}, {200, 15, 46}, {300, 29, 90}}) {
     LevelScene::setThemeData(c.theme);
     EXPECT_EQ(LevelScene::getLevelNumberOfCurrentTheme(c.slot), c.level) << c.theme << "/" << c.slot;
   }

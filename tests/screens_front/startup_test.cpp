@@ -22,13 +22,24 @@ struct Key {
 // Every key the first launch writes, with its value.
 std::vector<Key> firstLaunchKeys() {
   std::vector<Key> keys = {
-      {"ISFirstLaunch", true},       {"DataBaseUpdate", 1},         {"HintCount", 1},
-      {"ExtraSliceCount", 1},        {"PowerCutCount", 1},          {"TotalCoinsEarned", 1000},
-      {"music", true},               {"sound", true},               {"IsShowRateMe", 1},
-      {"ISGameCompleted", false},    {"ShowGameCompletePopup", false},
-      {"IsUnlockedLevels0", true},   {"IsUnlockedLevels1", true},   {"Unlocked_Zone", 0},
-      {"IS_FREE_SKIP_POWER_CONSUMED", false}, {"IS_FREE_EXTRASLICE_POWER_CONSUMED", false},
-      {"IS_FREE_POWERCUT_POWER_CONSUMED", false}, {"XML_Version", std::string("0.0.0")},
+      {"ISFirstLaunch", true},
+      {"DataBaseUpdate", 1},
+      {"HintCount", 1},
+      {"ExtraSliceCount", 1},
+      {"PowerCutCount", 1},
+      {"TotalCoinsEarned", 1000},
+      {"music", true},
+      {"sound", true},
+      {"IsShowRateMe", 1},
+      {"ISGameCompleted", false},
+      {"ShowGameCompletePopup", false},
+      {"IsUnlockedLevels0", true},
+      {"IsUnlockedLevels1", true},
+      {"Unlocked_Zone", 0},
+      {"IS_FREE_SKIP_POWER_CONSUMED", false},
+      {"IS_FREE_EXTRASLICE_POWER_CONSUMED", false},
+      {"IS_FREE_POWERCUT_POWER_CONSUMED", false},
+      {"XML_Version", std::string("0.0.0")},
       {"ISXMLupdated", false},
   };
   for (int n : {1, 2, 3, 4, 6}) keys.push_back({"IS_SHowInstruc_ObjectCode" + std::to_string(n), true});
@@ -99,7 +110,8 @@ TEST_F(StartUp, ALaterLaunchChangesNoFirstLaunchValue) {
   for (Key key : firstLaunchKeys()) {
     if (std::holds_alternative<bool>(key.value)) key.value = store()->getBoolForKey(key.name.c_str());
     if (std::holds_alternative<int>(key.value)) key.value = store()->getIntegerForKey(key.name.c_str());
-    if (std::holds_alternative<std::string>(key.value)) key.value = store()->getStringForKey(key.name.c_str());
+    if (std::holds_alternative<std::string>(key.value))
+      key.value = store()->getStringForKey(key.name.c_str());
     before.push_back(key);
   }
   eng::Director::getInstance()->reset();
@@ -129,10 +141,17 @@ TEST_F(StartUp, ADamagedOrLostFirstLaunchMarkIsRepairedAndTheProgressKept) {
   };
   // What play changed: none of it may be reset to the first-launch values.
   const std::vector<Key> progress = {
-      {"TotalCoinsEarned", 1700}, {"IsShowRateMe", 2},          {"music", false},
-      {"UnlockZone1", true},      {"2IsAlwaysOpen", true},      {"IsUnlockedLevels5", true},
-      {"IsUnlockedLevels1", true}, {"IS_FREE_EXTRASLICE_POWER_CONSUMED", true}, {"ISGameCompleted", true},
-      {"HintCount", 4},           {"DataBaseUpdate", 1},
+      {"TotalCoinsEarned", 1700},
+      {"IsShowRateMe", 2},
+      {"music", false},
+      {"UnlockZone1", true},
+      {"2IsAlwaysOpen", true},
+      {"IsUnlockedLevels5", true},
+      {"IsUnlockedLevels1", true},
+      {"IS_FREE_EXTRASLICE_POWER_CONSUMED", true},
+      {"ISGameCompleted", true},
+      {"HintCount", 4},
+      {"DataBaseUpdate", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,7 +195,8 @@ TEST_F(StartUp, AStoreMarkedLaunchedButUnseededGetsOnlyThePowerUpCounts) {
   store()->setBoolForKey("ISFirstLaunch", true);
   runLogoToMenu();
   EXPECT_EQ(store()->getIntegerForKey("DataBaseUpdate"), 1);
-  for (const char* count : {"HintCount", "ExtraSliceCount", "PowerCutCount"}) EXPECT_EQ(store()->getIntegerForKey(count), 1);
+  for (const char* count : {"HintCount", "ExtraSliceCount", "PowerCutCount"})
+    EXPECT_EQ(store()->getIntegerForKey(count), 1);
   for (const char* untouched : {"TotalCoinsEarned", "IsShowRateMe", "music", "XML_Version", "1IsAlwaysOpen"})
     EXPECT_FALSE(written(untouched)) << untouched;
   EXPECT_EQ(ZVInApp::getinstance()->getTotalCoinsEarned(), 0);
@@ -211,7 +231,8 @@ TEST_F(StartUp, TheUnlockScanKeepsTheLastUnlockedLevel) {
     std::vector<int> unlocked;
     int expected;
   };
-  for (const Case& c : std::vector<Case>{{{0}, 0}, {{0, 1}, 1}, {{0, 1, 2, 31}, 31}, {{0, 90}, 90}, {{0, 5, 3}, 5}}) {
+  for (const Case& c :
+       std::vector<Case>{{{0}, 0}, {{0, 1}, 1}, {{0, 1, 2, 31}, 31}, {{0, 90}, 90}, {{0, 5, 3}, 5}}) {
     store()->close();
     save = std::make_unique<pf::test::TempDir>("pf_front_save");
     eng::UserDefault::setStoreDirectory(save->path().string());

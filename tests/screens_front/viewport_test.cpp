@@ -79,13 +79,13 @@ TEST_F(Viewport, TouchesOnTheSideFillsGoNowhere) {
     eng::Vec2 design;
   };
   const std::vector<Case> cases = {
-      {1920, 1080, 960, 540, true, {320, 480}},   // the middle of a landscape window
+      {1920, 1080, 960, 540, true, {320, 480}},  // the middle of a landscape window
       {1920, 1080, 610, 1070, true, {8.889f, 8.889f}},
-      {1920, 1080, 300, 540, false, {}},          // left fill
-      {1920, 1080, 1500, 100, false, {}},         // right fill
+      {1920, 1080, 300, 540, false, {}},   // left fill
+      {1920, 1080, 1500, 100, false, {}},  // right fill
       {1000, 1000, 170, 500, true, {3.2f, 480}},
       {1000, 1000, 100, 500, false, {}},
-      {1080, 1920, 10, 960, true, {55, 480}},    // a cropped phone: the whole window is the game
+      {1080, 1920, 10, 960, true, {55, 480}},  // a cropped phone: the whole window is the game
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.x << "," << c.y);

@@ -67,8 +67,9 @@ inline std::vector<std::string> buttonsOutOfView(eng::Node* root) {
     if (r.getMinX() < o.x - kSlack || r.getMaxX() > o.x + v.width + kSlack || r.getMinY() < o.y - kSlack ||
         r.getMaxY() > o.y + v.height + kSlack) {
       char text[160];
-      std::snprintf(text, sizeof text, "item %d at (%.0f..%.0f, %.0f..%.0f), visible (%.0f..%.0f, %.0f..%.0f)",
-                    item->getTag(), r.getMinX(), r.getMaxX(), r.getMinY(), r.getMaxY(), o.x, o.x + v.width, o.y,
+      std::snprintf(text, sizeof text,
+                    "item %d at (%.0f..%.0f, %.0f..%.0f), visible (%.0f..%.0f, %.0f..%.0f)", item->getTag(),
+                    r.getMinX(), r.getMaxX(), r.getMinY(), r.getMaxY(), o.x, o.x + v.width, o.y,
                     o.y + v.height);
       out.push_back(text);
     }

@@ -19,10 +19,10 @@ inline bool skipsAllowed() {
 }  // namespace pf::test
 
 // Use inside a test body or SetUp(): returns from it.
-#define PF_REQUIRE(cond, what)                                                                   \
-  do {                                                                                           \
-    if (!(cond)) {                                                                               \
+#define PF_REQUIRE(cond, what)                                                                     \
+  do {                                                                                             \
+    if (!(cond)) {                                                                                 \
       if (::pf::test::skipsAllowed()) GTEST_SKIP() << what << " (skipped: PF_ALLOW_SKIPS is set)"; \
-      FAIL() << what << " (set PF_ALLOW_SKIPS=1 to skip instead)";                               \
-    }                                                                                            \
+      FAIL() << what << " (set PF_ALLOW_SKIPS=1 to skip instead)";                                 \
+    }                                                                                              \
   } while (0)

@@ -196,9 +196,10 @@ class Compiler {
       } else if (const Kind* kind = kindNamed(s.keyword)) {
         elementStatement(s, *kind);
       } else {
-        fail(s.line, "unknown statement '" + s.keyword +
-                         "' (expected art, cut, wrong or an element kind: target, risky, neutral, solid, bolted, "
-                         "wheel, platform, slippery, sticky, jumper, trigger, intro, arrow, element)");
+        fail(s.line,
+             "unknown statement '" + s.keyword +
+                 "' (expected art, cut, wrong or an element kind: target, risky, neutral, solid, bolted, "
+                 "wheel, platform, slippery, sticky, jumper, trigger, intro, arrow, element)");
       }
     }
     if (!result_.ok()) return;
@@ -446,10 +447,12 @@ class Compiler {
   }
 
   // The ends of a cut or a wrong idea, checked as the game will cast them; false after a failure.
-  bool swipeEnds(const pf::formats::SourceStatement& s, bool allowTogether, Vec& from, Vec& to, bool& together) {
+  bool swipeEnds(const pf::formats::SourceStatement& s, bool allowTogether, Vec& from, Vec& to,
+                 bool& together) {
     bool haveFrom = false, haveTo = false;
     together = false;
-    const std::string expected = allowTogether ? "cut from=X1,Y1 to=X2,Y2 [together]" : "wrong from=X1,Y1 to=X2,Y2";
+    const std::string expected =
+        allowTogether ? "cut from=X1,Y1 to=X2,Y2 [together]" : "wrong from=X1,Y1 to=X2,Y2";
     for (const auto& arg : s.args) {
       if (arg.key == "from") {
         if (!pair(s.line, arg, from)) return false;
@@ -460,7 +463,8 @@ class Compiler {
       } else if (allowTogether && arg.key.empty() && arg.value == "together") {
         together = true;
       } else {
-        fail(s.line, "unexpected '" + (arg.key.empty() ? arg.value : arg.key + "=") + "' (expected " + expected + ")");
+        fail(s.line, "unexpected '" + (arg.key.empty() ? arg.value : arg.key + "=") + "' (expected " +
+                         expected + ")");
         return false;
       }
     }

@@ -40,7 +40,9 @@ Biquad HighPass(int rate) {
   return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-double ToLufs(double meanSquare) { return meanSquare > 0 ? -0.691 + 10.0 * std::log10(meanSquare) : kSilence; }
+double ToLufs(double meanSquare) {
+  return meanSquare > 0 ? -0.691 + 10.0 * std::log10(meanSquare) : kSilence;
+}
 
 }  // namespace
 

@@ -424,7 +424,8 @@ Audio Render(const Score& score) {
   if (score.matchLoudness && peak > 0.0) {
     // Loudness decides; the peak level stays a ceiling, so a score too spiky
     // for its loudness comes out quieter (the tool warns) rather than clipped.
-    std::vector<float> l(outL.begin() + begin, outL.begin() + end), rr(outR.begin() + begin, outR.begin() + end);
+    std::vector<float> l(outL.begin() + begin, outL.begin() + end),
+        rr(outR.begin() + begin, outR.begin() + end);
     const double lufs = IntegratedLoudness(l, rr, sr);
     if (lufs > -150.0) scale = std::min(scale, DbToGain(score.loudnessLufs - lufs));
   }

@@ -45,10 +45,12 @@ int Measure(int argc, char** argv) {
     }
     const pf::soundgen::Audio audio = pf::soundgen::Render(score);
     float peak = 0.0f;
-    for (size_t k = 0; k < audio.frames(); ++k) peak = std::max({peak, std::fabs(audio.left[k]), std::fabs(audio.right[k])});
+    for (size_t k = 0; k < audio.frames(); ++k)
+      peak = std::max({peak, std::fabs(audio.left[k]), std::fabs(audio.right[k])});
     std::printf("%s: %.1f LUFS, peak %.1f dBFS, %.1f s\n", argv[i],
                 pf::soundgen::IntegratedLoudness(audio.left, audio.right, audio.sampleRate),
-                peak > 0 ? 20.0 * std::log10(peak) : -200.0, static_cast<double>(audio.frames()) / audio.sampleRate);
+                peak > 0 ? 20.0 * std::log10(peak) : -200.0,
+                static_cast<double>(audio.frames()) / audio.sampleRate);
   }
   return failures ? 1 : 0;
 }
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
   if (score.matchLoudness) {
     const double lufs = pf::soundgen::IntegratedLoudness(audio.left, audio.right, audio.sampleRate);
     if (std::fabs(lufs - score.loudnessLufs) > 0.5)
-      std::fprintf(stderr, "%s: warning: %.1f LUFS instead of %.1f; its peaks reach the ceiling of %.1f dBFS\n",
+      std::fprintf(stderr,
+                   "%s: warning: %.1f LUFS instead of %.1f; its peaks reach the ceiling of %.1f dBFS\n",
                    scorePath.c_str(), lufs, score.loudnessLufs, score.peakDb);
   }
   std::string error;

@@ -121,8 +121,8 @@ eng::ParticleSystemQuad* makeFallingParticles(bool boxes) {
   p->setEmissionRate(static_cast<float>(count) / life);
   p->setOpacityModifyRGB(true);
   const std::string picture = boxes ? "sprite/block.png" : "sprite/strip.png";
-  if (eng::Texture2D* texture =
-          eng::TextureCache::getInstance()->addImage(eng::FileUtils::getInstance()->fullPathForFilename(picture))) {
+  if (eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(
+          eng::FileUtils::getInstance()->fullPathForFilename(picture))) {
     p->setTexture(texture);
   } else {
     eng::logError("screens: %s is missing; the falling particles are drawn untextured", picture.c_str());
@@ -137,10 +137,20 @@ void applySideFill(int themeCode) {
   eng::Color3B top{58, 20, 72};
   eng::Color3B bottom{28, 10, 44};
   switch (themeCode) {
-    case 100: top = {86, 30, 64}; bottom = {40, 16, 52}; break;
-    case 200: top = {34, 66, 44}; bottom = {18, 40, 26}; break;
-    case 300: top = {30, 34, 70}; bottom = {14, 16, 38}; break;
-    default: break;
+    case 100:
+      top = {86, 30, 64};
+      bottom = {40, 16, 52};
+      break;
+    case 200:
+      top = {34, 66, 44};
+      bottom = {18, 40, 26};
+      break;
+    case 300:
+      top = {30, 34, 70};
+      bottom = {14, 16, 38};
+      break;
+    default:
+      break;
   }
   eng::Director::getInstance()->setSideFill(top, bottom);
 }

@@ -27,8 +27,12 @@ int LevelScene::maxPlayedLevel = 0;
 
 namespace {
 // The box picture of each theme; the six theme pictures start at 6, 12, 18.
-int boxFrameOf(int theme) { return theme / 100; }
-int firstThemePicture(int theme) { return 6 + (theme / 100 - 1) * 6; }
+int boxFrameOf(int theme) {
+  return theme / 100;
+}
+int firstThemePicture(int theme) {
+  return 6 + (theme / 100 - 1) * 6;
+}
 }  // namespace
 
 eng::Scene* LevelScene::scene() {
@@ -53,17 +57,24 @@ void LevelScene::setThemeData(int themeCode, int) {
 }
 
 bool LevelScene::IsLevelUnlocked(int level) {
-  return eng::UserDefault::getInstance()->getBoolForKey(pf::keys::numbered(pf::keys::kUnlockedLevel, level).c_str());
+  return eng::UserDefault::getInstance()->getBoolForKey(
+      pf::keys::numbered(pf::keys::kUnlockedLevel, level).c_str());
 }
 
-int LevelScene::getLevelNumberOfCurrentTheme(int slot) { return slot + 1 + (currentTheme / 100) * 30 - 30; }
+int LevelScene::getLevelNumberOfCurrentTheme(int slot) {
+  return slot + 1 + (currentTheme / 100) * 30 - 30;
+}
 
 int LevelScene::starsFrameFor(int stars) {
   switch (stars) {
-    case 1: return kStarsOne;
-    case 2: return kStarsTwo;
-    case 3: return kStarsThree;
-    default: return kStarsNone;
+    case 1:
+      return kStarsOne;
+    case 2:
+      return kStarsTwo;
+    case 3:
+      return kStarsThree;
+    default:
+      return kStarsNone;
   }
 }
 
@@ -161,7 +172,8 @@ void LevelScene::CreateLevelLayer() {
       levelLayer->addChild(highlight, 3);
       highlights[n] = highlight;
     }
-    const int best = store->getIntegerForKey(pf::keys::numbered(pf::keys::kStars, currentTheme + n + 1).c_str());
+    const int best =
+        store->getIntegerForKey(pf::keys::numbered(pf::keys::kStars, currentTheme + n + 1).c_str());
     starsShown[n] = best >= 1 && best <= 3 ? best : 0;
     if (starsShown[n] > 0) eng::log("screens: level %d shows %d stars", level, starsShown[n]);
     if (eng::Node* starPicture = kit::cloneFrame(boardAsset, starsFrameFor(best))) {
@@ -185,15 +197,27 @@ void LevelScene::CreateHud() {
     hud->addChild(back, 6);
 }
 
-eng::Node* LevelScene::getButton(int slot) const { return slot >= 0 && slot < kSlots ? buttons[slot] : nullptr; }
+eng::Node* LevelScene::getButton(int slot) const {
+  return slot >= 0 && slot < kSlots ? buttons[slot] : nullptr;
+}
 eng::Node* LevelScene::getHighlight(int slot) const {
   return slot >= 0 && slot < kSlots ? highlights[slot] : nullptr;
 }
-eng::Node* LevelScene::getLock(int slot) const { return slot >= 0 && slot < kSlots ? locks[slot] : nullptr; }
-eng::Node* LevelScene::getStars(int slot) const { return slot >= 0 && slot < kSlots ? stars[slot] : nullptr; }
-int LevelScene::getStarsShown(int slot) const { return slot >= 0 && slot < kSlots ? starsShown[slot] : 0; }
-bool LevelScene::isTopPanelShown() const { return lockLayer->isVisible() && topPanel != nullptr; }
-bool LevelScene::isBottomPanelShown() const { return lockLayer->isVisible() && bottomPanel != nullptr; }
+eng::Node* LevelScene::getLock(int slot) const {
+  return slot >= 0 && slot < kSlots ? locks[slot] : nullptr;
+}
+eng::Node* LevelScene::getStars(int slot) const {
+  return slot >= 0 && slot < kSlots ? stars[slot] : nullptr;
+}
+int LevelScene::getStarsShown(int slot) const {
+  return slot >= 0 && slot < kSlots ? starsShown[slot] : 0;
+}
+bool LevelScene::isTopPanelShown() const {
+  return lockLayer->isVisible() && topPanel != nullptr;
+}
+bool LevelScene::isBottomPanelShown() const {
+  return lockLayer->isVisible() && bottomPanel != nullptr;
+}
 
 int LevelScene::slotAt(const eng::Vec2& point) const {
   for (int n = 0; n < kSlots; ++n)
@@ -211,7 +235,9 @@ void LevelScene::onEnterTransitionDidFinish() {
   setKeypadEnabled(true);
 }
 
-void LevelScene::update(float) { front::refreshCoins(coinsLabel); }
+void LevelScene::update(float) {
+  front::refreshCoins(coinsLabel);
+}
 
 bool LevelScene::onTouchBegan(eng::Touch* touch) {
   const int slot = slotAt(touch->getLocation());
@@ -219,7 +245,8 @@ bool LevelScene::onTouchBegan(eng::Touch* touch) {
     clearPressed();
     return true;
   }
-  if (highlights[slot] != nullptr) highlights[slot]->setVisible(IsLevelUnlocked(getLevelNumberOfCurrentTheme(slot)));
+  if (highlights[slot] != nullptr)
+    highlights[slot]->setVisible(IsLevelUnlocked(getLevelNumberOfCurrentTheme(slot)));
   return true;
 }
 
@@ -267,4 +294,6 @@ void LevelScene::BackCallback() {
   eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(front::kFadeSeconds, zones));
 }
 
-void LevelScene::keyBackClicked() { BackCallback(); }
+void LevelScene::keyBackClicked() {
+  BackCallback();
+}

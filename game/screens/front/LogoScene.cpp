@@ -50,7 +50,8 @@ void writeFirstLaunchKeys(int step, bool& firstLaunchDone) {
       setBool(pf::keys::kGameCompleted, false);
       setBool(pf::keys::kShowGameCompletePopup, false);
       for (int kind : {1, 2, 3, 4, 6}) setBool(pf::keys::numbered(pf::keys::kShowIntroduction, kind), true);
-      for (int zone = 1; zone <= kZones; ++zone) setBool(std::to_string(zone) + pf::keys::kZoneOpenSuffix, zone == 1);
+      for (int zone = 1; zone <= kZones; ++zone)
+        setBool(std::to_string(zone) + pf::keys::kZoneOpenSuffix, zone == 1);
       break;
     case 3:
       if (!store->hasKey(pf::keys::kMusic)) MediaPlayer::setMusicEnabled(true);
@@ -58,7 +59,8 @@ void writeFirstLaunchKeys(int step, bool& firstLaunchDone) {
       ZVInApp::getinstance()->LoadUserDefaults();
       break;
     case 4:
-      for (int zone = 1; zone <= kZones; ++zone) setBool(pf::keys::numbered(pf::keys::kZoneFinished, zone), false);
+      for (int zone = 1; zone <= kZones; ++zone)
+        setBool(pf::keys::numbered(pf::keys::kZoneFinished, zone), false);
       break;
     case 5:
       firstLaunchDone = true;
@@ -106,7 +108,8 @@ LogoScene* LogoScene::create() {
 }
 
 void LogoScene::loadEconomyAndFonts() {
-  ZVInApp::getinstance()->setTotalCoinsEarned(eng::UserDefault::getInstance()->getInteger64ForKey(pf::keys::kBalance));
+  ZVInApp::getinstance()->setTotalCoinsEarned(
+      eng::UserDefault::getInstance()->getInteger64ForKey(pf::keys::kBalance));
   GameEngine::getinstance()->LoadFont();
 }
 
@@ -166,9 +169,10 @@ bool LogoScene::startUpChecks(bool tellJava) {
   if (!done && store->hasKey(pf::keys::kFirstLaunchDone)) {
     // Nothing writes it but true: another value is damage. The first-launch steps repair it and
     // fill in only what is missing.
-    eng::logError("LogoScene: the first-launch mark \"ISFirstLaunch\" is damaged (\"%s\"); it is repaired and "
-                  "the progress kept",
-                  store->getStringForKey(pf::keys::kFirstLaunchDone).c_str());
+    eng::logError(
+        "LogoScene: the first-launch mark \"ISFirstLaunch\" is damaged (\"%s\"); it is repaired and "
+        "the progress kept",
+        store->getStringForKey(pf::keys::kFirstLaunchDone).c_str());
   }
   if (tellJava) AdLayer::setCurrentLevel(0);
   {

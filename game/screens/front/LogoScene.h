@@ -28,8 +28,8 @@ class LogoScene : public eng::LayerColor, public AdListener {
   bool init() override;
   ~LogoScene() override;
 
-  // The highest level whose unlock key is set (pf::progress::highestUnlockedLevel), kept in maxPlayedLevel; left
-  // as it was when no key is set.
+  // The highest level whose unlock key is set (pf::progress::highestUnlockedLevel), kept in maxPlayedLevel;
+  // left as it was when no key is set.
   static int getMaxUnlockedLevel();
   static int maxPlayedLevel;
 

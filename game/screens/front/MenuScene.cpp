@@ -44,7 +44,7 @@ constexpr const char* kCompleteMenu = "/Menus/MainMenu/GameComplete/ZVGameComple
 
 // Main-menu asset frames and animation.
 enum { kBackgroundFrame = 0, kHelpPanel = 1, kLogoFrame = 4, kHelpTitle = 5, kTitleAnim = 0 };
-constexpr int kSettingsPanel = 0;  // of the pause-menu asset
+constexpr int kSettingsPanel = 0;             // of the pause-menu asset
 constexpr int kExitWordFrames[2] = {48, 49};  // of the economy asset: where "no" and "yes" go
 
 void (*quitAction)() = [] { eng::Director::getInstance()->end(); };
@@ -65,11 +65,15 @@ ZVMenu* makeMenu(eng::Node* parent, const eng::Vec2& position, int z) {
   return menu;
 }
 
-void click() { MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick); }
+void click() {
+  MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+}
 
 }  // namespace
 
-void MenuScene::setQuitAction(void (*quit)()) { quitAction = quit; }
+void MenuScene::setQuitAction(void (*quit)()) {
+  quitAction = quit;
+}
 
 eng::Scene* MenuScene::scene() {
   eng::Scene* scene = eng::Scene::create();
@@ -195,7 +199,9 @@ void MenuScene::CreateMainLayer() {
 
 void MenuScene::FitToWindow() {
   // A window narrower than the buttons or the panels: the layers shrink about the centre.
-  auto firstChild = [](eng::Node* n) { return n != nullptr && !n->getChildren().empty() ? n->getChildren().front() : nullptr; };
+  auto firstChild = [](eng::Node* n) {
+    return n != nullptr && !n->getChildren().empty() ? n->getChildren().front() : nullptr;
+  };
   fit::layerToVisibleWidth(layer(kMainLayer), mainMenu);
   fit::layerToVisibleWidth(layer(kSettingsLayer), firstChild(layer(kSettingsLayer)));
   fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
@@ -254,8 +260,8 @@ void MenuScene::CreateHelpLayer() {
   }
   scrollLayer = eng::Node::create();
   help->addChild(scrollLayer, 2, kScrollTag);
-  std::string text =
-      eng::FileUtils::getInstance()->getStringFromFile(eng::FileUtils::getInstance()->fullPathForFilename("About.txt"));
+  std::string text = eng::FileUtils::getInstance()->getStringFromFile(
+      eng::FileUtils::getInstance()->fullPathForFilename("About.txt"));
   if (text.empty()) eng::logError("MenuScene: About.txt is missing or empty; the credits are blank");
   if (text.size() > kMaxCreditsBytes) {
     // The credits are a page or two; more is laid out with the menu and would hold up its frame.
@@ -393,7 +399,8 @@ void MenuScene::MainMenuCallback(eng::Ref* sender) {
       break;
     case kMoreGames:
       click();
-      if (!PlatformHelper::OpeUri(kMoreGamesLink)) feedback::refuse(menu->getChildByTag(kMoreGames), kNoPageLine);
+      if (!PlatformHelper::OpeUri(kMoreGamesLink))
+        feedback::refuse(menu->getChildByTag(kMoreGames), kNoPageLine);
       break;
     default:
       break;
@@ -453,7 +460,9 @@ void MenuScene::ExitCallback(eng::Ref* sender) {
   SetMenusEnabled(true);
 }
 
-void MenuScene::GameCompleteCallback(eng::Ref*) { DismissGameCompletePopup(); }
+void MenuScene::GameCompleteCallback(eng::Ref*) {
+  DismissGameCompletePopup();
+}
 
 void MenuScene::PlaceGameCompletePopup(eng::Node* parent, int z) {
   if (completePopup == nullptr || parent == nullptr) return;
@@ -521,9 +530,11 @@ void MenuScene::SwitchLayer(Target target) {
 
 void MenuScene::ShowMissingMenus() {
   std::string missing;
-  const std::pair<zvhMenuGroup*, const char*> menus[] = {{mainGroup, kMainMenuMenu},     {socialGroup, kSocialMenu},
-                                                          {settingsGroup, kSettingsMenu}, {exitGroup, kExitMenu},
-                                                          {completeGroup, kCompleteMenu}};
+  const std::pair<zvhMenuGroup*, const char*> menus[] = {{mainGroup, kMainMenuMenu},
+                                                         {socialGroup, kSocialMenu},
+                                                         {settingsGroup, kSettingsMenu},
+                                                         {exitGroup, kExitMenu},
+                                                         {completeGroup, kCompleteMenu}};
   for (const auto& [group, path] : menus) {
     if (group == nullptr) missing += std::string(missing.empty() ? "" : ", ") + kit::kGroup + path;
   }
@@ -550,7 +561,9 @@ void MenuScene::CloseExitPopup() {
   if (eng::Node* popup = layer(kExitLayer)) popup->setVisible(false);
 }
 
-void MenuScene::BackCallback() { keyBackClicked(); }
+void MenuScene::BackCallback() {
+  keyBackClicked();
+}
 
 void MenuScene::keyBackClicked() {
   if (leaving) return;
@@ -621,7 +634,8 @@ bool MenuScene::onTouchBegan(eng::Touch* touch) {
 void MenuScene::onTouchMoved(eng::Touch* touch) {
   const eng::Vec2 p = touch->getLocation();
   const float height = eng::Director::getInstance()->getWinSize().height;
-  if (GameEngine::getinstance()->getCurrentScene() != STATE_HELP || !(p.y > 0.0f && p.y < 0.7f * height)) return;
+  if (GameEngine::getinstance()->getCurrentScene() != STATE_HELP || !(p.y > 0.0f && p.y < 0.7f * height))
+    return;
   if (scrollLayer != nullptr) {
     const float dy = p.y - lastTouchY;
     const float y = scrollLayer->getPositionY();
@@ -635,17 +649,24 @@ void MenuScene::onTouchMoved(eng::Touch* touch) {
 void MenuScene::onTouchEnded(eng::Touch* touch) {
   const eng::Vec2 p = touch->getLocation();
   const float height = eng::Director::getInstance()->getWinSize().height;
-  if (GameEngine::getinstance()->getCurrentScene() != STATE_HELP || !(p.y > 0.0f && p.y < 0.7f * height)) return;
+  if (GameEngine::getinstance()->getCurrentScene() != STATE_HELP || !(p.y > 0.0f && p.y < 0.7f * height))
+    return;
   if (!scrollPaused || scrollLayer == nullptr) return;
   // The rest of the way at the same speed.
   scrollPaused = false;
   scrolling = true;
   const float left = std::max(0.0f, scrollStart.y + textHeight - scrollLayer->getPositionY());
   const float seconds = textHeight > 0.0f ? scrollDuration * left / textHeight : 0.0f;
-  scrollLayer->runAction(eng::Sequence::create({eng::MoveBy::create(seconds, {0.0f, left}),
-                                                eng::CallFunc::create([this] { scrolling = false; })}));
+  scrollLayer->runAction(eng::Sequence::create(
+      {eng::MoveBy::create(seconds, {0.0f, left}), eng::CallFunc::create([this] { scrolling = false; })}));
 }
 
-void MenuScene::OnAdDismiss(bool closed) { eng::log("MenuScene::OnAdDismiss%d", closed ? 1 : 0); }
-void MenuScene::OnFullVideoView(bool viewed) { eng::log("MenuScene::OnFullVideoView%d", viewed ? 1 : 0); }
-void MenuScene::OnFullVideoViewDismiss(bool viewed) { eng::log("MenuScene::OnFullVideoViewDismiss%d", viewed ? 1 : 0); }
+void MenuScene::OnAdDismiss(bool closed) {
+  eng::log("MenuScene::OnAdDismiss%d", closed ? 1 : 0);
+}
+void MenuScene::OnFullVideoView(bool viewed) {
+  eng::log("MenuScene::OnFullVideoView%d", viewed ? 1 : 0);
+}
+void MenuScene::OnFullVideoViewDismiss(bool viewed) {
+  eng::log("MenuScene::OnFullVideoViewDismiss%d", viewed ? 1 : 0);
+}

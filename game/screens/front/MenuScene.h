@@ -25,7 +25,14 @@ class zvhMenuGroup;
 class MenuScene : public eng::Layer, public AdListener {
  public:
   // Layers by tag.
-  enum LayerTag { kMainLayer = 1, kSettingsLayer = 2, kExitLayer = 4, kHelpLayer = 5, kHudLayer = 8, kBackground = 9 };
+  enum LayerTag {
+    kMainLayer = 1,
+    kSettingsLayer = 2,
+    kExitLayer = 4,
+    kHelpLayer = 5,
+    kHudLayer = 8,
+    kBackground = 9
+  };
   static constexpr int kGameCompleteTag = 7;
   static constexpr int kScrollTag = 400;
   static constexpr int kCreditsTag = 500;

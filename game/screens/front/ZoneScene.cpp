@@ -29,9 +29,15 @@ enum { kZoneBackground = 0, kDoorFrame = 1 };
 constexpr int kDoorFrames[] = {2, 4, 3};
 constexpr int kPanelFrames[] = {6, 5, 7};
 
-int doorTag(int theme) { return theme; }
-int panelTag(int theme) { return theme * 100; }
-int sparkleTag(int theme) { return theme * 1000; }
+int doorTag(int theme) {
+  return theme;
+}
+int panelTag(int theme) {
+  return theme * 100;
+}
+int sparkleTag(int theme) {
+  return theme * 1000;
+}
 
 }  // namespace
 
@@ -106,8 +112,8 @@ void ZoneScene::CreateZones() {
 
 void ZoneScene::CreateSparkles() {
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  eng::Texture2D* texture =
-      eng::TextureCache::getInstance()->addImage(eng::FileUtils::getInstance()->fullPathForFilename("stars.png"));
+  eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(
+      eng::FileUtils::getInstance()->fullPathForFilename("stars.png"));
   for (int theme = 1; theme <= 3; ++theme) {
     eng::ParticleSystemQuad* p = eng::ParticleSystemQuad::create(150);
     if (p == nullptr) continue;
@@ -150,8 +156,9 @@ void ZoneScene::openDoorOf(int theme) {
   openDoor = theme;
   themeToOpen = theme;
   if (eng::Node* door = zoneLayer->getChildByTag(doorTag(theme))) {
-    door->runAction(eng::Sequence::create({eng::MoveBy::create(kDoorSeconds, {-door->getContentSize().width, 0.0f}),
-                                           eng::CallFunc::create([this, theme] { doorOpened(theme); })}));
+    door->runAction(
+        eng::Sequence::create({eng::MoveBy::create(kDoorSeconds, {-door->getContentSize().width, 0.0f}),
+                               eng::CallFunc::create([this, theme] { doorOpened(theme); })}));
   }
   MediaPlayer::playSoundEffect(MediaPlayer::kDoorSlide);
   showSparkleOf(theme);
@@ -167,9 +174,13 @@ void ZoneScene::onEnterTransitionDidFinish() {
   setKeypadEnabled(true);
 }
 
-void ZoneScene::update(float) { front::refreshCoins(coinsLabel); }
+void ZoneScene::update(float) {
+  front::refreshCoins(coinsLabel);
+}
 
-bool ZoneScene::onTouchBegan(eng::Touch*) { return true; }
+bool ZoneScene::onTouchBegan(eng::Touch*) {
+  return true;
+}
 
 void ZoneScene::onTouchEnded(eng::Touch* touch) {
   if (!ready || leaving) return;
@@ -205,8 +216,9 @@ void ZoneScene::selectTheme(int theme) {
   if (eng::Node* door = zoneLayer->getChildByTag(doorTag(theme))) {
     door->stopAllActions();
     door->setPosition(front::anchors().centre);
-    door->runAction(eng::Sequence::create({eng::MoveBy::create(kDoorSeconds, {-door->getContentSize().width, 0.0f}),
-                                           eng::CallFunc::create([this, theme] { doorOpened(theme); })}));
+    door->runAction(
+        eng::Sequence::create({eng::MoveBy::create(kDoorSeconds, {-door->getContentSize().width, 0.0f}),
+                               eng::CallFunc::create([this, theme] { doorOpened(theme); })}));
   }
   doorOpen = true;
   openDoor = theme;
@@ -239,4 +251,6 @@ void ZoneScene::BackCallback() {
   eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(front::kFadeSeconds, menu));
 }
 
-void ZoneScene::keyBackClicked() { BackCallback(); }
+void ZoneScene::keyBackClicked() {
+  BackCallback();
+}

@@ -96,7 +96,8 @@ LevelCompleted::~LevelCompleted() {
 }
 
 void LevelCompleted::UnLoadAsset() {
-  for (eng::Node* node : {mask, panel, twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel}) {
+  for (eng::Node* node :
+       {mask, panel, twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel}) {
     if (node != nullptr) node->removeFromParent();
   }
   mask = panel = twoStarBanner = oneStarBanner = threeStarBanner = coinsPanel = masteredPanel = nullptr;
@@ -132,7 +133,8 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
   threeStarBanner = addAt(this, kit::takeFrame(resultAsset, kFrameThreeStars), centre, 2);
   coinsPanel = addAt(this, kit::takeFrame(resultAsset, kFrameCoinsPanel), centre, 2);
   masteredPanel = addAt(this, kit::takeFrame(resultAsset, kFrameMasteredPanel), centre, 2);
-  for (eng::Node* node : {twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel}) show(node, false);
+  for (eng::Node* node : {twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel})
+    show(node, false);
 
   // The label's place: the middle of the bottom edge of frame 3 laid at the centre.
   eng::Rect labelBox = kit::frameBox(resultAsset, kFrameMasteredLabelBox);
@@ -211,7 +213,8 @@ void LevelCompleted::Show(bool) {
   starsPaid = win.starsPaid;
   coinsLabelStarted = false;
 
-  for (eng::Node* node : {twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel, improvementNode}) {
+  for (eng::Node* node :
+       {twoStarBanner, oneStarBanner, threeStarBanner, coinsPanel, masteredPanel, improvementNode}) {
     show(node, false);
   }
   show(masteredLabel, false);
@@ -297,9 +300,9 @@ void LevelCompleted::onStarArrived(eng::Node* star) {
   char text[32];
   std::snprintf(text, sizeof text, "+%d", ZVInApp::ConvertStarsToCoins(starsPaid));
   coinsLabel->setString(text);
-  coinsLabel->runAction(eng::Sequence::create({eng::DelayTime::create(0.5f),
-                                               eng::MoveTo::create(1.0f, coinCounterPosition()),
-                                               eng::CallFunc::create([this] { onCoinsArrived(); })}));
+  coinsLabel->runAction(
+      eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveTo::create(1.0f, coinCounterPosition()),
+                             eng::CallFunc::create([this] { onCoinsArrived(); })}));
 }
 
 eng::Vec2 LevelCompleted::coinCounterPosition() const {
@@ -348,7 +351,8 @@ void LevelCompleted::MenuCallback(eng::Ref* sender) {
       }
       break;
     case kLevels: {
-      eng::Scene* levels = results::destinations().levelSelection ? results::destinations().levelSelection() : nullptr;
+      eng::Scene* levels =
+          results::destinations().levelSelection ? results::destinations().levelSelection() : nullptr;
       if (levels == nullptr) {
         eng::log("LevelCompleted: no level selection screen to open%d", 0);
         break;

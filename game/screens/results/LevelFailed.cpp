@@ -49,7 +49,8 @@ eng::Sprite* picture(const char* file) {
 // centre: the button's picture comes only when the menu has appeared.
 void addPriceLabel(eng::Node* layer, eng::Node* menu, int item, int price) {
   eng::Node* button = menu->getChildByTag(item);
-  ZVLabelFont* label = button != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(price).c_str()) : nullptr;
+  ZVLabelFont* label =
+      button != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(price).c_str()) : nullptr;
   if (label == nullptr) return;
   label->setScale(kPriceScale);
   label->setPosition(layer->convertToNodeSpace(
@@ -144,14 +145,16 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   eng::Node* normal = kit::cloneFrame(resultAsset, kFrameExtraCut);
   eng::Node* pressed = kit::cloneFrame(resultAsset, kFrameExtraCutPressed);
   if (normal != nullptr && pressed != nullptr) {
-    auto* item = eng::MenuItemSprite::create(normal, pressed, nullptr, this, &LevelFailed::ExtraSlicecallback);
+    auto* item =
+        eng::MenuItemSprite::create(normal, pressed, nullptr, this, &LevelFailed::ExtraSlicecallback);
     item->setPosition(centre.x + 10.0f, centre.y - 100.0f);
     eng::Menu* menu = eng::Menu::createWithItem(item);
     menu->setTouchPriority(kit::kScreenMenuPriority);
     menu->setPosition(eng::Vec2(0.0f, 0.0f));
     extraCutLayer->addChild(menu, 0);
     extraCutItem = item;
-    if (ZVLabelFont* price = kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kExtraCut).c_str())) {
+    if (ZVLabelFont* price =
+            kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kExtraCut).c_str())) {
       price->setScale(kPriceScale);
       const eng::Rect box = item->getBoundingBox();
       price->setPosition(box.getMidX(), box.getMidY() + kPriceRaise);
@@ -239,7 +242,8 @@ void LevelFailed::MenuCallbackOutOfCut(eng::Ref* sender) {
 }
 
 void LevelFailed::toLevelSelection(bool hide) {
-  eng::Scene* levels = results::destinations().levelSelection ? results::destinations().levelSelection() : nullptr;
+  eng::Scene* levels =
+      results::destinations().levelSelection ? results::destinations().levelSelection() : nullptr;
   if (levels == nullptr) {
     eng::log("LevelFailed: no level selection screen to open%d", 0);
     return;
@@ -295,13 +299,13 @@ void LevelFailed::skip(eng::Ref* item, bool outOfCutsVariant) {
   addChild(coin, 2);
   const eng::Vec2 to = outOfCutsVariant ? eng::Vec2(0.64f * win.width, 0.22f * win.height)
                                         : eng::Vec2(0.65f * win.width, 0.32f * win.height);
-  coin->runAction(eng::Sequence::create(
-      {eng::ScaleTo::create(0.25f, 1.0f), eng::MoveTo::create(0.5f, to),
-       eng::EaseBackOut::create(eng::ScaleTo::create(0.25f, 0.5f)), eng::ScaleTo::create(0.5f, 0.0f),
-       eng::CallFunc::create([this, item, coin] {
-         coin->removeFromParentAndCleanup(true);
-         SkeepLevelCallback(item);
-       })}));
+  coin->runAction(
+      eng::Sequence::create({eng::ScaleTo::create(0.25f, 1.0f), eng::MoveTo::create(0.5f, to),
+                             eng::EaseBackOut::create(eng::ScaleTo::create(0.25f, 0.5f)),
+                             eng::ScaleTo::create(0.5f, 0.0f), eng::CallFunc::create([this, item, coin] {
+                               coin->removeFromParentAndCleanup(true);
+                               SkeepLevelCallback(item);
+                             })}));
 }
 
 void LevelFailed::SkeepLevelCallback(eng::Ref* item) {

@@ -20,7 +20,7 @@ class zvhMenuGroup;
 namespace eng {
 class Menu;
 class MenuItem;
-}
+}  // namespace eng
 
 class LevelFailed : public ResultOverlay, public AdListener {
  public:

@@ -61,7 +61,8 @@ bool PopupMessage::build(const char* title, const char* message) {
   eng::Node* normal = kit::cloneFrame(economyAsset, kFrameOk);
   eng::Node* pressed = kit::cloneFrame(economyAsset, kFrameOkPressed);
   if (normal != nullptr && pressed != nullptr) {
-    eng::MenuItemSprite* ok = eng::MenuItemSprite::create(normal, pressed, nullptr, this, &PopupMessage::okCallback);
+    eng::MenuItemSprite* ok =
+        eng::MenuItemSprite::create(normal, pressed, nullptr, this, &PopupMessage::okCallback);
     eng::Menu* menu = eng::Menu::createWithItem(ok);
     menu->setTouchPriority(kMenuPriority);
     menu->setPosition(eng::Vec2(0.0f, 0.0f));

@@ -12,7 +12,6 @@ class Scene;
 
 namespace results {
 
-
 // Settings store shorthands; numbered keys are prefix + decimal number.
 int readInt(const char* prefix, int number);
 bool readBool(const char* prefix, int number);
