@@ -149,6 +149,18 @@ TEST(PlayArguments, TakesItsOwnAndLeavesTheRest) {
   }
 }
 
+// Runs a shell command line of the game; its exit status (-1 when it did not exit) and, in `out`,
+// what it printed.
+int runGame(const std::string& command, std::string& out) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The desktop game as a player starts it, headless, on data folders it cannot play: it says what
 // is wrong and exits with an error (it once showed an empty window, and exited 0 headless).
 TEST(GameStart, ADataFolderItCannotPlayStopsItWithAMessage) {
@@ -171,15 +183,10 @@ TEST(GameStart, ADataFolderItCannotPlayStopsItWithAMessage) {
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                                 std::string(PF_GAME_PATH) + " --headless --mute --frames 30 --save-dir " +
                                 (root.path() / "save").string() + " --data " + c.data.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string out;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_NE(WEXITSTATUS(status), 0) << out;
+    const int status = runGame(command, out);
+    ASSERT_GE(status, 0) << out;
+    EXPECT_NE(status, 0) << out;
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
   }
 }
@@ -191,15 +198,8 @@ TEST(GameStart, TheSoundDeviceIsReportedInOneLine) {
   const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " + std::string(PF_GAME_PATH) +
                               " --headless --frames 5 --save-dir " + (root.path() / "save").string() +
                               " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
   std::string out;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status)) << out;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_EQ(runGame(command, out), 0) << out;
   EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
   size_t lines = 0;
   for (size_t at = out.find("AudioEngine:"); at != std::string::npos; at = out.find("AudioEngine:", at + 1))
