@@ -12,7 +12,7 @@ import { PAGE_DIR, ROOT, Session } from "./harness.mjs";
 
 const DESKTOP = process.env.PF_DESKTOP_BUILD || join(ROOT, "build");
 const SHOTS = process.env.PF_WEB_SHOTS || join(ROOT, "build-web/screens");
-const MENU = 200, ZONES = 300, LEVELS = 400, GAME = 500, COMPLETE = 600, PAUSE = 800;
+const MENU = 200, ZONES = 300, LEVELS = 400, GAME = 500, COMPLETE = 600, PAUSE = 800, POWER_PANEL = 2200;
 
 before(() => {
   assert.ok(existsSync(join(PAGE_DIR, "plankfall.wasm")), `no web build in ${PAGE_DIR}: run scripts/web --no-serve`);
@@ -83,8 +83,13 @@ describe("a new player by touch", () => {
       await s.page.waitForTimeout(1500);
       if (level === 2) {
         await s.tap(515, 250); // next
-        await s.waitForState(GAME);
+        // Level 3 brings the Hint: its introduction opens the power-up panel at once, and the
+        // power button closes it again.
+        await s.waitForState(POWER_PANEL, 20000);
         assert.equal(await s.level(), 3);
+        await s.page.waitForTimeout(800);
+        await s.tap(58, 58);
+        await s.waitForState(GAME);
       }
     }
     assert.deepEqual(s.errors(), []);
