@@ -12,6 +12,7 @@
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
 #include "gameplay/LevelProgress.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ eng::Node* addFrame(eng::Node* parent, zvhAsset* asset, int index, const eng::Ve
 }
 
 ZVLabelFont* levelLabel(const char* text) {
-  ZVFont* font = GameEngine::getinstance()->getFont(2);
+  ZVFont* font = kit::font(kit::Font::Level);
   if (font == nullptr) return nullptr;
   return ZVLabelFont::create(font, text, -1.0f, ZVLabelFont::kAlignCenter);
 }
@@ -91,7 +92,7 @@ void GameHud::attach(eng::Node& gameLayer) {
       eng::logError("GameHud: no HUD asset; the level plays without a HUD");
     return;
   }
-  if (GameEngine::getinstance()->getFont(2) == nullptr) {
+  if (kit::font(kit::Font::Level) == nullptr) {
     static bool told = false;
     if (!told) eng::logError("GameHud: level font not loaded; the HUD shows no numbers");
     told = true;

@@ -24,6 +24,7 @@
 #include "geometry/PhysicsConfig.h"
 #include "level/Body.h"
 #include "level/FakeCuts.h"
+#include "services/ScreenKit.h"
 
 namespace eng {
 class Menu;
@@ -286,7 +287,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void replaceSCeneWithLevelFailed(float dt);
 
   // Overlays show over the game as swallowing touch receivers at this priority.
-  static constexpr int kOverlayTouchPriority = -128;
+  static constexpr int kOverlayTouchPriority = kit::kScreenPriority;
   void showOverlay(eng::Layer* overlay);
   void hideOverlay(eng::Layer* overlay);
 

@@ -303,7 +303,7 @@ void HelloWorld::showExtraBodyForIntroduction(const eng::Rect& rect, int propert
   }
   if (caption == nullptr) return;
   // Without the font (a broken install) the body is still introduced, just without words.
-  ZVFont* font = GameEngine::getinstance()->getFont(2);
+  ZVFont* font = kit::font(kit::Font::Level);
   if (font == nullptr) {
     // Once per run: a tool that rebuilds the level many times would repeat it each time.
     static bool told = false;

@@ -22,6 +22,7 @@
 #include "geometry/PolygonSprite.h"
 #include "level/FakeCuts.h"
 #include "services/GameEngine.h"
+#include "services/ScreenKit.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool HintWorld::init() {
     addChild(strip, 4);
   }
   setKeypadEnabled(true);
-  if (ZVFont* font = GameEngine::getinstance()->getFont(2)) {
+  if (ZVFont* font = kit::font(kit::Font::Level)) {
     tapLabel = ZVLabelFont::create(font, "Tap to Continue", -1.0f, ZVLabelFont::kAlignCenter);
     if (tapLabel != nullptr) {
       tapLabel->setPosition(visibleRect.getMidX(), visibleRect.size.height * 0.1f);
