@@ -9,13 +9,8 @@
 
 #include "apps/plankfall-sim/Meter.h"
 #include "apps/plankfall-sim/Verifier.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "gameplay/GameLayerParts.h"
-#include "services/GameEngine.h"
-#include "services/ZVInApp.h"
+#include "tests/levels/SimLevelTest.h"
 #include "tests/support/LevelBuilder.h"
-#include "tests/support/PackagedData.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,45 +18,30 @@ namespace {
 using pf::test::kRisky;
 using pf::test::kTarget;
 
-// Level 2 of the level table: target 70 %, four cuts.
-constexpr int kLevel = 2;
+constexpr int kLevel = pf::test::kToolLevel;
 
-class Meter : public ::testing::Test {
+class Meter : public pf::test::SimLevelTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pf::test::linkPackagedAssets(data.path()));
-    eng::FileUtils::getInstance()->setDataRoot(data.path().string());
-    eng::UserDefault::setStoreDirectory(save.path().string());
-    GameEngine::init();
-    GameEngine::getinstance()->LoadFont();
-    ZVInApp::getinstance()->LoadUserDefaults();
-    gameLayerParts() = GameLayerParts();
+    SimLevelTest::SetUp();
     options.levels = {kLevel};
     options.sourceDir = sources.path().string();
     options.sequences = 6;
     options.jitterTries = 4;
     options.expansions = 2;
   }
-  void TearDown() override { eng::UserDefault::getInstance()->close(); }
 
   void writeSource(const std::string& text) {
     std::ofstream(sources.path() / "level02.txt", std::ios::binary) << text;
   }
 
-  // A 120 × 60 target box on a 30-point peg high up at the left: a cut down its middle tips
-  // both halves off; a flat cut through its top leaves it standing.
+  // The pegged box with its hint down the middle.
   static pf::test::LevelBuilder pegged() {
-    pf::test::LevelBuilder level;
-    const int peg = level.rectClip(30, 20);
-    const int box = level.rectClip(120, 60);
-    level.platform(peg, -235, 700);
-    level.box(box, -280, 720, kTarget);
-    level.hint(0, -222, 330, -218, 190);  // (98, 810) to (102, 670) on the board
+    pf::test::LevelBuilder level = SimLevelTest::pegged();
+    hintDownTheMiddle(level);
     return level;
   }
 
-  pf::test::TempDir data{"pf_meter_data"};
-  pf::test::TempDir save{"pf_meter_save"};
   pf::test::TempDir sources{"pf_meter_sources"};
   pf::sim::MeterOptions options;
 };

@@ -7,15 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "services/GameEngine.h"
 #include "apps/plankfall-sim/Verifier.h"
 #include "apps/plankfall-sim/Workers.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "gameplay/GameLayerParts.h"
-#include "services/ZVInApp.h"
+#include "tests/levels/SimLevelTest.h"
 #include "tests/support/LevelBuilder.h"
-#include "tests/support/PackagedData.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -24,22 +19,14 @@ namespace {
 using pf::test::kRisky;
 using pf::test::kTarget;
 
-// Level 2 of the level table: target 70 %, four cuts.
-constexpr int kLevel = 2;
+constexpr int kLevel = pf::test::kToolLevel;
 
-class Verifier : public ::testing::Test {
+class Verifier : public pf::test::SimLevelTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pf::test::linkPackagedAssets(data.path()));
-    eng::FileUtils::getInstance()->setDataRoot(data.path().string());
-    eng::UserDefault::setStoreDirectory(save.path().string());
-    GameEngine::init();
-    GameEngine::getinstance()->LoadFont();
-    ZVInApp::getinstance()->LoadUserDefaults();
-    gameLayerParts() = GameLayerParts();
+    SimLevelTest::SetUp();
     options.randomSwipes = 40;
   }
-  void TearDown() override { eng::UserDefault::getInstance()->close(); }
 
   pf::sim::LevelVerdict verify(const pf::test::LevelBuilder& level) {
     std::string error;
@@ -47,25 +34,12 @@ class Verifier : public ::testing::Test {
     return pf::sim::verifyLevel(kLevel, options);
   }
 
-  // A 120 × 60 target box on a 30-point peg high up at the left: a cut down its middle
-  // tips both halves off. Few random lines cross it.
-  static pf::test::LevelBuilder pegged() {
-    pf::test::LevelBuilder level;
-    const int peg = level.rectClip(30, 20);
-    const int box = level.rectClip(120, 60);
-    level.platform(peg, -235, 700);
-    level.box(box, -280, 720, kTarget);
-    return level;
-  }
-
-  pf::test::TempDir data{"pf_verify_data"};
-  pf::test::TempDir save{"pf_verify_save"};
   pf::sim::VerifyOptions options;
 };
 
 TEST_F(Verifier, PassesALevelItsHintCutsWin) {
   pf::test::LevelBuilder level = pegged();
-  level.hint(0, -222, 330, -218, 190);  // (98, 810) to (102, 670) on the board
+  hintDownTheMiddle(level);
   const pf::sim::LevelVerdict v = verify(level);
   EXPECT_TRUE(v.passed) << pf::sim::formatVerdict(v);
   EXPECT_TRUE(v.hint.won);
@@ -90,7 +64,7 @@ TEST_F(Verifier, TheVerdictIsTheSameOnOneWorkerAsOnMany) {
   const int small = level.rectClip(40, 40);
   level.platform(ledge, -140, 640);
   level.box(small, -160, 660, kRisky);
-  level.hint(0, -222, 330, -218, 190);
+  hintDownTheMiddle(level);
   options.jitterTries = 10;
   options.randomSequences = 8;
   options.workers = 1;
@@ -193,7 +167,7 @@ TEST_F(Verifier, AHintThatNeedsPixelPrecisionIsTooPrecise) {
 
   // With room at both ends every moved play still wins, the same number every run.
   pf::test::LevelBuilder roomy = pegged();
-  roomy.hint(0, -222, 330, -218, 190);
+  hintDownTheMiddle(roomy);
   const pf::sim::LevelVerdict r = verify(roomy);
   EXPECT_TRUE(r.passed) << pf::sim::formatVerdict(r);
   EXPECT_EQ(r.jitterWins, r.jitterTries);
@@ -209,7 +183,7 @@ TEST_F(Verifier, AMovedCutThatMissesIsAMissNotAStall) {
   const int box = level.rectClip(120, 60);
   level.platform(peg, 205, 300);
   level.box(box, 160, 320, kTarget);
-  level.hint(0, -222, 330, -218, 190);
+  hintDownTheMiddle(level);
   level.hint(1, 218, -70, 222, -210);
   std::string error;
   ASSERT_TRUE(level.write(data.path(), kLevel, &error)) << error;
@@ -244,7 +218,7 @@ TEST_F(Verifier, RandomSwipeSequencesAreAFigureNotAGate) {
 
   // On the small pegged box they win less often, and the level still passes.
   pf::test::LevelBuilder small = pegged();
-  small.hint(0, -222, 330, -218, 190);
+  hintDownTheMiddle(small);
   const pf::sim::LevelVerdict p = verify(small);
   EXPECT_TRUE(p.passed) << pf::sim::formatVerdict(p);
   EXPECT_LT(p.sequenceWins, v.sequenceWins) << pf::sim::formatVerdict(p);
