@@ -8,4 +8,5 @@ if(PF_SANITIZE)
   target_compile_options(pf_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)
   target_link_options(pf_options INTERFACE -fsanitize=address,undefined)
+  target_sources(pf_options INTERFACE ${CMAKE_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
 endif()

@@ -124,14 +124,7 @@ TEST_F(GameProcess, AKilledGameDoesNotBlockTheNext) {
   ::kill(first, SIGKILL);
   EXPECT_EQ(waitForExit(first, 20), 128 + SIGKILL);
   std::string output;
-  // Under AddressSanitizer the leak check of this short second game is left out: LeakSanitizer's
-  // tracer often died here at the game's exit ("Tracer caught signal 11"), failing the test for
-  // no fault of the game. Every other game process in the tests keeps it.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  const std::string kept = sanitizer != nullptr ? sanitizer : "";
-  if (sanitizer != nullptr) ::setenv("ASAN_OPTIONS", (kept + ":detect_leaks=0").c_str(), 1);
   EXPECT_EQ(runGame("--save-dir '" + saveDir.string() + "' --frames 5", output), 0) << output;
-  if (sanitizer != nullptr) ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
 }
 
 TEST_F(GameProcess, UnboundedOrEmptyInputsAreRefusedAtOnce) {
