@@ -19,6 +19,7 @@
 #include "gameplay/HelloWorld.h"
 #include "services/GameEngine.h"
 #include "services/ZVInApp.h"
+#include "bench/BenchWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -32,20 +33,10 @@ void showHud(HelloWorld* game, bool visible) {
 
 void BM_GameDrawCalls(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eng::HostOptions options;
-  options.headless = true;
-  options.width = 640;
-  options.height = 960;
-  eng::DesktopHost host(options);
-  if (!host.openWindow("bench")) {
-    state.SkipWithError("no offscreen GL ES 2.0 context");
-    return;
-  }
+  const auto host = pf::bench::openBenchWindow(state);
+  if (!host) return;
   pf::test::TempDir save{"pf_bench_draw"};
-  eng::UserDefault::setStoreDirectory(save.path().string());
-  GameEngine::init();
-  ZVInApp::getinstance()->LoadUserDefaults();
+  pf::bench::startGameServices(save.path().string());
   pf::sim::GameDriver driver;
   if (!driver.start(level)) {
     state.SkipWithError("level did not load (is build/data there?)");

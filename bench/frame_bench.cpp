@@ -26,6 +26,7 @@
 #include "geometry/PRFilledPolygon.h"
 #include "services/GameEngine.h"
 #include "services/ZVInApp.h"
+#include "bench/BenchWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -67,28 +68,14 @@ void addSettledPieces(HelloWorld* game, std::vector<eng::RefPtr<eng::Texture2D>>
 }
 
 void drawnFrame(benchmark::State& state, int level, bool settledPieces) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eng::HostOptions options;
-  options.headless = true;
-  options.width = 640;
-  options.height = 960;
-  eng::DesktopHost host(options);
-  if (!host.openWindow("bench")) {
-    state.SkipWithError("no offscreen GL ES 2.0 context");
-    return;
-  }
+  const auto host = pf::bench::openBenchWindow(state);
+  if (!host) return;
   const int mode = static_cast<int>(state.range(1));
   eng::gl::DrawBatch::get().setTexturesPerCall(mode == 0 ? 16 : 1);
   eng::gl::setPixelShortcuts(mode == 2);
   pf::test::TempDir save{"pf_bench_frame_save"};
-  eng::FileUtils::getInstance()->setDataRoot(PF_BENCH_DATA_DIR);
-  eng::UserDefault::setStoreDirectory(save.path().string());
-  GameEngine::init();
-  ZVInApp::getinstance()->LoadUserDefaults();
+  pf::bench::startBoardScene(save.path().string());
   eng::Director* director = eng::Director::getInstance();
-  director->reset();
-  director->setFrameSize(640, 960);
-  GameEngine::getinstance()->LoadFont();
   HelloWorld::setLevel(level);
   eng::Scene* scene = HelloWorld::scene();
   if (scene == nullptr) {
@@ -96,7 +83,7 @@ void drawnFrame(benchmark::State& state, int level, bool settledPieces) {
     return;
   }
   director->runWithScene(scene);
-  for (int i = 0; i < 150; ++i) host.drawFrame(true);
+  for (int i = 0; i < 150; ++i) host->drawFrame(true);
   std::vector<eng::RefPtr<eng::Texture2D>> pictures;
   auto* game = dynamic_cast<HelloWorld*>(scene->getChildren().front());
   if (settledPieces) {
@@ -107,11 +94,11 @@ void drawnFrame(benchmark::State& state, int level, bool settledPieces) {
     addSettledPieces(game, pictures);
   }
   director->pause();
-  host.drawFrame(true);
+  host->drawFrame(true);
   unsigned drawCalls = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    host.drawFrame(true);
+    host->drawFrame(true);
     glFinish();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     drawCalls = eng::gl::drawCallsLastFrame();

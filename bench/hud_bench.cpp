@@ -18,30 +18,17 @@
 #include "gameplay/HelloWorld.h"
 #include "services/ZVInApp.h"
 #include "tests/support/LevelBuilder.h"
+#include "bench/BenchWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 void BM_GameplayFrameDrawCalls(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eng::HostOptions options;
-  options.headless = true;
-  options.width = 640;
-  options.height = 960;
-  eng::DesktopHost host(options);
-  if (!host.openWindow("bench")) {
-    state.SkipWithError("no offscreen GL ES 2.0 context");
-    return;
-  }
+  const auto host = pf::bench::openBenchWindow(state);
+  if (!host) return;
   pf::test::TempDir save{"pf_bench_hud_save"};
-  eng::FileUtils::getInstance()->setDataRoot(PF_BENCH_DATA_DIR);
-  eng::UserDefault::setStoreDirectory(save.path().string());
-  GameEngine::init();
-  ZVInApp::getinstance()->LoadUserDefaults();
+  pf::bench::startBoardScene(save.path().string());
   eng::Director* director = eng::Director::getInstance();
-  director->reset();
-  director->setFrameSize(640, 960);
-  GameEngine::getinstance()->LoadFont();
   const int level = static_cast<int>(state.range(0));
   HelloWorld::setLevel(level);
   eng::Scene* scene = HelloWorld::scene();
@@ -50,7 +37,7 @@ void BM_GameplayFrameDrawCalls(benchmark::State& state) {
     return;
   }
   director->runWithScene(scene);
-  for (int i = 0; i < 60; ++i) host.drawFrame(true);
+  for (int i = 0; i < 60; ++i) host->drawFrame(true);
   auto* game = dynamic_cast<HelloWorld*>(scene->getChildren().front());
   if (game == nullptr || game->getPauseAndPowerMenu() == nullptr) {
     state.SkipWithError("no HUD");
@@ -58,7 +45,7 @@ void BM_GameplayFrameDrawCalls(benchmark::State& state) {
   }
   unsigned drawCalls = 0;
   for (auto _ : state) {
-    host.drawFrame(true);
+    host->drawFrame(true);
     glFinish();
     drawCalls = eng::gl::drawCallsLastFrame();
   }
@@ -67,7 +54,7 @@ void BM_GameplayFrameDrawCalls(benchmark::State& state) {
   for (int tag : {HelloWorld::kTagHud, HelloWorld::kTagHudRight, HelloWorld::kTagPauseMenu}) {
     if (eng::Node* layer = game->getChildByTag(tag)) layer->setVisible(false);
   }
-  host.drawFrame(true);
+  host->drawFrame(true);
   state.counters["without_hud"] = eng::gl::drawCallsLastFrame();
   director->reset();
 }

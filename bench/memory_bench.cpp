@@ -14,6 +14,7 @@
 #include "engine/host/DesktopHost.h"
 #include "services/GameEngine.h"
 #include "services/ZVInApp.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
@@ -27,17 +28,8 @@ double residentMegabytes() {
 }
 
 void BM_HeadlessMemory(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eng::HostOptions options;
-  options.headless = true;
-  options.mute = true;
-  options.width = 640;
-  options.height = 960;
-  eng::DesktopHost host(options);
-  if (!host.openWindow("bench")) {
-    state.SkipWithError("no offscreen GL ES 2.0 context");
-    return;
-  }
+  const auto host = pf::bench::openBenchWindow(state, true);
+  if (!host) return;
   pf::sim::ScratchStore store("bench_memory");
   GameEngine::init();
   ZVInApp::getinstance()->LoadUserDefaults();
@@ -55,7 +47,7 @@ void BM_HeadlessMemory(benchmark::State& state) {
         const float y = 200.0f + static_cast<float>((frame / 90) % 6) * 100.0f;
         driver.swipe({20.0f, y}, {620.0f, y + 40.0f});
       }
-      host.drawFrame(true);
+      host->drawFrame(true);
       if (frame == 60) after60 = residentMegabytes();
     }
     after3600 = residentMegabytes();

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
@@ -36,16 +37,8 @@ eng::Texture2D* makeTile() {
 }
 
 void BM_RenderBatch(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  eng::HostOptions options;
-  options.headless = true;
-  options.width = 640;
-  options.height = 960;
-  eng::DesktopHost host(options);
-  if (!host.openWindow("bench")) {
-    state.SkipWithError("no offscreen GL ES 2.0 context");
-    return;
-  }
+  const auto host = pf::bench::openBenchWindow(state);
+  if (!host) return;
   eng::Director* director = eng::Director::getInstance();
   director->reset();
   director->setFrameSize(640, 960);
@@ -62,7 +55,7 @@ void BM_RenderBatch(benchmark::State& state) {
     sprites.push_back(s);
   }
   director->runWithScene(scene);
-  host.drawFrame(true);
+  host->drawFrame(true);
 
   unsigned drawCalls = 0;
   float angle = 0.f;
@@ -70,7 +63,7 @@ void BM_RenderBatch(benchmark::State& state) {
     // Every sprite moves each frame, so the batch rebuilds all its quads like a busy screen.
     angle += 3.f;
     for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->setRotation(angle + static_cast<float>(i));
-    host.drawFrame(true);
+    host->drawFrame(true);
     glFinish();
     drawCalls = eng::gl::drawCallsLastFrame();
   }
