@@ -251,18 +251,39 @@ void Director::handleTouchesBegin(const std::vector<TouchPoint>& points) {
 }
 
 void Director::handleTouchesMove(const std::vector<TouchPoint>& points) {
-  handleTouches(points, TouchPhase::Moved);
+  followTouches(points, TouchPhase::Moved);
 }
 
 void Director::handleTouchesEnd(const std::vector<TouchPoint>& points) {
-  handleTouches(points, TouchPhase::Ended);
+  followTouches(points, TouchPhase::Ended);
 }
 
 void Director::handleTouchesCancel(const std::vector<TouchPoint>& points) {
-  handleTouches(points, TouchPhase::Cancelled);
+  followTouches(points, TouchPhase::Cancelled);
 }
 
-void Director::handleTouches(const std::vector<TouchPoint>& points, TouchPhase phase) {
+void Director::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+  if (phase == TouchPhase::Began)
+    handleTouchesBegin(points);
+  else
+    followTouches(points, phase);
+}
+
+const char* touchPhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
+  }
+  return "?";
+}
+
+void Director::followTouches(const std::vector<TouchPoint>& points, TouchPhase phase) {
   TouchList touches;
   for (const TouchPoint& p : points) {
     auto it =

@@ -44,6 +44,10 @@ struct TouchPoint {
   float y;
 };
 
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+// "began", "moved", "ended" or "cancelled", for the hosts' logs.
+const char* touchPhaseName(TouchPhase phase);
+
 class Director {
  public:
   static Director* getInstance();
@@ -134,6 +138,8 @@ class Director {
   void handleTouchesMove(const std::vector<TouchPoint>& points);
   void handleTouchesEnd(const std::vector<TouchPoint>& points);
   void handleTouchesCancel(const std::vector<TouchPoint>& points);
+  // One of the four above, as a host's input loop reports the phase.
+  void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
   void handleKeyBack() { m_keypadDispatcher.dispatchBackClicked(); }
   void handleKeyMenu() { m_keypadDispatcher.dispatchMenuClicked(); }
   std::size_t getActiveTouchCount() const { return m_touches.size(); }
@@ -144,8 +150,8 @@ class Director {
   void setNextScene();
   void purge();
   void updateViewport();
-  enum class TouchPhase { Moved, Ended, Cancelled };
-  void handleTouches(const std::vector<TouchPoint>& points, TouchPhase phase);
+  // Moves, lifts and cancels of fingers that are down.
+  void followTouches(const std::vector<TouchPoint>& points, TouchPhase phase);
 
   Scheduler m_scheduler;
   ActionManager m_actionManager;

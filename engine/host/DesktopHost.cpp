@@ -46,9 +46,6 @@
 namespace eng {
 namespace {
 
-enum Phase { kBegan, kMoved, kEnded, kCancelled };
-const char* kPhaseNames[] = {"began", "moved", "ended", "cancelled"};
-
 // Leak-checked builds only: the GL driver is unloaded when the video subsystem quits, and the
 // leak check at exit would then report everything its globals still point to. Keep every library
 // loaded so far (the driver among them) mapped for good.
@@ -247,28 +244,15 @@ void DesktopHost::updateFrameSize() {
   log("host: frame %dx%d pixels", dw, dh);
 }
 
-void DesktopHost::touch(int phase, int id, float windowX, float windowY) {
+void DesktopHost::touch(TouchPhase phase, int id, float windowX, float windowY) {
   Director* director = Director::getInstance();
   std::vector<TouchPoint> points{{id, windowX * m_pixelRatio, windowY * m_pixelRatio}};
   if (isLogVerbose()) {
     Vec2 design = director->convertToGL({points[0].x, points[0].y});
-    log("host: touch %s id=%d window=(%.0f,%.0f) design=(%.1f,%.1f)", kPhaseNames[phase], id, windowX,
+    log("host: touch %s id=%d window=(%.0f,%.0f) design=(%.1f,%.1f)", touchPhaseName(phase), id, windowX,
         windowY, design.x, design.y);
   }
-  switch (phase) {
-    case kBegan:
-      director->handleTouchesBegin(points);
-      break;
-    case kMoved:
-      director->handleTouchesMove(points);
-      break;
-    case kEnded:
-      director->handleTouchesEnd(points);
-      break;
-    default:
-      director->handleTouchesCancel(points);
-      break;
-  }
+  director->handleTouches(phase, points);
 }
 
 void DesktopHost::handleEvent(const SDL_Event& e) {
@@ -281,17 +265,17 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_mouseDown) break;
       m_mouseDown = true;
       m_mouseX = static_cast<float>(e.button.x), m_mouseY = static_cast<float>(e.button.y);
-      touch(kBegan, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      touch(TouchPhase::Began, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
       m_mouseX = static_cast<float>(e.motion.x), m_mouseY = static_cast<float>(e.motion.y);
-      touch(kMoved, 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      touch(TouchPhase::Moved, 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
       m_mouseDown = false;
-      touch(kEnded, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      touch(TouchPhase::Ended, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -316,13 +300,13 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
                            [id](const auto& f) { return f.second.id == id; }))
           ++id;
         m_fingers[key] = {id, x, y};
-        touch(kBegan, id, x, y);
+        touch(TouchPhase::Began, id, x, y);
       } else {
         if (it == m_fingers.end()) break;  // never seen going down
         int id = it->second.id;
         it->second.x = x, it->second.y = y;
         if (e.type == SDL_FINGERUP) m_fingers.erase(it);
-        touch(e.type == SDL_FINGERUP ? kEnded : kMoved, id, x, y);
+        touch(e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, id, x, y);
       }
       break;
     }
@@ -384,11 +368,11 @@ void DesktopHost::enterBackground() {
   // A finger cannot stay down while the app is away.
   if (m_mouseDown) {
     m_mouseDown = false;
-    touch(kCancelled, 0, m_mouseX, m_mouseY);
+    touch(TouchPhase::Cancelled, 0, m_mouseX, m_mouseY);
   }
   std::map<long long, Finger> fingers;
   fingers.swap(m_fingers);
-  for (const auto& [key, f] : fingers) touch(kCancelled, f.id, f.x, f.y);
+  for (const auto& [key, f] : fingers) touch(TouchPhase::Cancelled, f.id, f.x, f.y);
   log("host: enters background");
   if (m_app) m_app->applicationDidEnterBackground();
 }

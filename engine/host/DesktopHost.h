@@ -28,6 +28,8 @@ struct SDL_Window;
 
 namespace eng {
 
+enum class TouchPhase;
+
 class DesktopHost {
  public:
   explicit DesktopHost(HostOptions options);
@@ -87,7 +89,7 @@ class DesktopHost {
   void enterBackground();
   void enterForeground();
   void toggleFullscreen();
-  void touch(int phase, int id, float windowX, float windowY);
+  void touch(TouchPhase phase, int id, float windowX, float windowY);
 
   HostOptions m_options;
   SDL_Window* m_window = nullptr;

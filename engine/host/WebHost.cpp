@@ -27,7 +27,6 @@ int g_frameCount = 0;
 namespace eng {
 namespace {
 
-enum Phase { kBegan, kMoved, kEnded, kCancelled };
 constexpr int kMouse = -2;
 constexpr int kNone = -1;
 const char* kCanvas = "#canvas";
@@ -59,13 +58,13 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
   const float x = static_cast<float>(e->clientX - ox), y = static_cast<float>(e->clientY - oy);
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
-      g_host->pointer(kBegan, kMouse, x, y);
+      g_host->pointer(TouchPhase::Began, kMouse, x, y);
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
-      g_host->pointer(kMoved, kMouse, x, y);
+      g_host->pointer(TouchPhase::Moved, kMouse, x, y);
       return EM_FALSE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
-      g_host->pointer(kEnded, kMouse, x, y);
+      g_host->pointer(TouchPhase::Ended, kMouse, x, y);
       return EM_FALSE;
     default:
       return EM_FALSE;
@@ -74,10 +73,10 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
   if (!g_host) return EM_FALSE;
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kBegan
-                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMoved
-                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kEnded
-                                                         : kCancelled;
+  const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
+                           : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
+                           : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::Ended
+                                                                : TouchPhase::Cancelled;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -195,9 +194,9 @@ static bool allDataArrived() {
   return false;
 }
 
-void WebHost::pointer(int phase, int id, float cssX, float cssY) {
+void WebHost::pointer(TouchPhase phase, int id, float cssX, float cssY) {
   // One touch at a time: the mouse, or the first finger down; the rest are ignored.
-  if (phase == kBegan) {
+  if (phase == TouchPhase::Began) {
     if (m_activeTouch != kNone || m_background || m_done || !allDataArrived()) return;
     m_activeTouch = id;
   } else if (id != m_activeTouch) {
@@ -209,25 +208,10 @@ void WebHost::pointer(int phase, int id, float cssX, float cssY) {
   const std::vector<TouchPoint> points{{0, x, y}};
   if (isLogVerbose()) {
     const Vec2 design = director->convertToGL({x, y});
-    static const char* names[] = {"began", "moved", "ended", "cancelled"};
-    log("host: touch %s pixels=(%.0f,%.0f) design=(%.1f,%.1f)", names[phase], x, y, design.x, design.y);
+    log("host: touch %s pixels=(%.0f,%.0f) design=(%.1f,%.1f)", touchPhaseName(phase), x, y, design.x, design.y);
   }
-  switch (phase) {
-    case kBegan:
-      director->handleTouchesBegin(points);
-      break;
-    case kMoved:
-      director->handleTouchesMove(points);
-      break;
-    case kEnded:
-      m_activeTouch = kNone;
-      director->handleTouchesEnd(points);
-      break;
-    default:
-      m_activeTouch = kNone;
-      director->handleTouchesCancel(points);
-      break;
-  }
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) m_activeTouch = kNone;
+  director->handleTouches(phase, points);
 }
 
 void WebHost::backKey() {

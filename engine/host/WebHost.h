@@ -24,6 +24,8 @@
 
 namespace eng {
 
+enum class TouchPhase;
+
 class WebHost {
  public:
   explicit WebHost(HostOptions options);
@@ -38,7 +40,7 @@ class WebHost {
 
   // Entry points for the page's callbacks.
   void frame();
-  void pointer(int phase, int id, float cssX, float cssY);
+  void pointer(TouchPhase phase, int id, float cssX, float cssY);
   void backKey();
   void visibility(bool hidden);
 
