@@ -1,4 +1,4 @@
-// Compiled into every target of a sanitized build (PF_SANITIZE), so that every run has these
+// Compiled into every executable of a sanitized build (PF_SANITIZE), so that every run has these
 // options, from a script or by hand; ASAN_OPTIONS adds to them.
 //
 // intercept_tls_get_addr=0: the sanitizer runtime of clang 14 tracks each thread's dynamic TLS
