@@ -102,6 +102,7 @@ bool BeltDrawing::initWithPath(const BeltPath& path, eng::Texture2D* plate, eng:
     eng::Sprite* sprite = eng::Sprite::createWithTexture(plate);
     if (sprite == nullptr) return false;
     sprite->setScale(sx, sy);
+    sprite->setBatched(true);  // the whole band in one draw call, with the board's
     addChild(sprite, 0);
     plates.push_back(sprite);
   }
