@@ -1,5 +1,7 @@
 #include "apps/contact-sheet/ContactSheet.h"
 
+#include "apps/contact-sheet/MeterFigures.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -35,6 +37,8 @@ constexpr uint32_t kTitleColour = 0xf4f1ea;
 constexpr uint32_t kNumberColour = 0xffd36e;
 constexpr uint32_t kFigureColour = 0xc9d2de;
 constexpr uint32_t kMissingColour = 0x5a2630;
+constexpr uint32_t kFailColour = 0xff5a4e;
+constexpr uint32_t kExceptionColour = 0xf0b43c;
 
 constexpr const char* kRegularFont = "Fonts/LiberationSans-Regular.ttf";
 constexpr const char* kBoldFont = "Fonts/LiberationSans-Bold.ttf";
@@ -76,6 +80,34 @@ Canvas captureBoard(eng::DesktopHost& host, int level, int frames) {
   return frame;
 }
 
+// "fails: a b c" and "excused: d e" as lines no wider than `width`, at most `maxLines` in all
+// (the last one cut short with an ellipsis), each with its colour.
+std::vector<std::pair<std::string, uint32_t>> markLines(const TileFigures& tile, int width, float size,
+                                                        int maxLines) {
+  std::vector<std::pair<std::string, uint32_t>> lines;
+  auto add = [&](const char* head, const std::vector<std::string>& gates, uint32_t colour) {
+    if (gates.empty()) return;
+    std::string line = head;
+    for (const std::string& gate : gates) {
+      const std::string longer = line + " " + gate;
+      if (Canvas::textWidth(longer, size, false) <= width || line == head) {
+        line = longer;
+        continue;
+      }
+      lines.emplace_back(line, colour);
+      line = "  " + gate;
+    }
+    lines.emplace_back(line, colour);
+  };
+  add("fails:", tile.failing, kFailColour);
+  add("excused:", tile.excepted, kExceptionColour);
+  if (static_cast<int>(lines.size()) > maxLines) {
+    lines.resize(static_cast<size_t>(maxLines));
+    lines.back().first += " \u2026";
+  }
+  return lines;
+}
+
 std::string rangeText(int first, int last) {
   return first == last ? std::to_string(first) : std::to_string(first) + "\u2013" + std::to_string(last);
 }
@@ -115,6 +147,16 @@ void Canvas::blit(const Canvas& src, int x, int y) {
       d[3] = 255;
     }
   }
+}
+
+int Canvas::textWidth(const std::string& s, float size, bool bold) {
+  eng::TextDefinition def;
+  def.text = s;
+  def.fontName = bold ? kBoldFont : kRegularFont;
+  def.fontSize = size;
+  def.alignment = eng::TextAlignment::Left;
+  eng::Image glyphs;
+  return eng::TextRasterizer::getInstance()->render(def, glyphs) ? glyphs.getWidth() : 0;
 }
 
 int Canvas::text(const std::string& s, int x, int y, float size, bool bold, uint32_t rgb) {
@@ -176,14 +218,25 @@ bool makeContactSheet(const SheetOptions& options) {
     return false;
   }
   const int columns = std::max(1, options.columns);
+  const bool withMeter = !options.meterPath.empty();
+  MeterMarks marks;
+  if (withMeter) {
+    std::string error;
+    if (!loadMeterMarks(options.meterPath, options.exceptionsPath, options.sourceDir, marks, error)) {
+      std::fprintf(stderr, "contact-sheet: %s\n", error.c_str());
+      return false;
+    }
+  }
+  const int labelHeight = withMeter ? Layout::kMeterLabelHeight : Layout::kLabelHeight;
+  const int titleHeight = Layout::kTitleHeight + (withMeter ? Layout::kLegendHeight : 0);
 
   // Zones in order, each with its levels: a zone starts a new block of rows.
   std::map<int, std::vector<int>> zones;
   for (int level : levels) zones[(level - 1) / Layout::kZoneLevels + 1].push_back(level);
 
   const int cellWidth = Layout::kTileWidth + Layout::kGap;
-  const int cellHeight = Layout::kTileHeight + Layout::kLabelHeight + Layout::kGap;
-  int height = Layout::kMargin + Layout::kTitleHeight;
+  const int cellHeight = Layout::kTileHeight + labelHeight + Layout::kGap;
+  int height = Layout::kMargin + titleHeight;
   for (const auto& [zone, inZone] : zones) {
     const int rows = (static_cast<int>(inZone.size()) + columns - 1) / columns;
     height += Layout::kZoneHeadingHeight + rows * cellHeight;
@@ -213,7 +266,25 @@ bool makeContactSheet(const SheetOptions& options) {
   page.text("Plankfall levels " + rangeText(levels.front(), levels.back()), Layout::kMargin, Layout::kMargin,
             26.f, true, kTitleColour);
 
-  int y = Layout::kMargin + Layout::kTitleHeight;
+  if (withMeter) {
+    int failing = 0, excused = 0;
+    for (int level : levels) {
+      failing += marks.failing.count(level) > 0 ? 1 : 0;
+      excused += marks.excepted.count(level) > 0 ? 1 : 0;
+    }
+    const int x = Layout::kMargin;
+    const int legendY = Layout::kMargin + Layout::kTitleHeight - 8;
+    page.text("Under each board: the fewest cuts that win \u00b7 the share of aimed single cuts that win \u00b7",
+              x, legendY, 14.f, false, kFigureColour);
+    page.text("random sequences earning three stars \u00b7 orders of the hint cuts that lose.", x, legendY + 18,
+              14.f, false, kFigureColour);
+    const int at = x + page.text("Red frame: fails a gate (" + std::to_string(failing) + ").  ", x,
+                                 legendY + 36, 14.f, true, kFailColour);
+    page.text("Amber frame: a listed exception (" + std::to_string(excused) + ").", at, legendY + 36, 14.f, true,
+              kExceptionColour);
+  }
+
+  int y = Layout::kMargin + titleHeight;
   int drawn = 0, missing = 0;
   for (const auto& [zone, inZone] : zones) {
     const int theme = ((zone - 1) / 2 + 1) * 100;
@@ -225,8 +296,14 @@ bool makeContactSheet(const SheetOptions& options) {
       const int level = inZone[i];
       const int x = Layout::kMargin + static_cast<int>(i % columns) * cellWidth;
       const int top = y + static_cast<int>(i / columns) * cellHeight;
-      page.fill(x - 1, top - 1, Layout::kTileWidth + 2, Layout::kTileHeight + Layout::kLabelHeight + 2,
-                kTileFrame);
+      const TileFigures figures = withMeter ? tileFigures(marks, level) : TileFigures();
+      if (!figures.failing.empty() || !figures.excepted.empty()) {
+        const int f = Layout::kMarkFrame;
+        page.fill(x - f, top - f, Layout::kTileWidth + 2 * f, Layout::kTileHeight + labelHeight + 2 * f,
+                  figures.failing.empty() ? kExceptionColour : kFailColour);
+      } else {
+        page.fill(x - 1, top - 1, Layout::kTileWidth + 2, Layout::kTileHeight + labelHeight + 2, kTileFrame);
+      }
       const Canvas board = captureBoard(*host, level, std::max(1, options.frames));
       if (board.pixels.empty()) {
         page.fill(x, top, Layout::kTileWidth, Layout::kTileHeight, kMissingColour);
@@ -237,12 +314,27 @@ bool makeContactSheet(const SheetOptions& options) {
         ++drawn;
       }
       const int labelTop = top + Layout::kTileHeight;
-      page.fill(x, labelTop, Layout::kTileWidth, Layout::kLabelHeight, kLabelColour);
+      page.fill(x, labelTop, Layout::kTileWidth, labelHeight, kLabelColour);
       const int numberWidth =
           page.text(std::to_string(level), x + 8, labelTop + 3, 20.f, true, kNumberColour);
       page.text(std::to_string(pf::LevelTable::targetPercent(level)) + "%  \u00b7  " +
                     std::to_string(pf::LevelTable::cutBudget(level)) + " cuts",
                 x + 8 + std::max(numberWidth, 24) + 10, labelTop + 7, 15.f, false, kFigureColour);
+      if (withMeter) {
+        int lineTop = labelTop + 28;
+        for (const std::string& line : figures.figures) {
+          // Shrunk a little when a line would run past the tile.
+          float size = 13.f;
+          while (size > 10.f && Canvas::textWidth(line, size, false) > Layout::kTileWidth - 12) size -= 0.5f;
+          page.text(line, x + 8, lineTop, size, false, figures.inTable ? kTitleColour : kFailColour);
+          lineTop += Layout::kFigureLine;
+        }
+        for (const auto& [line, colour] :
+             markLines(figures, Layout::kTileWidth - 14, 12.f, Layout::kMarkLines)) {
+          page.text(line, x + 8, lineTop, 12.f, true, colour);
+          lineTop += Layout::kMarkLine;
+        }
+      }
     }
     const int rows = (static_cast<int>(inZone.size()) + columns - 1) / columns;
     y += rows * cellHeight;
@@ -262,7 +354,8 @@ bool makeContactSheet(const SheetOptions& options) {
 
 int contactSheetMain(int argc, char** argv) {
   const char* usage =
-      "usage: contact-sheet --data DIR --out FILE [--levels A-B] [--frames N] [--columns N]\n";
+      "usage: contact-sheet --data DIR --out FILE [--levels A-B] [--frames N] [--columns N]\n"
+      "                     [--meter TABLE [--exceptions FILE] [--source DIR]]\n";
   SheetOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -293,6 +386,12 @@ int contactSheetMain(int argc, char** argv) {
       ok = count(options.frames, 1, 36000);
     } else if (arg == "--columns") {
       ok = count(options.columns, 1, 30);
+    } else if (arg == "--meter") {
+      options.meterPath = value;
+    } else if (arg == "--exceptions") {
+      options.exceptionsPath = value;
+    } else if (arg == "--source") {
+      options.sourceDir = value;
     } else {
       std::fprintf(stderr, "contact-sheet: unexpected %s\n%s", arg.c_str(), usage);
       return 2;
@@ -304,6 +403,10 @@ int contactSheetMain(int argc, char** argv) {
   }
   if (options.dataDir.empty() || options.outPath.empty()) {
     std::fprintf(stderr, "%s", usage);
+    return 2;
+  }
+  if (options.meterPath.empty() && (!options.exceptionsPath.empty() || !options.sourceDir.empty())) {
+    std::fprintf(stderr, "contact-sheet: --exceptions and --source go with --meter\n%s", usage);
     return 2;
   }
   return makeContactSheet(options) ? 0 : 1;

@@ -5,6 +5,12 @@
 // levels are reviewed side by side (readable at a glance, no two alike, nothing under the HUD).
 //
 //   contact-sheet --data DIR --out FILE [--levels A-B] [--frames N] [--columns N]
+//                 [--meter TABLE [--exceptions FILE] [--source DIR]]
+//
+// With --meter, each tile also shows the difficulty meter's figures from that table (fewest
+// cuts, the share of aimed single cuts that win, the share of random sequences earning three
+// stars, the orders of the hint that lose), framed red with the gates it fails, or amber with
+// the gates the exceptions list excuses (MeterFigures.h). --source marks stale rows too.
 //
 // Levels are grouped by zone of 15, each zone starting a new block of rows.
 
@@ -22,6 +28,9 @@ struct SheetOptions {
   // Frames the level runs before its board is taken (the opening screenshots use 90).
   int frames = 90;
   int columns = 5;
+  std::string meterPath;       // empty: no figures
+  std::string exceptionsPath;  // with the meter: the known exceptions
+  std::string sourceDir;       // with the meter: the level sources, for staleness
 };
 
 // An RGBA picture, rows top to bottom, opaque.
@@ -37,6 +46,8 @@ struct Canvas {
   void blit(const Canvas& src, int x, int y);
   // Draws text with the packaged font, its top-left corner at (x, y); returns its width.
   int text(const std::string& s, int x, int y, float size, bool bold, uint32_t rgb);
+  // The width `text` would draw, drawing nothing.
+  static int textWidth(const std::string& s, float size, bool bold);
 };
 
 // A frame shrunk by a whole factor, each tile pixel the mean of factor × factor pixels.
@@ -50,6 +61,13 @@ struct Layout {
   static constexpr int kTileWidth = kBoardWidth / kShrink;
   static constexpr int kTileHeight = kBoardHeight / kShrink;
   static constexpr int kLabelHeight = 30;
+  // With the meter's figures: two lines of figures and up to three of marks.
+  static constexpr int kFigureLine = 17;
+  static constexpr int kMarkLine = 15;
+  static constexpr int kMarkLines = 3;
+  static constexpr int kMeterLabelHeight = 28 + 2 * kFigureLine + kMarkLines * kMarkLine + 4;
+  static constexpr int kLegendHeight = 58;
+  static constexpr int kMarkFrame = 3;
   static constexpr int kGap = 14;
   static constexpr int kMargin = 20;
   static constexpr int kTitleHeight = 44;

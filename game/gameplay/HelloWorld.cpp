@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/TextureCache.h"
 #include "formats/Codes.h"
+#include "gameplay/BeltDrawing.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/Slicer.h"
 #include "gameplay/TouchTrailLayer.h"
@@ -188,6 +189,8 @@ void HelloWorld::ClearAllBodies() {
   if (boardLayer != nullptr) {
     while (boardLayer->getChildByTag(kTagBoltPicture) != nullptr)
       boardLayer->removeChildByTag(kTagBoltPicture, true);
+    while (boardLayer->getChildByTag(pf::conveyor::BeltDrawing::kTag) != nullptr)
+      boardLayer->removeChildByTag(pf::conveyor::BeltDrawing::kTag, true);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
 #include "framework/zvhResourceManager.h"
+#include "screens/Utils.h"
 #include "services/ScreenKit.h"
 
 namespace {
@@ -17,9 +18,20 @@ constexpr InstructionLayer::Entry kEntries[] = {
 };
 // The card is cream paper: its text is tinted dark, as the introduction captions are.
 constexpr eng::Color3B kCardText{92, 48, 30};
+// The card in each theme's own art: theme one's, then the garden picnic's and the workshop's.
 constexpr int kInstructionFrame = 52;
+constexpr int kGardenInstructionFrame = 75;
+constexpr int kWorkshopInstructionFrame = 76;
 
 }  // namespace
+
+int InstructionLayer::cardFrameFor(int level) {
+  switch (Utils::GetThemeOfLevelNo(level)) {
+    case 200: return kGardenInstructionFrame;
+    case 300: return kWorkshopInstructionFrame;
+    default: return kInstructionFrame;
+  }
+}
 
 const InstructionLayer::Entry* InstructionLayer::entryFor(int level) {
   for (const Entry& e : kEntries) {
@@ -69,7 +81,10 @@ bool InstructionLayer::CreateInstructionFor(int level, zvhAsset* asset) {
     asset = ownCardAsset.get();
   }
   if (asset != nullptr) {
-    if (zvhFrame* card = asset->getZVHFrame(kInstructionFrame)) {
+    zvhFrame* card = asset->getZVHFrame(cardFrameFor(level));
+    // An asset without the theme's card still has theme one's.
+    if (card == nullptr) card = asset->getZVHFrame(kInstructionFrame);
+    if (card != nullptr) {
       // A copy: the asset may be the game layer's, which frees it before this layer goes.
       frame = card->getClonedNode(false);
       if (frame != nullptr) {

@@ -2,7 +2,8 @@
 
 // Introduces a special platform on the level that first uses it (levels 31, 39, 46,
 // 61 and 76): the instruction card, the tutorial asset's looping scene of that
-// platform, and its name. Shown at level start, emptied at the first touch.
+// platform, and its name, the card and the scene in the level's theme's own art. Shown at
+// level start, emptied at the first touch.
 
 #include <memory>
 
@@ -18,6 +19,8 @@ class InstructionLayer : public InstructionOverlay {
   };
   // Null for a level without an instruction.
   static const Entry* entryFor(int level);
+  // The result-screen asset's frame of the card for the level's theme.
+  static int cardFrameFor(int level);
 
   static InstructionLayer* create();
   bool init() override;
@@ -29,6 +32,7 @@ class InstructionLayer : public InstructionOverlay {
   void keyBackClicked() override {}
 
   eng::Node* getAnimationNode() const { return animationNode; }
+  eng::Node* getCardNode() const { return frame; }
 
  private:
   InstructionLayer() = default;

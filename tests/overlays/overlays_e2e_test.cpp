@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <vector>
 
 #include "services/MediaPlayer.h"
 #include "services/PressFeedback.h"
@@ -10,6 +12,9 @@
 #include "framework/ZVMenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/textures/TextureCache.h"
 #include "framework/ZVLabelFont.h"
 #include "framework/ZVMenu.h"
 #include "gameplay/InstructionLayer.h"
@@ -292,6 +297,47 @@ TEST_F(OverlayTest, TheInstructionLayerIntroducesItsPlatformAgainOnEveryStartAnd
     driver->step(30);
     // The scene is running on its node.
     EXPECT_GT(layer->getAnimationNode()->getChildrenCount(), 0u);
+  }
+}
+
+// Each theme's card is its own picture: the garden's sign on levels 31-60, the workshop's
+// slip on 61-90, and so is the box in its scene.
+TEST_F(OverlayTest, TheInstructionCardAndItsSceneAreInTheLevelsThemeArt) {
+  auto texturesUnder = [](eng::Node* node) {
+    std::set<const eng::Texture2D*> found;
+    std::vector<eng::Node*> todo{node};
+    while (!todo.empty()) {
+      eng::Node* n = todo.back();
+      todo.pop_back();
+      if (auto* sprite = dynamic_cast<eng::Sprite*>(n); sprite != nullptr && sprite->getTexture() != nullptr)
+        found.insert(sprite->getTexture());
+      for (eng::Node* child : n->getChildren()) todo.push_back(child);
+    }
+    return found;
+  };
+  auto picture = [](const std::string& file) -> const eng::Texture2D* {
+    return eng::TextureCache::getInstance()->addImage(eng::FileUtils::getInstance()->fullPathForFilename(file));
+  };
+  struct Case {
+    int level;
+    const char* card;
+    const char* box;
+  };
+  for (const Case c : {Case{31, "Clip4", "Clip4"}, Case{46, "Clip4", "Clip4"}, Case{61, "Clip5", "Clip8"},
+                       Case{76, "Clip5", "Clip8"}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    driver = std::make_unique<pf::sim::GameDriver>();
+    start(pegLevel(), c.level);
+    driver->step(20);
+    auto* layer = dynamic_cast<InstructionLayer*>(game()->getInstructionLayer());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getCardNode(), nullptr);
+    const auto card = texturesUnder(layer->getCardNode());
+    EXPECT_EQ(card.count(picture(std::string("Menu_HD/Clips/ClipFolder41/") + c.card + ".png")), 1u);
+    EXPECT_EQ(card.count(picture("Menu_HD/Clips/ClipFolder41/Clip1.png")), 0u) << "theme one's card";
+    ASSERT_NE(layer->getAnimationNode(), nullptr);
+    const auto scene = texturesUnder(layer->getAnimationNode());
+    EXPECT_EQ(scene.count(picture(std::string("animated_tutorial/Clips/ClipFolder1/") + c.box + ".png")), 1u);
   }
 }
 
