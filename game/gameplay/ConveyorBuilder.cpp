@@ -5,7 +5,6 @@
 #include "engine/platform/Log.h"
 #include "engine/textures/Texture2D.h"
 #include "formats/Codes.h"
-#include "gameplay/BeltDrawing.h"
 #include "geometry/PolygonSprite.h"
 
 namespace pf::conveyor {
@@ -40,7 +39,7 @@ void attachWheelMotor(b2World& world, b2Body* wheel, const Body& body) {
   world.CreateJoint(&motor);
 }
 
-void buildBelt(b2World& world, eng::Node& board, PolygonSprite& wheelA, const PolygonSprite& wheelB,
+void buildBelt(b2World& world, eng::Node& board, const PolygonSprite& wheelA, const PolygonSprite& wheelB,
                eng::Texture2D* rope, int level) {
   const Body a = wheelA.getPhyBody();
   const Body b = wheelB.getPhyBody();
@@ -98,8 +97,6 @@ void buildBelt(b2World& world, eng::Node& board, PolygonSprite& wheelA, const Po
                                            code(Property::ConveyorWheel), 1.0f, 1.0f, false);
       if (sprite != nullptr) {
         sprite->setPhyBody(record);
-        // The band below is what the player sees; the links only carry the play.
-        sprite->setVisible(false);
         board.addChild(sprite, 0);
       }
     }
@@ -126,20 +123,6 @@ void buildBelt(b2World& world, eng::Node& board, PolygonSprite& wheelA, const Po
   };
   tie(upper.front(), lower.front(), -kHalfLength);
   tie(upper.back(), lower.back(), kHalfLength);
-
-  // The band round the wheels' centres, through the links' starting places above and below.
-  eng::Texture2D* textureB = b.getTexture();
-  const float bWide = textureB ? static_cast<float>(textureB->getPixelsWide()) : 0.0f;
-  const float bHigh = textureB ? static_cast<float>(textureB->getPixelsHigh()) : 0.0f;
-  const eng::Vec2 centreA(a.getXops() + aWide * a.getWidth() * 0.5f, a.getYops() + d * 0.5f);
-  const eng::Vec2 centreB(b.getXops() + bWide * b.getWidth() * 0.5f, b.getYops() + bHigh * b.getHeight() * 0.5f);
-  const BeltPath path = beltPath(centreA, d * 0.5f, centreB, bHigh * b.getHeight() * 0.5f);
-  while (board.getChildByTag(BeltDrawing::kTag) != nullptr) board.removeChildByTag(BeltDrawing::kTag, true);
-  if (BeltDrawing* band = BeltDrawing::create(path, rope, &wheelA)) {
-    board.addChild(band, 0, BeltDrawing::kTag);
-  } else {
-    eng::log("HelloWorld: the belt of level %d cannot be drawn", level);
-  }
 }
 
 }  // namespace pf::conveyor

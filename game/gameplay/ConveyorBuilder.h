@@ -19,10 +19,9 @@ namespace pf::conveyor {
 // second.
 void attachWheelMotor(b2World& world, b2Body* wheel, const Body& record);
 
-// The belt between the two wheels on `board`: its links, and the band drawn for them with
-// `rope` (BeltDrawing.h), which follows wheel A's turn. Logs and builds nothing when the wheels
-// are too close for one link.
-void buildBelt(b2World& world, eng::Node& board, PolygonSprite& wheelA, const PolygonSprite& wheelB,
+// The belt between the two wheels, drawn with `rope` on `board`. Logs and builds
+// nothing when the wheels are too close for one link.
+void buildBelt(b2World& world, eng::Node& board, const PolygonSprite& wheelA, const PolygonSprite& wheelB,
                eng::Texture2D* rope, int level);
 
 }  // namespace pf::conveyor

@@ -13,7 +13,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/TextureCache.h"
 #include "formats/Codes.h"
-#include "gameplay/BeltDrawing.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/Slicer.h"
 #include "gameplay/TouchTrailLayer.h"
@@ -189,8 +188,6 @@ void HelloWorld::ClearAllBodies() {
   if (boardLayer != nullptr) {
     while (boardLayer->getChildByTag(kTagBoltPicture) != nullptr)
       boardLayer->removeChildByTag(kTagBoltPicture, true);
-    while (boardLayer->getChildByTag(pf::conveyor::BeltDrawing::kTag) != nullptr)
-      boardLayer->removeChildByTag(pf::conveyor::BeltDrawing::kTag, true);
   }
 }
 
