@@ -69,6 +69,8 @@ class HudPart {
   virtual void addTargetExplanation(eng::Node& /*overlay*/) {}
   // Cut icon `index` pulses (an extra cut was added).
   virtual void pulseCutIcon(int) {}
+  // The window was resized: the panels follow their corners of `visible`, the part shown now.
+  virtual void followView(const eng::Rect& /*visible*/) {}
 };
 
 // Level complete (flag always false) and level failed (flag: out of cuts).

@@ -115,6 +115,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void EndContact(b2Contact*) override {}
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
+  void onViewResized() override;
 
   // --- state for the overlays, the power-ups and the simulator ---------------------------
   b2World* getWorld() const { return board.world(); }

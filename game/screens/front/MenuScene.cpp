@@ -197,6 +197,11 @@ void MenuScene::CreateMainLayer() {
   }
 }
 
+void MenuScene::onViewResized() {
+  if (socialMenu != nullptr) socialMenu->setPosition(front::anchors().bottomRight);
+  FitToWindow();
+}
+
 void MenuScene::FitToWindow() {
   // A window narrower than the buttons or the panels: the layers shrink about the centre.
   auto firstChild = [](eng::Node* n) {
@@ -240,7 +245,7 @@ void MenuScene::CreateSettingsLayer() {
       settingsGroup->runMenu(settingsMenu, 1);
     }
   }
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+  if (eng::Node* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
     settings->addChild(back, 2);
 }
 
@@ -284,7 +289,7 @@ void MenuScene::CreateHelpLayer() {
   if (eng::ParticleSystemQuad* strips = front::makeFallingParticles(false)) help->addChild(strips, 1);
   if (eng::ParticleSystemQuad* boxes = front::makeFallingParticles(true)) help->addChild(boxes, 1);
   if (gameCompleted && !popupShowing) PlaceGameCompletePopup(help, 10);
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+  if (eng::Node* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
     help->addChild(back, 6);
 }
 

@@ -59,6 +59,9 @@ class MenuScene : public eng::Layer, public AdListener {
   ~MenuScene() override;
 
   void onEnterTransitionDidFinish() override;
+  // The social buttons go back to the visible corner and the layers shrink again to the new
+  // visible width, as a fresh layout would place them.
+  void onViewResized() override;
   void keyBackClicked() override;
   void update(float dt) override;
   bool onTouchBegan(eng::Touch* touch) override;
