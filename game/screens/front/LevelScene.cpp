@@ -142,7 +142,15 @@ void LevelScene::CreateLevelLayer() {
   for (int i = 0; i < 6; ++i) {
     if (eng::Node* picture = kit::takeFrame(boardAsset, firstThemePicture(currentTheme) + i)) {
       picture->setPosition(centre);
-      levelLayer->addChild(picture, 0);
+      // The zone ribbons sit on their boards' top edges: over a locked board's veil, not
+      // half under it.
+      const bool ribbon = i == kFirstRibbon || i == kFirstRibbon + 1;
+      if (ribbon) {
+        addChild(picture, 2);
+        ribbons[i - kFirstRibbon] = picture;
+      } else {
+        levelLayer->addChild(picture, 0);
+      }
     }
   }
   eng::UserDefault* store = eng::UserDefault::getInstance();
