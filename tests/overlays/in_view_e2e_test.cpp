@@ -4,9 +4,12 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "framework/ZVLabelFont.h"
+#include "framework/ZVMenu.h"
 #include "gameplay/GameHud.h"
 #include "overlays/HintLayer.h"
 #include "overlays/PowerUpLayer.h"
+#include "services/PowerUps.h"
 #include "tests/overlays/OverlayFixture.h"
 #include "tests/support/ButtonsInView.h"
 
@@ -138,6 +141,41 @@ TEST_F(OverlayTest, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
     eng::Director::getInstance()->setFrameSize(size.width, size.height);
     driver->step(2);
     EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{});
+  }
+}
+
+// Each pack's name, size and price stay inside its card, at every window size.
+TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    driver = std::make_unique<pf::sim::GameDriver>();
+    eng::Director::getInstance()->setFrameSize(size.width, size.height);
+    start(pegLevel(), 3);
+    driver->runUntilRest(300);
+    eng::UserDefault::getInstance()->setIntegerForKey("HintCount", 0);
+    GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
+    panel()->HintCallback(nullptr);
+    HintLayer* shop = panel()->getShop();
+    ASSERT_TRUE(shop->isVisible());
+    driver->step(60);  // the cards have come in
+    for (const pf::PowerUpInfo& p : pf::kPowerUps) {
+      SCOPED_TRACE(p.shopName);
+      eng::Rect card;
+      ASSERT_TRUE(pf::test::shownRect(shop->getMenu()->getChildByTag(p.shopItem), card));
+      for (ZVLabelFont* label : HintLayer::labels[p.shopItem]) {
+        ASSERT_NE(label, nullptr);
+        eng::Rect text;
+        ASSERT_TRUE(pf::test::shownRect(label, text));
+        // Clear of the card's drawn side edges; a label's box is a whole line high (the glyphs
+        // stand inside it), so above and below it need only stay on the card.
+        constexpr float kRim = 6.0f;
+        EXPECT_TRUE(text.getMinX() >= card.getMinX() + kRim && text.getMaxX() <= card.getMaxX() - kRim &&
+                    text.getMinY() >= card.getMinY() && text.getMaxY() <= card.getMaxY())
+            << label->getString() << " at (" << text.getMinX() << ".." << text.getMaxX() << ", " << text.getMinY()
+            << ".." << text.getMaxY() << ") on a card at (" << card.getMinX() << ".." << card.getMaxX() << ", "
+            << card.getMinY() << ".." << card.getMaxY() << ")";
+      }
+    }
   }
 }
 
