@@ -130,6 +130,8 @@ struct GameLayerParts {
   std::function<void(int)> reportHighestUnlockedLevel;
   // An analytics event ("<level>Replay").
   std::function<void(const std::string&)> analyticsEvent;
+  // The game's message box (title, message) over `screen`; the result screens register it.
+  std::function<void(eng::Node* screen, const char* title, const char* message)> messageBox;
 };
 
 // The one registry, filled at start-up (and by tests).

@@ -47,6 +47,8 @@ extern eng::Sprite* gLineSpriteSolid;
 
 class HelloWorld : public eng::Layer, public b2ContactListener {
  public:
+  // Tells the player, in the game's message box over `screen`, that `level` cannot be played.
+  static void tellLevelRefused(eng::Node* screen, int level);
   // Child tags and z-orders on the game layer and its board.
   enum Tag {
     kTagHud = 0,

@@ -282,7 +282,8 @@ void LevelScene::startLevel(int slot) {
   HelloWorld::setThemeData(currentTheme);
   eng::Scene* game = HelloWorld::scene();
   if (game == nullptr) {
-    eng::logError("LevelScene: level %d cannot be opened; the board stays", level);
+    // Refused (and logged) by the game layer: the player hears why and stays on the board.
+    HelloWorld::tellLevelRefused(this, level);
     return;
   }
   eng::log("screens: level %d starts", level);

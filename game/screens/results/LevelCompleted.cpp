@@ -460,9 +460,21 @@ void LevelCompleted::OnAdDismiss(bool finished) {
       gameLayer->setVisible(true);
       const int m = HelloWorld::getLevel();
       if (!gameLayer->GoToNextLevel()) {
-        // The next level cannot be read: the player stays on this screen.
+        // The next level cannot be played (refused and logged): the player is told so, over
+        // level selection, where the other levels can be chosen.
         HelloWorld::setLevel(m);
-        stayOnScreen();
+        eng::Scene* levels =
+            results::destinations().levelSelection ? results::destinations().levelSelection() : nullptr;
+        if (levels == nullptr) {
+          HelloWorld::tellLevelRefused(this, m);
+          stayOnScreen();
+          return;
+        }
+        HelloWorld::tellLevelRefused(levels, m);
+        MediaPlayer::StopBackgroundMusic();
+        MediaPlayer::playBackgroundMusic(MediaPlayer::kMenuMusic, true);
+        GameEngine::getinstance()->setCurrentScene(STATE_LEVELSCENE);
+        results::goTo(levels, 0.0f);
         return;
       }
       GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
