@@ -77,6 +77,9 @@ class HudPart {
 class ResultOverlay : public eng::Layer {
  public:
   virtual void Show(bool flag) = 0;
+  // The back key on the shown screen: true when the screen took it (one whose menu file is
+  // missing has no button, so back leads out of it).
+  virtual bool leaveOnBack() { return false; }
 };
 
 // The power-up panel.

@@ -129,6 +129,7 @@ void HintLayer::createHintLayer() {
     }
   }
   colourLabels(HelloWorld::getLevel());
+  kit::showMissingMenus(this, {{menuGroup, kHintMenu}}, middle, 10);
 }
 
 void HintLayer::colourLabels(int level) {

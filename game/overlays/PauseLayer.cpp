@@ -125,6 +125,7 @@ void PauseLayer::CreateLayer() {
     title->setPosition(box.getMidX(), box.getMaxY() + (box.getMaxY() - box.getMidY()) * 0.2f);
     body->addChild(title, 2);
   }
+  kit::showMissingMenus(body, {{menuGroup, kPauseMenu}}, centre, 10);
   fit::layerToVisibleWidth(body, panel);
 }
 

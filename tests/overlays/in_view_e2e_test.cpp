@@ -82,7 +82,7 @@ TEST_F(OverlayTest, TheResultButtonsStayInViewAtEverySize) {
     cutMiddle();
     for (int i = 0; i < 600 && state() != STATE_LEVELOVER; ++i) driver->step(1);
     ASSERT_EQ(state(), STATE_LEVELOVER);
-    driver->step(120);  // the stars and the buttons come in
+    driver->step(400);  // the stars and then the buttons come in
     EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "level complete";
   }
 }
@@ -137,7 +137,7 @@ TEST_F(OverlayTest, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
     cutMiddle();
     for (int i = 0; i < 600 && state() != STATE_LEVELOVER; ++i) driver->step(1);
     ASSERT_EQ(state(), STATE_LEVELOVER);
-    driver->step(120);
+    driver->step(400);  // the buttons are in
     eng::Director::getInstance()->setFrameSize(size.width, size.height);
     driver->step(2);
     EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{});

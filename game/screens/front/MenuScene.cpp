@@ -534,24 +534,15 @@ void MenuScene::SwitchLayer(Target target) {
 }
 
 void MenuScene::ShowMissingMenus() {
-  std::string missing;
-  const std::pair<zvhMenuGroup*, const char*> menus[] = {{mainGroup, kMainMenuMenu},
-                                                         {socialGroup, kSocialMenu},
-                                                         {settingsGroup, kSettingsMenu},
-                                                         {exitGroup, kExitMenu},
-                                                         {completeGroup, kCompleteMenu}};
-  for (const auto& [group, path] : menus) {
-    if (group == nullptr) missing += std::string(missing.empty() ? "" : ", ") + kit::kGroup + path;
-  }
-  if (missing.empty()) return;
-  // The player sees why buttons are gone; the back key still leads out (see keyBackClicked).
-  const std::string text = "Missing or damaged game files: " + missing + ". Reinstall the game.";
+  // The back key still leads out (see keyBackClicked).
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  if (ZVLabelFont* notice = kit::makeLabel(kit::Font::Level, text.c_str(), 0.9f * win.width)) {
-    notice->setScale(0.6f);
-    notice->setPosition(centre.x, 0.82f * win.height);
-    addChild(notice, 20, kMissingNoticeTag);
-  }
+  kit::showMissingMenus(this,
+                        {{mainGroup, kMainMenuMenu},
+                         {socialGroup, kSocialMenu},
+                         {settingsGroup, kSettingsMenu},
+                         {exitGroup, kExitMenu},
+                         {completeGroup, kCompleteMenu}},
+                        {centre.x, 0.82f * win.height}, 20);
 }
 
 void MenuScene::ShowExitPopup() {

@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "framework/zvhAsset.h"
+#include "services/ScreenKit.h"
 
 namespace eng {
 class Menu;
@@ -39,7 +40,7 @@ class MenuScene : public eng::Layer, public AdListener {
   // About.txt past this is cut at a line break (logged).
   static constexpr size_t kMaxCreditsBytes = 16 * 1024;
   // The line naming menu files that did not load.
-  static constexpr int kMissingNoticeTag = 30;
+  static constexpr int kMissingNoticeTag = kit::kMissingNoticeTag;
   // The settings layer's "SETTINGS" title.
   static constexpr int kSettingsTitleTag = 31;
   // Items of the menus.

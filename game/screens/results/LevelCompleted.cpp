@@ -164,6 +164,14 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
     addAt(this, coinsLabel, eng::Vec2(coinsSlot.getMidX(), coinsSlot.getMidY()), 3);
     coinsLabel->setVisible(false);
   }
+  kit::showMissingMenus(this, {{menuGroup, kMenuPath}}, centre, 10);
+}
+
+bool LevelCompleted::leaveOnBack() {
+  // With its menu the screen's buttons lead on; the back key stays with them.
+  if (menuGroup != nullptr || leaving) return false;
+  leaving = results::toLevelSelection();
+  return leaving;
 }
 
 bool LevelCompleted::isRateUsLevel(int level) {

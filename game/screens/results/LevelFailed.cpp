@@ -169,6 +169,8 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     question->setPosition(centre);
     extraCutLayer->addChild(question, 3);
   }
+  kit::showMissingMenus(fellOffLayer, {{fellOffGroup, kFellOffMenu}}, centre, 10);
+  kit::showMissingMenus(outOfCutsLayer, {{outOfCutsGroup, kOutOfCutsMenu}}, centre, 10);
   fellOffLayer->setVisible(false);
   outOfCutsLayer->setVisible(false);
 
@@ -180,6 +182,14 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     coin->setPosition(0.64f * win.width, 0.23f * win.height);
     outOfCutsLayer->addChild(coin, 2);
   }
+}
+
+bool LevelFailed::leaveOnBack() {
+  // The shown panel's menu is missing: it has no button, so back leads to level selection.
+  const bool outOfCuts = isOutOfCutsShown();
+  if (!outOfCuts && !isFellOffShown()) return false;
+  if ((outOfCuts ? outOfCutsGroup : fellOffGroup) != nullptr) return false;
+  return results::toLevelSelection();
 }
 
 bool LevelFailed::isOutOfCutsShown() const {
