@@ -7,6 +7,8 @@
 #include "framework/ZVLabelFont.h"
 #include "framework/ZVMenu.h"
 #include "gameplay/GameHud.h"
+#include "screens/results/LevelCompleted.h"
+#include "screens/results/RegisterResultScreens.h"
 #include "overlays/HintLayer.h"
 #include "overlays/PowerUpLayer.h"
 #include "services/PowerUps.h"
@@ -73,6 +75,7 @@ TEST_F(OverlayTest, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
 }
 
 TEST_F(OverlayTest, TheResultButtonsStayInViewAtEverySize) {
+  registerResultScreens();  // the fixture brings the overlays only
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
     driver = std::make_unique<pf::sim::GameDriver>();
@@ -128,6 +131,7 @@ TEST_F(OverlayTest, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
 }
 
 TEST_F(OverlayTest, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
+  registerResultScreens();  // the fixture brings the overlays only
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
     driver = std::make_unique<pf::sim::GameDriver>();
@@ -175,6 +179,37 @@ TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
             << ".." << text.getMaxY() << ") on a card at (" << card.getMinX() << ".." << card.getMaxX() << ", "
             << card.getMinY() << ".." << card.getMaxY() << ")";
       }
+    }
+  }
+}
+
+// The level-complete screen's panel with its menu shows whole, at every size and after a resize.
+TEST_F(OverlayTest, TheLevelCompletePanelShowsWholeAtEverySize) {
+  registerResultScreens();  // the fixture brings the overlays only
+  for (bool resized : {false, true}) {
+    for (const Size& size : kSizes) {
+      SCOPED_TRACE(std::string(size.name) + (resized ? " after a resize" : ""));
+      driver = std::make_unique<pf::sim::GameDriver>();
+      eng::Director::getInstance()->setFrameSize(resized ? 640 : size.width, resized ? 960 : size.height);
+      start(pegLevel(), 8);
+      driver->runUntilRest(300);
+      cutMiddle();
+      for (int i = 0; i < 600 && state() != STATE_LEVELOVER; ++i) driver->step(1);
+      ASSERT_EQ(state(), STATE_LEVELOVER);
+      driver->step(400);
+      if (resized) {
+        eng::Director::getInstance()->setFrameSize(size.width, size.height);
+        driver->step(2);
+      }
+      auto* complete = dynamic_cast<LevelCompleted*>(game()->getLevelCompleteLayer());
+      ASSERT_NE(complete, nullptr);
+      eng::Rect menu;
+      ASSERT_TRUE(pf::test::shownRect(complete->getMenu(), menu));
+      eng::Director* d = eng::Director::getInstance();
+      const eng::Rect view(d->getVisibleOrigin(), d->getVisibleSize());
+      EXPECT_TRUE(menu.getMinX() >= view.getMinX() - 1 && menu.getMaxX() <= view.getMaxX() + 1)
+          << "menu (" << menu.getMinX() << ".." << menu.getMaxX() << "), visible (" << view.getMinX() << ".."
+          << view.getMaxX() << ")";
     }
   }
 }

@@ -207,7 +207,11 @@ void MenuScene::FitToWindow() {
   auto firstChild = [](eng::Node* n) {
     return n != nullptr && !n->getChildren().empty() ? n->getChildren().front() : nullptr;
   };
-  fit::layerToVisibleWidth(layer(kMainLayer), mainMenu);
+  // The game-complete popup, while it shows on the main layer, is wider than the buttons.
+  eng::Node* main = layer(kMainLayer);
+  const bool popupOnMain = completePopup != nullptr && completePopup->isVisible() && completePopup->getParent() == main;
+  fit::layerToVisibleWidth(main, popupOnMain ? completePopup.get() : mainMenu);
+  fit::layerToVisibleWidth(layer(kHelpLayer), helpPanel);
   fit::layerToVisibleWidth(layer(kSettingsLayer), firstChild(layer(kSettingsLayer)));
   fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
 }
@@ -255,6 +259,7 @@ void MenuScene::CreateHelpLayer() {
   addChild(help, 2, kHelpLayer);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   if (eng::Node* panel = kit::takeFrame(mainMenuAsset, kHelpPanel)) {
+    helpPanel = panel;
     panel->setPosition(centre);
     help->addChild(panel, 3);
   }
@@ -492,6 +497,7 @@ void MenuScene::DismissGameCompletePopup() {
   eng::UserDefault::getInstance()->setBoolForKey(pf::keys::kShowGameCompletePopup, false);
   popupShowing = false;
   if (completePopup != nullptr) completePopup->setVisible(false);
+  FitToWindow();
   SetMenusEnabled(true);
 }
 

@@ -82,7 +82,8 @@ class MenuScene : public eng::Layer, public AdListener {
 
   // Hides every switchable layer and shows those of the target, with its state.
   void SwitchLayer(Target target);
-  // Shrinks the menu, settings and exit layers to the window's visible width where it is narrower.
+  // Shrinks the menu, help, settings and exit layers to the window's visible width where it is
+  // narrower.
   void FitToWindow();
 
   bool isPopupShowing() const { return popupShowing; }
@@ -98,6 +99,7 @@ class MenuScene : public eng::Layer, public AdListener {
   static void setQuitAction(void (*quit)());
 
  private:
+  eng::Node* helpPanel = nullptr;  // the credits' frame: the help layer fits it to the window
   MenuScene() = default;
   void LoadAssets();
   void UnLoadAssets();

@@ -28,6 +28,7 @@
 #include "screens/results/PopupMessage.h"
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 #include "gameplay/LevelProgress.h"
 #include "services/StoreKeys.h"
@@ -165,6 +166,14 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
     coinsLabel->setVisible(false);
   }
   kit::showMissingMenus(this, {{menuGroup, kMenuPath}}, centre, 10);
+  onViewResized();
+}
+
+void LevelCompleted::onViewResized() {
+  // A narrow window: the screen shrinks about the centre so the panel and its buttons show
+  // whole; the mask is enlarged back to cover the window.
+  const float scale = fit::layerToVisibleWidth(this, panel);
+  if (mask != nullptr) mask->setScale(1.0f / scale);
 }
 
 bool LevelCompleted::leaveOnBack() {
@@ -309,7 +318,7 @@ void LevelCompleted::onStarArrived(eng::Node* star) {
   std::snprintf(text, sizeof text, "+%d", ZVInApp::ConvertStarsToCoins(starsPaid));
   coinsLabel->setString(text);
   coinsLabel->runAction(
-      eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveTo::create(1.0f, coinCounterPosition()),
+      eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveTo::create(1.0f, convertToNodeSpace(coinCounterPosition())),
                              eng::CallFunc::create([this] { onCoinsArrived(); })}));
 }
 

@@ -45,6 +45,7 @@ class LevelCompleted : public ResultOverlay, public AdListener, public FacebookL
 
   void Show(bool flag) override;
   bool leaveOnBack() override;
+  void onViewResized() override;
   void StartStarAnimation(bool flag);
   void MenuCallback(eng::Ref* sender);
   void UnLoadAsset();

@@ -41,6 +41,7 @@ class LevelFailed : public ResultOverlay, public AdListener {
 
   void Show(bool outOfCuts) override;
   bool leaveOnBack() override;
+  void onViewResized() override;
   void MenuCallback(eng::Ref* sender);
   void MenuCallbackOutOfCut(eng::Ref* sender);
   void ExtraSlicecallback(eng::Ref* sender);
