@@ -184,7 +184,7 @@ void MenuScene::CreateMainLayer() {
   if (mainMenuAsset != nullptr) {
     if (zvhAnim* title = mainMenuAsset->getZVHAnim(kTitleAnim)) title->runAnim(titleHolder, true);
   }
-  if (eng::Node* logo = kit::takeFrame(mainMenuAsset, kLogoFrame)) {
+  if ((logo = kit::takeFrame(mainMenuAsset, kLogoFrame)) != nullptr) {
     logo->setPosition(centre.x, centre.y - 50.0f);
     main->addChild(logo, 0);
     logo->runAction(wobble());
@@ -210,8 +210,13 @@ void MenuScene::FitToWindow() {
   // The game-complete popup, while it shows on the main layer, is wider than the buttons.
   eng::Node* main = layer(kMainLayer);
   const bool popupOnMain = completePopup != nullptr && completePopup->isVisible() && completePopup->getParent() == main;
-  fit::layerToVisibleWidth(main, popupOnMain ? completePopup.get() : mainMenu);
-  fit::layerToVisibleWidth(layer(kHelpLayer), helpPanel);
+  // The word mark is wider than the buttons: the layer fits the wider of the two.
+  eng::Node* content = popupOnMain ? completePopup.get() : mainMenu;
+  eng::Rect a, b;
+  if (!popupOnMain && logo != nullptr && fit::shownRect(logo, a) &&
+      (content == nullptr || !fit::shownRect(content, b) || a.size.width > b.size.width))
+    content = logo;
+  fit::layerToVisibleWidth(main, content);
   fit::layerToVisibleWidth(layer(kSettingsLayer), firstChild(layer(kSettingsLayer)));
   fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
 }
@@ -259,7 +264,6 @@ void MenuScene::CreateHelpLayer() {
   addChild(help, 2, kHelpLayer);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
   if (eng::Node* panel = kit::takeFrame(mainMenuAsset, kHelpPanel)) {
-    helpPanel = panel;
     panel->setPosition(centre);
     help->addChild(panel, 3);
   }

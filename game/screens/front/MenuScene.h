@@ -82,8 +82,7 @@ class MenuScene : public eng::Layer, public AdListener {
 
   // Hides every switchable layer and shows those of the target, with its state.
   void SwitchLayer(Target target);
-  // Shrinks the menu, help, settings and exit layers to the window's visible width where it is
-  // narrower.
+  // Shrinks the menu, settings and exit layers to the window's visible width where it is narrower.
   void FitToWindow();
 
   bool isPopupShowing() const { return popupShowing; }
@@ -99,7 +98,7 @@ class MenuScene : public eng::Layer, public AdListener {
   static void setQuitAction(void (*quit)());
 
  private:
-  eng::Node* helpPanel = nullptr;  // the credits' frame: the help layer fits it to the window
+  eng::Node* logo = nullptr;  // the word mark, on the main layer
   MenuScene() = default;
   void LoadAssets();
   void UnLoadAssets();
