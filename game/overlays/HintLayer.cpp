@@ -19,6 +19,7 @@
 #include "services/Economy.h"
 #include "services/PressFeedback.h"
 #include "services/ZVInApp.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 
 ZVLabelFont* HintLayer::labels[3][3] = {};
@@ -68,7 +69,7 @@ bool HintLayer::init() {
 HintLayer::~HintLayer() {
   for (auto& row : labels) {
     for (ZVLabelFont*& label : row) {
-      if (label != nullptr && label->getParent() == this) label = nullptr;
+      if (label != nullptr && (label->getParent() == this || label->getParent() == body)) label = nullptr;
     }
   }
   if (panel != nullptr) panel->removeFromParent();
@@ -84,17 +85,22 @@ void HintLayer::loadHintLayerAsset() {
 
 void HintLayer::createHintLayer() {
   const eng::Vec2 middle(0.5f * window.width, 0.5f * window.height);
+  // The panel and everything on it in one full-window holder that shrinks to a narrow window;
+  // the veil (this layer) stays the whole window.
+  body = eng::Layer::create();
+  if (body == nullptr) return;
+  addChild(body, 2);
   panel = kit::takeFrame(economyAsset, 0);
   if (panel != nullptr) {
     panel->setPosition(middle);
-    addChild(panel, 2);
+    body->addChild(panel, 2);
   }
   menu = ZVMenu::create();
   if (menu == nullptr) return;
   menu->setTouchPriority(kit::kScreenMenuPriority);
   menu->setPosition(middle);
   menu->setCallback(this, &HintLayer::hintLayerMenuCallback);
-  addChild(menu, 2);
+  body->addChild(menu, 2);
   if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
   for (const pf::PowerUpInfo& p : pf::kPowerUps) {
     // The card's box: its item's place on the menu and the card frame's size.
@@ -125,11 +131,16 @@ void HintLayer::createHintLayer() {
       label->setScale(scale);
       label->setPosition(x, spot.y * window.height);
       label->setColor(kGrey);
-      addChild(label, 6);
+      body->addChild(label, 6);
     }
   }
   colourLabels(HelloWorld::getLevel());
-  kit::showMissingMenus(this, {{menuGroup, kHintMenu}}, middle, 10);
+  kit::showMissingMenus(body, {{menuGroup, kHintMenu}}, middle, 10);
+  onViewResized();
+}
+
+void HintLayer::onViewResized() {
+  if (body != nullptr) fit::layerToVisibleWidth(body, panel);
 }
 
 void HintLayer::colourLabels(int level) {
@@ -176,7 +187,7 @@ void HintLayer::buy(pf::PowerUp type) {
   flying->setScale(2.0f);
   flying->setVisible(level >= p.firstLevel);
   flying->setPosition(100.0f, window.height);
-  addChild(flying, 6);
+  body->addChild(flying, 6);
   const LabelSpot& to = priceSpot(p);
   flying->runAction(
       eng::Sequence::create({eng::MoveTo::create(0.5f, eng::Vec2(to.x * window.width, to.y * window.height)),

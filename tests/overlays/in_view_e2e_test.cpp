@@ -148,7 +148,7 @@ TEST_F(OverlayTest, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
   }
 }
 
-// Each pack's name, size and price stay inside its card, at every window size.
+// Each card shows whole, and its pack's name, size and price stay inside it, at every window size.
 TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
@@ -162,10 +162,15 @@ TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
     HintLayer* shop = panel()->getShop();
     ASSERT_TRUE(shop->isVisible());
     driver->step(60);  // the cards have come in
+    eng::Director* d = eng::Director::getInstance();
+    const eng::Rect view(d->getVisibleOrigin(), d->getVisibleSize());
     for (const pf::PowerUpInfo& p : pf::kPowerUps) {
       SCOPED_TRACE(p.shopName);
       eng::Rect card;
       ASSERT_TRUE(pf::test::shownRect(shop->getMenu()->getChildByTag(p.shopItem), card));
+      EXPECT_TRUE(card.getMinX() >= view.getMinX() - 1 && card.getMaxX() <= view.getMaxX() + 1)
+          << "card at (" << card.getMinX() << ".." << card.getMaxX() << "), visible (" << view.getMinX() << ".."
+          << view.getMaxX() << ")";
       for (ZVLabelFont* label : HintLayer::labels[p.shopItem]) {
         ASSERT_NE(label, nullptr);
         eng::Rect text;
