@@ -49,6 +49,8 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateViewport() {
+  const Vec2 oldOrigin = getVisibleOrigin();
+  const Size oldSize = getVisibleSize();
   // Phone and tablet shapes (up to 3:4) are covered and cropped; a wider window (a desktop
   // monitor, a square window) would crop the board to its middle, so it shows the whole
   // design area at full height, centred, with side fills.
@@ -59,6 +61,24 @@ void Director::updateViewport() {
                 : std::max(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
   m_viewportOrigin = {(m_frameSize.width - m_designSize.width * m_scale) / 2.f,
                       (m_frameSize.height - m_designSize.height * m_scale) / 2.f};
+  const Vec2 origin = getVisibleOrigin();
+  const Size size = getVisibleSize();
+  if (origin.x != oldOrigin.x || origin.y != oldOrigin.y || size.width != oldSize.width ||
+      size.height != oldSize.height)
+    m_viewResized = true;
+}
+
+void Director::tellViewResized(Node* node) {
+  // A node may rebuild or drop its children while it is told: walk a retained copy.
+  node->retain();
+  node->onViewResized();
+  const std::vector<Node*> children = node->getChildren();
+  for (Node* child : children) child->retain();
+  for (Node* child : children) {
+    tellViewResized(child);
+    child->release();
+  }
+  node->release();
 }
 
 Size Director::getVisibleSize() const {
@@ -173,6 +193,10 @@ void Director::step(float dt) {
   }
   m_deltaTime = dt;
   if (m_nextScene) setNextScene();
+  if (m_viewResized && m_runningScene) {
+    m_viewResized = false;
+    tellViewResized(m_runningScene);
+  }
   if (!m_paused) {
     m_actionManager.update(dt);
     m_scheduler.update(dt);
@@ -218,6 +242,7 @@ void Director::reset() {
   m_frameSize = {640.f, 960.f};
   m_sideFillTop = m_sideFillBottom = Color3B::BLACK;
   updateViewport();
+  m_viewResized = false;
   m_animationInterval = 1.0 / 60.0;
   m_animating = true;
   m_paused = false;

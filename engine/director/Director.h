@@ -18,7 +18,9 @@
 // getVisibleOrigin() give the part of the design area that is on screen. A window wider than
 // 3:4 (a landscape monitor, a square window) is not cropped: the whole design area is shown at
 // the window's height in a centred viewport, the host fills the sides (setSideFill), and
-// touches that begin there go nowhere.
+// touches that begin there go nowhere. When a new frame size changes the visible part, every node
+// of the running scene hears it (Node::onViewResized) at the start of the next frame, so layouts
+// pinned to the visible edges follow the window.
 
 #include <chrono>
 #include <vector>
@@ -33,6 +35,7 @@
 
 namespace eng {
 
+class Node;
 class Scene;
 
 enum class ResolutionPolicy { NoBorder };
@@ -152,6 +155,7 @@ class Director {
   void updateViewport();
   // Moves, lifts and cancels of fingers that are down.
   void followTouches(const std::vector<TouchPoint>& points, TouchPhase phase);
+  void tellViewResized(Node* node);
 
   Scheduler m_scheduler;
   ActionManager m_actionManager;
@@ -163,6 +167,8 @@ class Director {
   float m_scale = 1.f;
   Vec2 m_viewportOrigin;
   bool m_pillarbox = false;
+  // The visible part changed since the running scene was last told (see Node::onViewResized).
+  bool m_viewResized = false;
   Color3B m_sideFillTop = Color3B::BLACK;
   Color3B m_sideFillBottom = Color3B::BLACK;
 

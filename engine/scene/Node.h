@@ -128,6 +128,10 @@ class Node : public Ref {
   // Stops actions and timers of this node and all descendants.
   virtual void cleanup();
   bool isRunning() const { return m_running; }
+  // The part of the design the window shows has changed (the window was resized): the director
+  // calls this on every node of the running scene, parents before children, at the start of
+  // the next frame. A node laid out against the visible edges places itself again here.
+  virtual void onViewResized() {}
 
   // --- drawing ---------------------------------------------------------------------------------
   virtual void visit();

@@ -1,5 +1,6 @@
 #include "gameplay/GameHud.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "services/GameEngine.h"
@@ -12,6 +13,7 @@
 #include "framework/zvhAsset.h"
 #include "framework/zvhFrame.h"
 #include "gameplay/LevelProgress.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 
 namespace {
@@ -100,6 +102,27 @@ void GameHud::attach(eng::Node& gameLayer) {
   buildLeft();
   buildRight();
   buildMenu();
+  fit::shownRect(hudLayer, leftBox);
+  fit::shownRect(hudRightLayer, rightBox);
+  panelBox = nodes.panelRect;
+  followView(art.visibleRect);
+}
+
+void GameHud::followView(const eng::Rect& v) {
+  if (art.hudAsset == nullptr) return;
+  const eng::Rect& built = art.visibleRect;
+  // The two panels share the top edge: in a window too narrow for both they shrink together,
+  // keeping a small gap between them.
+  constexpr float kGap = 6.0f;
+  const float need = leftBox.size.width + rightBox.size.width + kGap;
+  const float scale = need > v.size.width && need > 0.0f ? std::max(0.5f, v.size.width / need) : 1.0f;
+  fit::pinPoint(hudLayer, {built.getMinX(), built.getMaxY()}, {v.getMinX(), v.getMaxY()}, scale);
+  fit::pinPoint(hudRightLayer, {built.getMaxX(), built.getMaxY()}, {v.getMaxX(), v.getMaxY()}, scale);
+  if (hudRightLayer != nullptr && panelBox.size.width > 0.0f)
+    nodes.panelRect = hudRightLayer->nodeToParentTransform().apply(panelBox);
+  if (nodes.pauseAndPowerMenu != nullptr) nodes.pauseAndPowerMenu->setPosition(v.origin);
+  if (nodes.pauseButton != nullptr)
+    nodes.pauseButton->setPositionX(v.size.width - pauseSize.width * 0.5f - 10.0f);
 }
 
 // Coin counter at the top-left corner; "Loading..." in the middle for the hint replay.
@@ -177,6 +200,7 @@ void GameHud::buildMenu() {
   if (pauseNormal != nullptr && pausePressed != nullptr) {
     if (ZVMenuItemSprite* item = ZVMenuItemSprite::create(pauseNormal, pausePressed)) {
       const eng::Size size = pauseNormal->getContentSize();
+      pauseSize = size;
       item->setPosition(art.visibleRect.size.width - size.width * 0.5f - 10.0f, size.height * 0.5f + 10.0f);
       std::function<void()> onPause = art.onPause;
       item->eng::MenuItem::setCallback([onPause](eng::Ref*) {
@@ -321,8 +345,14 @@ void GameHud::fillReplayProgress(int progressValue) {
 // Tutorial step 2: the cut counter blinks in its highlight; "Tap to continue" repeats.
 void GameHud::addCutsExplanation(eng::Node& overlay) {
   const eng::Vec2 corner(art.visibleRect.getMaxX(), art.visibleRect.getMaxY());
-  if (eng::Node* highlight = addFrame(&overlay, art.hudAsset, kFrameCutsHighlight, corner, 1))
+  if (eng::Node* highlight = addFrame(&overlay, art.hudAsset, kFrameCutsHighlight, corner, 1)) {
+    // Over the cut counter wherever the window has moved or shrunk its panel.
+    if (hudRightLayer != nullptr) {
+      highlight->setPosition(hudRightLayer->nodeToParentTransform().apply(corner));
+      highlight->setScale(hudRightLayer->getScaleX());
+    }
     highlight->runAction(eng::Blink::create(1.0f, 4));
+  }
   if (ZVLabelFont* label = levelLabel("Cuts Remaining")) {
     label->setScale(0.75f);
     label->setColor(kCaptionColour);

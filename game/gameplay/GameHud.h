@@ -85,6 +85,9 @@ class GameHud : public HudPart {
   void addCutsExplanation(eng::Node& overlay) override;
   void addTargetExplanation(eng::Node& overlay) override;
   void pulseCutIcon(int index) override;
+  // The corner panels follow their corners, shrunk together where a narrow window has no room
+  // for both side by side; the pause button keeps to the bottom-right corner.
+  void followView(const eng::Rect& visible) override;
 
  private:
   void buildLeft();
@@ -96,6 +99,9 @@ class GameHud : public HudPart {
   eng::Node* hudLayer = nullptr;
   eng::Node* hudRightLayer = nullptr;
   eng::Node* pauseMenuLayer = nullptr;
+  // Both panels as built (at scale 1, in their layers' space), and the pause button's size.
+  eng::Rect leftBox, rightBox, panelBox;
+  eng::Size pauseSize;
   long long shownCoins = -1;
   float coinsMaxWidth = 120.0f;  // the number's room beside the coin
   int shownPercent = -1;

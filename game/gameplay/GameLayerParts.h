@@ -69,12 +69,17 @@ class HudPart {
   virtual void addTargetExplanation(eng::Node& /*overlay*/) {}
   // Cut icon `index` pulses (an extra cut was added).
   virtual void pulseCutIcon(int) {}
+  // The window was resized: the panels follow their corners of `visible`, the part shown now.
+  virtual void followView(const eng::Rect& /*visible*/) {}
 };
 
 // Level complete (flag always false) and level failed (flag: out of cuts).
 class ResultOverlay : public eng::Layer {
  public:
   virtual void Show(bool flag) = 0;
+  // The back key on the shown screen: true when the screen took it (one whose menu file is
+  // missing has no button, so back leads out of it).
+  virtual bool leaveOnBack() { return false; }
 };
 
 // The power-up panel.
@@ -128,6 +133,8 @@ struct GameLayerParts {
   std::function<void(int)> reportHighestUnlockedLevel;
   // An analytics event ("<level>Replay").
   std::function<void(const std::string&)> analyticsEvent;
+  // The game's message box (title, message) over `screen`; the result screens register it.
+  std::function<void(eng::Node* screen, const char* title, const char* message)> messageBox;
 };
 
 // The one registry, filled at start-up (and by tests).

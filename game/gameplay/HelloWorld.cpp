@@ -151,6 +151,13 @@ void HelloWorld::onEnterTransitionDidFinish() {
   MediaPlayer::playBackgroundMusic(GetBackgroungMusicofTheme(), true);
 }
 
+void HelloWorld::onViewResized() {
+  // The board keeps the place it was laid at (the bodies, the hint's cuts and a restart all
+  // measure from the same edge); only the HUD follows the window's corners.
+  eng::Director* director = eng::Director::getInstance();
+  if (hud) hud->followView(eng::Rect(director->getVisibleOrigin(), director->getVisibleSize()));
+}
+
 int HelloWorld::GetBackgroungMusicofTheme() {
   if (inPlay().theme == pf::Theme::Birthday) return MediaPlayer::kTheme1Music;
   if (inPlay().theme == pf::Theme::Love) return MediaPlayer::kTheme3Music;

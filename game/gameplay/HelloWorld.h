@@ -47,6 +47,8 @@ extern eng::Sprite* gLineSpriteSolid;
 
 class HelloWorld : public eng::Layer, public b2ContactListener {
  public:
+  // Tells the player, in the game's message box over `screen`, that `level` cannot be played.
+  static void tellLevelRefused(eng::Node* screen, int level);
   // Child tags and z-orders on the game layer and its board.
   enum Tag {
     kTagHud = 0,
@@ -115,6 +117,7 @@ class HelloWorld : public eng::Layer, public b2ContactListener {
   void EndContact(b2Contact*) override {}
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
+  void onViewResized() override;
 
   // --- state for the overlays, the power-ups and the simulator ---------------------------
   b2World* getWorld() const { return board.world(); }

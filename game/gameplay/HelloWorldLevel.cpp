@@ -9,6 +9,8 @@
 #include "formats/Codes.h"
 #include "gameplay/ConveyorBuilder.h"
 #include "gameplay/HelloWorld.h"
+
+#include <cstdio>
 #include "gameplay/LevelTable.h"
 #include "engine/scene/Sprite.h"
 #include "geometry/PolygonPhysics.h"
@@ -49,6 +51,13 @@ std::unique_ptr<LevelReader> HelloWorld::readPlayableLevel(int level) {
     reader.reset();
   }
   return reader;
+}
+
+void HelloWorld::tellLevelRefused(eng::Node* screen, int level) {
+  if (screen == nullptr || !gameLayerParts().messageBox) return;
+  char text[128];
+  std::snprintf(text, sizeof text, "Level %d is missing some of its files. Please reinstall the game.", level);
+  gameLayerParts().messageBox(screen, "Level Cannot Be Played", text);
 }
 
 bool HelloWorld::loadLevelData() {

@@ -69,6 +69,9 @@ void HelloWorld::applyTutorialAction(pf::TutorialAction action) {
 void HelloWorld::keyBackClicked() {
   GameEngine* engine = GameEngine::getinstance();
   eng::log("keyBackClicked()%d", engine->getCurrentScene());
+  for (ResultOverlay* overlay : {levelCompleteLayer, levelFailedLayer}) {
+    if (overlay != nullptr && overlay->isVisible() && overlay->leaveOnBack()) return;
+  }
   pf::BackKeyContext context;
   context.screenState = engine->getCurrentScene();
   context.buttonsTakeInput = hud == nullptr || hud->acceptsInput();

@@ -1,5 +1,6 @@
 #include "overlays/HintLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -18,6 +19,7 @@
 #include "services/Economy.h"
 #include "services/PressFeedback.h"
 #include "services/ZVInApp.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 
 ZVLabelFont* HintLayer::labels[3][3] = {};
@@ -43,8 +45,10 @@ static_assert(std::size(pf::kPowerUps) == std::size(kSpots), "a card for every p
 const LabelSpot& priceSpot(const pf::PowerUpInfo& p) {
   return kSpots[p.shopItem][2];
 }
-// The pack cards are 176 points wide; a name never runs past its card.
-constexpr float kCardTextWidth = 160.0f;
+// The pack cards are 176 points wide; a name or a price keeps this far inside its card's
+// edges (the card's rim and shadow take the outer points).
+constexpr float kCardInset = 18.0f;
+constexpr float kCardTextWidth = 176.0f - 2.0f * kCardInset;
 
 }  // namespace
 
@@ -65,7 +69,7 @@ bool HintLayer::init() {
 HintLayer::~HintLayer() {
   for (auto& row : labels) {
     for (ZVLabelFont*& label : row) {
-      if (label != nullptr && label->getParent() == this) label = nullptr;
+      if (label != nullptr && (label->getParent() == this || label->getParent() == body)) label = nullptr;
     }
   }
   if (panel != nullptr) panel->removeFromParent();
@@ -81,18 +85,28 @@ void HintLayer::loadHintLayerAsset() {
 
 void HintLayer::createHintLayer() {
   const eng::Vec2 middle(0.5f * window.width, 0.5f * window.height);
+  // The panel and everything on it in one full-window holder that shrinks to a narrow window;
+  // the veil (this layer) stays the whole window.
+  body = eng::Layer::create();
+  if (body == nullptr) return;
+  addChild(body, 2);
   panel = kit::takeFrame(economyAsset, 0);
   if (panel != nullptr) {
     panel->setPosition(middle);
-    addChild(panel, 2);
+    body->addChild(panel, 2);
   }
   menu = ZVMenu::create();
   if (menu == nullptr) return;
   menu->setTouchPriority(kit::kScreenMenuPriority);
   menu->setPosition(middle);
   menu->setCallback(this, &HintLayer::hintLayerMenuCallback);
-  addChild(menu, 2);
+  body->addChild(menu, 2);
+  if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
   for (const pf::PowerUpInfo& p : pf::kPowerUps) {
+    // The card's box: its item's place on the menu and the card frame's size.
+    eng::Node* item = menu->getChildByTag(p.shopItem);
+    const eng::Size card = kit::frameBox(economyAsset, 1 + 2 * p.shopItem).size;
+    const eng::Vec2 cardAt = item != nullptr ? menu->convertToWorldSpace(item->getPosition()) : middle;
     char size[16], price[16];
     std::snprintf(size, sizeof size, "X%d", p.packSize);
     std::snprintf(price, sizeof price, "%d", p.packPrice);
@@ -102,17 +116,31 @@ void HintLayer::createHintLayer() {
       ZVLabelFont* label = kit::makeLabel(kit::Font::Popup, texts[k]);
       labels[p.shopItem][k] = label;
       if (label == nullptr) continue;
+      // Centred on its spot, the label may take twice the room between the spot and the
+      // nearer side of the card (less the inset).
+      const float x = spot.x * window.width;
+      float room = kCardTextWidth;
+      if (card.width > 0.0f) {
+        const float left = x - (cardAt.x - card.width * 0.5f + kCardInset);
+        const float right = cardAt.x + card.width * 0.5f - kCardInset - x;
+        room = std::max(0.0f, 2.0f * std::min(left, right));
+      }
       float scale = spot.scale;
       const float width = label->getContentSize().width * scale;
-      if (width > kCardTextWidth) scale *= kCardTextWidth / width;
+      if (width > room && width > 0.0f) scale *= room / width;
       label->setScale(scale);
-      label->setPosition(spot.x * window.width, spot.y * window.height);
+      label->setPosition(x, spot.y * window.height);
       label->setColor(kGrey);
-      addChild(label, 6);
+      body->addChild(label, 6);
     }
   }
-  if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
   colourLabels(HelloWorld::getLevel());
+  kit::showMissingMenus(body, {{menuGroup, kHintMenu}}, middle, 10);
+  onViewResized();
+}
+
+void HintLayer::onViewResized() {
+  if (body != nullptr) fit::layerToVisibleWidth(body, panel);
 }
 
 void HintLayer::colourLabels(int level) {
@@ -159,7 +187,7 @@ void HintLayer::buy(pf::PowerUp type) {
   flying->setScale(2.0f);
   flying->setVisible(level >= p.firstLevel);
   flying->setPosition(100.0f, window.height);
-  addChild(flying, 6);
+  body->addChild(flying, 6);
   const LabelSpot& to = priceSpot(p);
   flying->runAction(
       eng::Sequence::create({eng::MoveTo::create(0.5f, eng::Vec2(to.x * window.width, to.y * window.height)),

@@ -18,6 +18,8 @@ class zvhMenuGroup;
 
 class HintLayer : public eng::LayerColor {
  public:
+  // The panel shrinks again to the new visible width.
+  void onViewResized() override;
   // The menu's items 0..2 sell the packs (`pf::PowerUpInfo::shopItem`); this one closes.
   static constexpr int kClose = 3;
 
@@ -52,6 +54,7 @@ class HintLayer : public eng::LayerColor {
   std::unique_ptr<zvhAsset> economyAsset;
   zvhMenuGroup* menuGroup = nullptr;
   eng::Node* panel = nullptr;
+  eng::Node* body = nullptr;  // the panel and all on it; shrunk to a narrow window
   ZVMenu* menu = nullptr;
   PowerUpLayer* powerUpLayer = nullptr;
   HelloWorld* gameLayer = nullptr;

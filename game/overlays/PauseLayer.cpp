@@ -75,7 +75,7 @@ void PauseLayer::CreateLayer() {
   const eng::Size win = getContentSize();
   // The panel and everything on it, in one full-window holder that shrinks to a narrow window;
   // the purple veil stays the whole window.
-  eng::Layer* body = eng::Layer::create();
+  body = eng::Layer::create();
   addChild(body, 1);
   panel = kit::takeFrame(pauseAsset, 0);
   if (panel != nullptr) {
@@ -114,8 +114,9 @@ void PauseLayer::CreateLayer() {
                            : nullptr;
   if (price != nullptr) {
     price->setScale(kPriceScale);
+    // On the panel's holder (still unscaled here), so that it shrinks with the button.
     price->setPosition(menu->convertToWorldSpace(skip->getPosition() + kPriceOffset));
-    addChild(price, 3);
+    body->addChild(price, 3);
   }
 
   title = kit::makeLabel(kit::Font::Level, "");
@@ -124,7 +125,12 @@ void PauseLayer::CreateLayer() {
     title->setPosition(box.getMidX(), box.getMaxY() + (box.getMaxY() - box.getMidY()) * 0.2f);
     body->addChild(title, 2);
   }
+  kit::showMissingMenus(body, {{menuGroup, kPauseMenu}}, centre, 10);
   fit::layerToVisibleWidth(body, panel);
+}
+
+void PauseLayer::onViewResized() {
+  if (body != nullptr) fit::layerToVisibleWidth(body, panel);
 }
 
 std::string PauseLayer::titleFor(int level) {

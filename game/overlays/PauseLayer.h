@@ -29,6 +29,8 @@ class PauseLayer : public eng::LayerColor {
   // Showing writes the title ("Zone 2-7" for level 37); showing and hiding report the
   // highest unlocked level to the Java side.
   void setVisible(bool visible) override;
+  // The panel shrinks again to the new visible width.
+  void onViewResized() override;
   bool onTouchBegan(eng::Touch*) override { return true; }
 
   void IngameMenuCallback(eng::Ref* sender);
@@ -58,6 +60,7 @@ class PauseLayer : public eng::LayerColor {
   std::unique_ptr<zvhAsset> pauseAsset;
   zvhMenuGroup* menuGroup = nullptr;
   eng::Node* panel = nullptr;
+  eng::Node* body = nullptr;  // holds the panel and all on it; scaled to a narrow window
   ZVMenu* menu = nullptr;
   ZVLabelFont* title = nullptr;
   bool skipping = false;

@@ -18,6 +18,7 @@
 #include "overlays/HintLayer.h"
 #include "overlays/OverlayKit.h"
 #include "services/PressFeedback.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 
 bool PowerUpLayer::isLayerEnabled = false;
@@ -118,6 +119,9 @@ bool PowerUpLayer::isIntroductionShown(PowerUp type) const {
 void PowerUpLayer::CreateLayer(const eng::Rect& r) {
   if (shop != nullptr) shop->SetHelloworldLayer(gameLayer);
   const eng::Rect& v = visibleRect;
+  buttonRect = r;
+  if (bubbles == nullptr && (bubbles = eng::Node::create()) != nullptr) addChild(bubbles, 0);
+  eng::Node* onBubbles = bubbles != nullptr ? bubbles : this;
 
   if (pPowerupGlow != nullptr) pPowerupGlow->removeFromParentAndCleanup(true);
   pPowerupGlow =
@@ -163,19 +167,19 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     upperBubble->setPosition(v.getMidX() + upperBubble->getContentSize().width * 0.1f,
                              v.origin.y + y0 + 200.0f);
     upperBubble->setVisible(false);
-    addChild(upperBubble, 0);
+    onBubbles->addChild(upperBubble, 0);
     extraCut.bubble = powerCut.bubble = upperBubble;
-    placeTexts(extraCut, upperBubble, powerUpOf(PowerUp::ExtraCut), 0.7f, this);
-    placeTexts(powerCut, upperBubble, powerUpOf(PowerUp::PowerCut), 0.8f, this);
+    placeTexts(extraCut, upperBubble, powerUpOf(PowerUp::ExtraCut), 0.7f, onBubbles);
+    placeTexts(powerCut, upperBubble, powerUpOf(PowerUp::PowerCut), 0.8f, onBubbles);
   }
   hintBubble = kit::cloneFrame(tooltipAsset, 0);
   if (hintBubble != nullptr) {
     hintBubble->setPosition(v.getMidX() + hintBubble->getContentSize().width * 0.1f,
                             v.origin.y + baseY + 300.0f);
     hintBubble->setVisible(false);
-    addChild(hintBubble, 0);
+    onBubbles->addChild(hintBubble, 0);
     hint.bubble = hintBubble;
-    placeTexts(hint, hintBubble, powerUpOf(PowerUp::Hint), 0.7f, this);
+    placeTexts(hint, hintBubble, powerUpOf(PowerUp::Hint), 0.7f, onBubbles);
   }
 
   std::vector<eng::MenuItem*> items;
@@ -221,7 +225,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
       s.pointer->setPosition(bubbleLeft - s.pointer->getContentSize().width * 0.5f,
                              v.origin.y + baseY + s.offset);
       s.pointer->setVisible(false);
-      addChild(s.pointer, 0);
+      onBubbles->addChild(s.pointer, 0);
       s.pointer->runAction(eng::RepeatForever::create(
           eng::Sequence::create({eng::MoveBy::create(1.0f, eng::Vec2(-10.0f, 0.0f)),
                                  eng::MoveBy::create(1.0f, eng::Vec2(10.0f, 0.0f))})));
@@ -300,6 +304,14 @@ void PowerUpLayer::setvisibilityfalse() {
     }
   }
   if (pPowerupGlow != nullptr) pPowerupGlow->setVisible(false);
+}
+
+void PowerUpLayer::onViewResized() {
+  const eng::Rect v = fit::visibleRect();
+  if (menu != nullptr) menu->setPosition(v.origin);
+  if (bubbles != nullptr) bubbles->setPosition(0.0f, v.origin.y - visibleRect.origin.y);
+  if (pPowerupGlow != nullptr)
+    pPowerupGlow->setPosition(v.origin.x + buttonRect.getMinX(), v.origin.y + buttonRect.getMinY());
 }
 
 void PowerUpLayer::ShowGlow() {

@@ -43,6 +43,8 @@ class PowerUpLayer : public PowerUpPanel {
   void ShowGlow() override;
   void Detach() override;
   bool onTouchBegan(eng::Touch*) override { return true; }
+  // The buttons keep to the visible bottom-left corner, the bubbles to the visible bottom.
+  void onViewResized() override;
 
   void HintCallback(eng::Ref* sender);
   void ExtraCutCallback(eng::Ref* sender);
@@ -80,7 +82,9 @@ class PowerUpLayer : public PowerUpPanel {
   void UnLoadAsset();
 
   HelloWorld* gameLayer = nullptr;
-  eng::Rect visibleRect;
+  eng::Rect visibleRect;  // as laid out
+  eng::Rect buttonRect;   // the HUD's power button, from the visible bottom-left corner
+  eng::Node* bubbles = nullptr;  // the bubbles, their texts and pointers
   eng::Vec2 centre;
   zvhAsset* hudAsset = nullptr;  // the game layer's, or ownHudAsset
   std::unique_ptr<zvhAsset> ownHudAsset;

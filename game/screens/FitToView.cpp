@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/base/Ref.h"
 
 namespace fit {
 
@@ -44,6 +45,37 @@ float layerToVisibleWidth(eng::Node* layer, const eng::Node* content, float marg
   const float scale = room > 0.0f ? std::min(1.0f, room / box.size.width) : 1.0f;
   layer->setScale(scale);
   return scale;
+}
+
+Pin* Pin::create(float shareX, float shareY) {
+  auto* pin = new Pin;
+  pin->shareX = shareX;
+  pin->shareY = shareY;
+  pin->laidAt = pin->where();
+  return eng::autoreleased(pin, pin->init());
+}
+
+eng::Vec2 Pin::where() const {
+  const eng::Rect v = visibleRect();
+  return eng::Vec2(v.getMinX() + shareX * v.size.width, v.getMinY() + shareY * v.size.height);
+}
+
+void Pin::onViewResized() {
+  const eng::Vec2 now = where();
+  setPosition(eng::Vec2(now.x - laidAt.x, now.y - laidAt.y));
+}
+
+eng::Rect visibleRect() {
+  eng::Director* director = eng::Director::getInstance();
+  return eng::Rect(director->getVisibleOrigin(), director->getVisibleSize());
+}
+
+void pinPoint(eng::Node* node, const eng::Vec2& local, const eng::Vec2& target, float scale) {
+  if (node == nullptr) return;
+  node->setScale(scale);
+  node->setPosition(eng::Vec2(0.0f, 0.0f));
+  const eng::Vec2 at = node->nodeToParentTransform().apply(local);
+  node->setPosition(eng::Vec2(target.x - at.x, target.y - at.y));
 }
 
 }  // namespace fit

@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include <string>
+
+#include "engine/director/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/textures/TextureCache.h"
@@ -25,6 +28,24 @@ void releaseMenu(zvhMenuGroup*& group) {
   if (group == nullptr) return;
   group->release();
   group = nullptr;
+}
+
+ZVLabelFont* showMissingMenus(eng::Node* parent, std::initializer_list<std::pair<const zvhMenuGroup*, const char*>> menus,
+                              const eng::Vec2& at, int z) {
+  std::string missing;
+  for (const auto& [group, path] : menus) {
+    if (group == nullptr) missing += std::string(missing.empty() ? "" : ", ") + kGroup + path;
+  }
+  if (missing.empty() || parent == nullptr) return nullptr;
+  // The player sees why buttons are gone; the back key still leads out.
+  const std::string text = "Missing or damaged game files: " + missing + ". Reinstall the game.";
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  ZVLabelFont* notice = makeLabel(Font::Level, text.c_str(), 0.9f * win.width);
+  if (notice == nullptr) return nullptr;
+  notice->setScale(0.6f);
+  notice->setPosition(at);
+  parent->addChild(notice, z, kMissingNoticeTag);
+  return notice;
 }
 
 void dropUnusedTextures() {

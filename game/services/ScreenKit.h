@@ -4,7 +4,9 @@
 // menus' art, the touch priorities that order the layers over a level, labels in the game engine's
 // named fonts, and loading and freeing an asset the screen owns.
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "engine/base/Types.h"
 #include "framework/zvhAsset.h"
@@ -58,6 +60,11 @@ zvhMenuGroup* loadMenu(const char* path);
 // Takes the asset's frames off the stage, stops its animations and frees it.
 using ::deleteAsset;
 void releaseMenu(zvhMenuGroup*& group);
+// A screen whose menu files (paths inside kGroup) could not be loaded says so: a notice naming
+// the missing ones, at `at` on `parent` (tag kMissingNoticeTag). Null when every menu is there.
+inline constexpr int kMissingNoticeTag = 30;
+ZVLabelFont* showMissingMenus(eng::Node* parent, std::initializer_list<std::pair<const zvhMenuGroup*, const char*>> menus,
+                              const eng::Vec2& at, int z);
 // Drops the textures nothing shows any more, once a screen has freed its assets.
 void dropUnusedTextures();
 

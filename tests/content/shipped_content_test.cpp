@@ -117,6 +117,31 @@ TEST(ShippedPictures, EveryNamedPictureExists) {
   }
 }
 
+// A round button's rim and its shadow lie inside its picture: a frame shows the picture
+// whole, so a rim that runs off the canvas is drawn cut flat.
+TEST(ShippedPictures, EveryRoundButtonLeavesItsEdgesClear) {
+  std::ifstream manifest(fs::path(__FILE__).parent_path() / "../../assets/art/manifest.txt");
+  ASSERT_TRUE(manifest);
+  std::string line;
+  int buttons = 0;
+  while (std::getline(manifest, line)) {
+    std::istringstream words(line);
+    std::string picture, source;
+    if (!(words >> picture >> source) || source != "ui_button.svg") continue;
+    SCOPED_TRACE(picture);
+    ++buttons;
+    std::string error;
+    pf::artgen::Surface png = pf::artgen::LoadPng((DataDir() / picture).string(), &error);
+    ASSERT_TRUE(png) << error;
+    const pf::artgen::AlphaMask m = pf::artgen::MaskOf(png.get());
+    int onEdge = 0;
+    for (int x = 0; x < m.width; ++x) onEdge += (m.at(x, 0) > 24) + (m.at(x, m.height - 1) > 24);
+    for (int row = 0; row < m.height; ++row) onEdge += (m.at(0, row) > 24) + (m.at(m.width - 1, row) > 24);
+    EXPECT_EQ(onEdge, 0) << "pixels of the button on the picture's edge";
+  }
+  EXPECT_GT(buttons, 0);
+}
+
 TEST(ShippedClipArt, EveryClipPictureHasAUsableOutline) {
   const fs::path dir = DataDir() / "ClipArt";
   ASSERT_TRUE(fs::is_directory(dir)) << dir;

@@ -275,4 +275,54 @@ TEST_F(DirectorTest, NotificationsReachTheirObservers) {
   b->release();
 }
 
+// Counts the resize notices it hears, noting the visible width it saw; may drop a sibling.
+class ResizeProbe : public Node {
+ public:
+  static ResizeProbe* make(std::vector<std::string>* log, const char* name) {
+    auto* p = new ResizeProbe;
+    p->log = log;
+    p->name = name;
+    return autoreleased(p, p->init());
+  }
+  void onViewResized() override {
+    log->push_back(name + "@" + std::to_string(static_cast<int>(Director::getInstance()->getVisibleSize().width)));
+    if (drop != nullptr) drop->removeFromParent();
+    drop = nullptr;
+  }
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  Node* drop = nullptr;
+};
+
+TEST_F(DirectorTest, AResizeReachesEveryNodeOfTheRunningSceneOnceOnTheNextFrame) {
+  Scene* scene = Scene::create();
+  ResizeProbe* parent = ResizeProbe::make(&log, "parent");
+  ResizeProbe* child = ResizeProbe::make(&log, "child");
+  ResizeProbe* dropped = ResizeProbe::make(&log, "dropped");
+  scene->addChild(parent);
+  parent->addChild(child);
+  scene->addChild(dropped);
+  director()->runWithScene(scene);
+  director()->step();
+  EXPECT_EQ(log, std::vector<std::string>{}) << "no resize yet";
+
+  director()->setFrameSize(500, 1000);
+  director()->setFrameSize(300, 900);  // two resizes between frames: one notice, the last size
+  EXPECT_EQ(log, std::vector<std::string>{}) << "told at the next frame, not from inside the host's call";
+  director()->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"parent@320", "child@320", "dropped@320"}));
+
+  log.clear();
+  director()->setFrameSize(300, 900);  // the same size again changes nothing
+  director()->step();
+  EXPECT_EQ(log, std::vector<std::string>{});
+
+  // A node that drops a sibling while told: the walk goes on safely, the dropped one is still told.
+  parent->drop = dropped;
+  director()->setFrameSize(1920, 1080);  // pillarboxed: the whole design
+  director()->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"parent@640", "child@640", "dropped@640"}));
+  EXPECT_EQ(dropped->getParent(), nullptr);
+}
+
 }  // namespace

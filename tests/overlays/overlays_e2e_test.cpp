@@ -227,14 +227,19 @@ TEST_F(OverlayTest, TheSkipButtonShowsThePriceItCharges) {
   ASSERT_NE(skip, nullptr);
   const eng::Vec2 centre = pause->getMenu()->convertToWorldSpace(skip->getPosition());
   int shown = 0;
-  for (eng::Node* child : pause->getChildren()) {
-    auto* label = dynamic_cast<ZVLabelFont*>(child);
-    if (label == nullptr) continue;
-    const eng::Vec2 at = pause->convertToWorldSpace(label->getPosition());
-    if (std::abs(at.x - centre.x) < 60.0f && std::abs(at.y - centre.y) < 20.0f &&
-        label->getString() == std::to_string(pf::prices::kSkipLevel))
-      ++shown;
-  }
+  // Anywhere on the overlay: the price rides on the panel's holder.
+  std::function<void(eng::Node*)> look = [&](eng::Node* node) {
+    for (eng::Node* child : node->getChildren()) {
+      look(child);
+      auto* label = dynamic_cast<ZVLabelFont*>(child);
+      if (label == nullptr) continue;
+      const eng::Vec2 at = node->convertToWorldSpace(label->getPosition());
+      if (std::abs(at.x - centre.x) < 60.0f && std::abs(at.y - centre.y) < 20.0f &&
+          label->getString() == std::to_string(pf::prices::kSkipLevel))
+        ++shown;
+    }
+  };
+  look(pause);
   EXPECT_EQ(shown, 1);
 }
 

@@ -3,6 +3,7 @@
 // extra cut bought when the cuts ran out lets the lost level play on; the first win of the
 // last level completes the game; the rate-us popup on its levels.
 
+#include "screens/results/PopupMessage.h"
 #include "tests/screens/ScreensTest.h"
 #include "tests/support/LogCapture.h"
 
@@ -271,6 +272,8 @@ TEST_F(ScreensTest, LevelSelectionFromTheFailedScreenOpensTheLevelSelectionScree
   EXPECT_EQ(HelloWorld::getLevel(), 3);
 }
 
+// Here level selection cannot be built either (the fixture's stand-in is the game layer, which
+// refuses level 13 too): the message box is shown over the level-complete screen, which stays.
 TEST_F(ScreensTest, NextIntoALevelThatCannotBeReadKeepsThePlayerOnTheScreen) {
   pf::test::LogCapture logs;  // level 13 is missing
   write(trivialLevel(), 12);  // and no level 13
@@ -281,7 +284,16 @@ TEST_F(ScreensTest, NextIntoALevelThatCannotBeReadKeepsThePlayerOnTheScreen) {
   EXPECT_TRUE(complete()->isVisible());
   EXPECT_EQ(state(), STATE_LEVELOVER);
   EXPECT_EQ(HelloWorld::getLevel(), 13) << "next still leads to the unlocked level";
-  // The screen still takes presses: replay plays level 12 again.
+  eng::Node* box = complete()->getChildByTag(PopupMessage::kTag);
+  ASSERT_NE(dynamic_cast<PopupMessage*>(box), nullptr) << "the player is told why";
+  // The box takes the presses until OK; then the screen does again: replay plays level 12.
+  ASSERT_FALSE(box->getChildren().empty());
+  eng::Menu* ok = nullptr;
+  for (eng::Node* child : box->getChildren())
+    if (auto* menu = dynamic_cast<eng::Menu*>(child)) ok = menu;
+  ASSERT_NE(ok, nullptr);
+  tapNode(ok->getChildren().front());
+  EXPECT_EQ(complete()->getChildByTag(PopupMessage::kTag), nullptr);
   tapItem(complete()->getMenu(), LevelCompleted::kReplay);
   EXPECT_FALSE(complete()->isVisible());
   EXPECT_EQ(HelloWorld::getLevel(), 12);

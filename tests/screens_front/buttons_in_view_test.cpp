@@ -61,5 +61,40 @@ TEST_F(ButtonsInView, TheMenuItsPanelsAndTheSelectionScreens) {
   }
 }
 
+// Each screen laid out at the design size, then the window changes to each size.
+TEST_F(ButtonsInView, TheScreensFollowAResize) {
+  FRONT_REQUIRE_DATA();
+  auto resizeTo = [](const Size& size) {
+    eng::Director::getInstance()->setFrameSize(size.width, size.height);
+  };
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    eng::Director::getInstance()->reset();
+    run(MenuScene::scene());
+    MenuScene* menu = running<MenuScene>();
+    ASSERT_NE(menu, nullptr);
+    resizeTo(size);
+    frames(2);
+    EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "main menu";
+    for (MenuScene::Target t : {MenuScene::kToSettings, MenuScene::kToHelp, MenuScene::kToExit}) {
+      resizeTo(kSizes[0]);
+      frames(2);
+      menu->SwitchLayer(t);
+      frames(30);
+      resizeTo(size);
+      frames(2);
+      EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "menu layer " << t;
+    }
+    for (bool zones : {true, false}) {
+      resizeTo(kSizes[0]);
+      eng::Director::getInstance()->replaceScene(zones ? ZoneScene::scene() : LevelScene::scene());
+      frames(90);
+      resizeTo(size);
+      frames(2);
+      EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << (zones ? "zone" : "level") << " selection";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace front_test

@@ -1,5 +1,6 @@
 // Zone selection (the doors and the automatic opening) and level selection (boards, locks,
 // stars, numbers, the highlight, starting a level, back), through the real director.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,42 @@ TEST_F(Selection, BoardsShowLocksNumbersStarsAndPanels) {
       EXPECT_EQ(number->isVisible(), unlocked);
       EXPECT_EQ(levels->getStarsShown(n), 0);
     }
+  }
+}
+
+// Nodes in the order a frame draws them: by z (children below zero first, then the node itself),
+// equal z in the order they were added.
+void drawOrder(eng::Node* node, std::vector<eng::Node*>& out) {
+  std::vector<eng::Node*> children = node->getChildren();
+  std::stable_sort(children.begin(), children.end(),
+                   [](eng::Node* a, eng::Node* b) { return a->getZOrder() < b->getZOrder(); });
+  auto it = children.begin();
+  for (; it != children.end() && (*it)->getZOrder() < 0; ++it) drawOrder(*it, out);
+  out.push_back(node);
+  for (; it != children.end(); ++it) drawOrder(*it, out);
+}
+
+TEST_F(Selection, ALockedBoardsVeilLeavesItsZoneRibbonWhole) {
+  FRONT_REQUIRE_DATA();
+  struct Case {
+    const char* name;
+    int highest, theme, board;
+  };
+  for (const Case& c : std::vector<Case>{{"zone 2 locked", 1, 100, 1}, {"theme two at level 20", 20, 200, 0}}) {
+    SCOPED_TRACE(c.name);
+    eng::Director::getInstance()->reset();
+    unlock(c.highest);
+    LevelScene* levels = openLevels(c.theme);
+    ASSERT_NE(levels, nullptr);
+    eng::Node* veil = levels->getLockPanel(c.board);
+    eng::Node* ribbon = levels->getRibbon(c.board);
+    ASSERT_NE(veil, nullptr);
+    ASSERT_NE(ribbon, nullptr);
+    ASSERT_TRUE(veil->isVisible() && veil->getParent()->isVisible());
+    std::vector<eng::Node*> order;
+    drawOrder(levels, order);
+    const auto at = [&](eng::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    EXPECT_GT(at(ribbon), at(veil)) << "the ribbon is drawn under the veil";
   }
 }
 

@@ -11,6 +11,7 @@
 #include "framework/ZVLabelFont.h"
 #include "framework/zvhAsset.h"
 #include "services/GameEngine.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 #include "services/ZVInApp.h"
 
@@ -36,8 +37,11 @@ namespace {
 float coinTextWidth = 110.0f;
 }  // namespace
 
-ZVLabelFont* addCoinCounter(eng::Node* parent, zvhAsset* hud, int z) {
+ZVLabelFont* addCoinCounter(eng::Node* into, zvhAsset* hud, int z) {
   const Anchors a = anchors();
+  eng::Node* parent = fit::Pin::create(0.0f, 1.0f);
+  if (parent == nullptr || into == nullptr) return nullptr;
+  into->addChild(parent, z);
   if (eng::Node* bar = cloneFrame(hud, kHudBar)) {
     bar->setPosition(a.topLeft);
     parent->addChild(bar, z);
@@ -70,7 +74,7 @@ void refreshCoins(ZVLabelFont* label) {
   if (label->getString() != before) label->fitWidth(coinTextWidth);
 }
 
-eng::Menu* makeBackButton(zvhAsset* mainMenu, std::function<void()> pressed) {
+eng::Node* makeBackButton(zvhAsset* mainMenu, std::function<void()> pressed) {
   eng::Node* normal = cloneFrame(mainMenu, kBackButton);
   eng::Node* selected = cloneFrame(mainMenu, kBackButtonPressed);
   if (normal == nullptr || selected == nullptr) return nullptr;
@@ -87,7 +91,10 @@ eng::Menu* makeBackButton(zvhAsset* mainMenu, std::function<void()> pressed) {
   const eng::Size size = item->getContentSize();
   menu->setPosition(eng::Vec2(0.0f, 0.0f));
   item->setPosition(a.bottomLeft.x + size.width * 0.5f, a.bottomLeft.y + size.height * 0.5f);
-  return menu;
+  eng::Node* pin = fit::Pin::create(0.0f, 0.07f);
+  if (pin == nullptr) return menu;
+  pin->addChild(menu);
+  return pin;
 }
 
 eng::ParticleSystemQuad* makeFallingParticles(bool boxes) {

@@ -32,15 +32,17 @@ struct Anchors {
 };
 Anchors anchors();
 
-// HUD frame 0 at the top-left corner, the coin box and the coins label in it; the label is
-// returned so that the screen refreshes it every frame.
+// HUD frame 0 at the top-left corner, the coin box and the coins label in it (in a holder that
+// follows that corner when the window changes size); the label is returned so that the screen
+// refreshes it every frame.
 ZVLabelFont* addCoinCounter(eng::Node* parent, zvhAsset* hud, int z);
 // Refreshes the game engine's coins text from the balance and shows it.
 void refreshCoins(ZVLabelFont* label);
 
 // A plain menu holding the back button (copies of main-menu frames 16 and 17) at the
 // bottom-left corner raised by 7 % of the visible height, plus half the button.
-eng::Menu* makeBackButton(zvhAsset* mainMenu, std::function<void()> pressed);
+// Returned in a holder that keeps it at that corner when the window changes size.
+eng::Node* makeBackButton(zvhAsset* mainMenu, std::function<void()> pressed);
 
 // The menu's falling boxes (20, additive) or light strips (5), over the whole width.
 eng::ParticleSystemQuad* makeFallingParticles(bool boxes);

@@ -142,7 +142,15 @@ void LevelScene::CreateLevelLayer() {
   for (int i = 0; i < 6; ++i) {
     if (eng::Node* picture = kit::takeFrame(boardAsset, firstThemePicture(currentTheme) + i)) {
       picture->setPosition(centre);
-      levelLayer->addChild(picture, 0);
+      // The zone ribbons sit on their boards' top edges: over a locked board's veil, not
+      // half under it.
+      const bool ribbon = i == kFirstRibbon || i == kFirstRibbon + 1;
+      if (ribbon) {
+        addChild(picture, 2);
+        ribbons[i - kFirstRibbon] = picture;
+      } else {
+        levelLayer->addChild(picture, 0);
+      }
     }
   }
   eng::UserDefault* store = eng::UserDefault::getInstance();
@@ -193,7 +201,7 @@ void LevelScene::CreateHud() {
   eng::Layer* hud = eng::Layer::create();
   addChild(hud, 8, kHudLayer);
   coinsLabel = front::addCoinCounter(hud, hudAsset.get(), 0);
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+  if (eng::Node* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
     hud->addChild(back, 6);
 }
 
@@ -274,7 +282,8 @@ void LevelScene::startLevel(int slot) {
   HelloWorld::setThemeData(currentTheme);
   eng::Scene* game = HelloWorld::scene();
   if (game == nullptr) {
-    eng::logError("LevelScene: level %d cannot be opened; the board stays", level);
+    // Refused (and logged) by the game layer: the player hears why and stays on the board.
+    HelloWorld::tellLevelRefused(this, level);
     return;
   }
   eng::log("screens: level %d starts", level);

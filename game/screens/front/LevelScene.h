@@ -19,6 +19,8 @@ class zvhAsset;
 class LevelScene : public eng::Layer {
  public:
   static constexpr int kSlots = 30;
+  // Of a theme's six pictures (board 1, board 2, ribbon 1, ribbon 2, sign, reserved).
+  static constexpr int kFirstRibbon = 2;
   enum Tag { kHudLayer = 0, kLevelLayer = 1, kLockLayer = 2, kNumberTag = 500 };
   // Board asset frames.
   enum Frame {
@@ -65,6 +67,9 @@ class LevelScene : public eng::Layer {
   int getStarsShown(int slot) const;
   bool isTopPanelShown() const;
   bool isBottomPanelShown() const;
+  // The ribbon naming the theme's first (0) or second (1) zone, and a lock veil (0 top, 1 bottom).
+  eng::Node* getRibbon(int zone) const { return zone == 0 || zone == 1 ? ribbons[zone] : nullptr; }
+  eng::Node* getLockPanel(int board) const { return board == 0 ? topPanel : board == 1 ? bottomPanel : nullptr; }
 
  private:
   LevelScene() = default;
@@ -84,6 +89,7 @@ class LevelScene : public eng::Layer {
   eng::Layer* lockLayer = nullptr;
   eng::Node* topPanel = nullptr;
   eng::Node* bottomPanel = nullptr;
+  eng::Node* ribbons[2] = {};
   eng::Node* buttons[kSlots] = {};
   eng::Node* highlights[kSlots] = {};
   eng::Node* locks[kSlots] = {};

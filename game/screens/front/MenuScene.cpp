@@ -184,7 +184,7 @@ void MenuScene::CreateMainLayer() {
   if (mainMenuAsset != nullptr) {
     if (zvhAnim* title = mainMenuAsset->getZVHAnim(kTitleAnim)) title->runAnim(titleHolder, true);
   }
-  if (eng::Node* logo = kit::takeFrame(mainMenuAsset, kLogoFrame)) {
+  if ((logo = kit::takeFrame(mainMenuAsset, kLogoFrame)) != nullptr) {
     logo->setPosition(centre.x, centre.y - 50.0f);
     main->addChild(logo, 0);
     logo->runAction(wobble());
@@ -197,12 +197,26 @@ void MenuScene::CreateMainLayer() {
   }
 }
 
+void MenuScene::onViewResized() {
+  if (socialMenu != nullptr) socialMenu->setPosition(front::anchors().bottomRight);
+  FitToWindow();
+}
+
 void MenuScene::FitToWindow() {
   // A window narrower than the buttons or the panels: the layers shrink about the centre.
   auto firstChild = [](eng::Node* n) {
     return n != nullptr && !n->getChildren().empty() ? n->getChildren().front() : nullptr;
   };
-  fit::layerToVisibleWidth(layer(kMainLayer), mainMenu);
+  // The game-complete popup, while it shows on the main layer, is wider than the buttons.
+  eng::Node* main = layer(kMainLayer);
+  const bool popupOnMain = completePopup != nullptr && completePopup->isVisible() && completePopup->getParent() == main;
+  // The word mark is wider than the buttons: the layer fits the wider of the two.
+  eng::Node* content = popupOnMain ? completePopup.get() : mainMenu;
+  eng::Rect a, b;
+  if (!popupOnMain && logo != nullptr && fit::shownRect(logo, a) &&
+      (content == nullptr || !fit::shownRect(content, b) || a.size.width > b.size.width))
+    content = logo;
+  fit::layerToVisibleWidth(main, content);
   fit::layerToVisibleWidth(layer(kSettingsLayer), firstChild(layer(kSettingsLayer)));
   fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
 }
@@ -240,7 +254,7 @@ void MenuScene::CreateSettingsLayer() {
       settingsGroup->runMenu(settingsMenu, 1);
     }
   }
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+  if (eng::Node* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
     settings->addChild(back, 2);
 }
 
@@ -284,7 +298,7 @@ void MenuScene::CreateHelpLayer() {
   if (eng::ParticleSystemQuad* strips = front::makeFallingParticles(false)) help->addChild(strips, 1);
   if (eng::ParticleSystemQuad* boxes = front::makeFallingParticles(true)) help->addChild(boxes, 1);
   if (gameCompleted && !popupShowing) PlaceGameCompletePopup(help, 10);
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+  if (eng::Node* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
     help->addChild(back, 6);
 }
 
@@ -487,6 +501,7 @@ void MenuScene::DismissGameCompletePopup() {
   eng::UserDefault::getInstance()->setBoolForKey(pf::keys::kShowGameCompletePopup, false);
   popupShowing = false;
   if (completePopup != nullptr) completePopup->setVisible(false);
+  FitToWindow();
   SetMenusEnabled(true);
 }
 
@@ -529,24 +544,15 @@ void MenuScene::SwitchLayer(Target target) {
 }
 
 void MenuScene::ShowMissingMenus() {
-  std::string missing;
-  const std::pair<zvhMenuGroup*, const char*> menus[] = {{mainGroup, kMainMenuMenu},
-                                                         {socialGroup, kSocialMenu},
-                                                         {settingsGroup, kSettingsMenu},
-                                                         {exitGroup, kExitMenu},
-                                                         {completeGroup, kCompleteMenu}};
-  for (const auto& [group, path] : menus) {
-    if (group == nullptr) missing += std::string(missing.empty() ? "" : ", ") + kit::kGroup + path;
-  }
-  if (missing.empty()) return;
-  // The player sees why buttons are gone; the back key still leads out (see keyBackClicked).
-  const std::string text = "Missing or damaged game files: " + missing + ". Reinstall the game.";
+  // The back key still leads out (see keyBackClicked).
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  if (ZVLabelFont* notice = kit::makeLabel(kit::Font::Level, text.c_str(), 0.9f * win.width)) {
-    notice->setScale(0.6f);
-    notice->setPosition(centre.x, 0.82f * win.height);
-    addChild(notice, 20, kMissingNoticeTag);
-  }
+  kit::showMissingMenus(this,
+                        {{mainGroup, kMainMenuMenu},
+                         {socialGroup, kSocialMenu},
+                         {settingsGroup, kSettingsMenu},
+                         {exitGroup, kExitMenu},
+                         {completeGroup, kCompleteMenu}},
+                        {centre.x, 0.82f * win.height}, 20);
 }
 
 void MenuScene::ShowExitPopup() {

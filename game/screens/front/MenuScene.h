@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "framework/zvhAsset.h"
+#include "services/ScreenKit.h"
 
 namespace eng {
 class Menu;
@@ -39,7 +40,7 @@ class MenuScene : public eng::Layer, public AdListener {
   // About.txt past this is cut at a line break (logged).
   static constexpr size_t kMaxCreditsBytes = 16 * 1024;
   // The line naming menu files that did not load.
-  static constexpr int kMissingNoticeTag = 30;
+  static constexpr int kMissingNoticeTag = kit::kMissingNoticeTag;
   // The settings layer's "SETTINGS" title.
   static constexpr int kSettingsTitleTag = 31;
   // Items of the menus.
@@ -59,6 +60,9 @@ class MenuScene : public eng::Layer, public AdListener {
   ~MenuScene() override;
 
   void onEnterTransitionDidFinish() override;
+  // The social buttons go back to the visible corner and the layers shrink again to the new
+  // visible width, as a fresh layout would place them.
+  void onViewResized() override;
   void keyBackClicked() override;
   void update(float dt) override;
   bool onTouchBegan(eng::Touch* touch) override;
@@ -94,6 +98,7 @@ class MenuScene : public eng::Layer, public AdListener {
   static void setQuitAction(void (*quit)());
 
  private:
+  eng::Node* logo = nullptr;  // the word mark, on the main layer
   MenuScene() = default;
   void LoadAssets();
   void UnLoadAssets();

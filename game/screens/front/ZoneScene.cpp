@@ -89,7 +89,7 @@ void ZoneScene::CreateHud() {
   eng::Layer* hud = eng::Layer::create();
   addChild(hud, 8, kHudLayer);
   coinsLabel = front::addCoinCounter(hud, hudAsset.get(), 0);
-  if (eng::Menu* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
+  if (eng::Node* back = front::makeBackButton(mainMenuAsset.get(), [this] { BackCallback(); }))
     hud->addChild(back, 6);
 }
 

@@ -28,6 +28,7 @@
 #include "screens/results/PopupMessage.h"
 #include "screens/results/RateUsLayer.h"
 #include "screens/results/ResultKit.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 #include "gameplay/LevelProgress.h"
 #include "services/StoreKeys.h"
@@ -164,6 +165,22 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
     addAt(this, coinsLabel, eng::Vec2(coinsSlot.getMidX(), coinsSlot.getMidY()), 3);
     coinsLabel->setVisible(false);
   }
+  kit::showMissingMenus(this, {{menuGroup, kMenuPath}}, centre, 10);
+  onViewResized();
+}
+
+void LevelCompleted::onViewResized() {
+  // A narrow window: the screen shrinks about the centre so the panel and its buttons show
+  // whole; the mask is enlarged back to cover the window.
+  const float scale = fit::layerToVisibleWidth(this, panel);
+  if (mask != nullptr) mask->setScale(1.0f / scale);
+}
+
+bool LevelCompleted::leaveOnBack() {
+  // With its menu the screen's buttons lead on; the back key stays with them.
+  if (menuGroup != nullptr || leaving) return false;
+  leaving = results::toLevelSelection();
+  return leaving;
 }
 
 bool LevelCompleted::isRateUsLevel(int level) {
@@ -301,7 +318,7 @@ void LevelCompleted::onStarArrived(eng::Node* star) {
   std::snprintf(text, sizeof text, "+%d", ZVInApp::ConvertStarsToCoins(starsPaid));
   coinsLabel->setString(text);
   coinsLabel->runAction(
-      eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveTo::create(1.0f, coinCounterPosition()),
+      eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveTo::create(1.0f, convertToNodeSpace(coinCounterPosition())),
                              eng::CallFunc::create([this] { onCoinsArrived(); })}));
 }
 
@@ -460,9 +477,21 @@ void LevelCompleted::OnAdDismiss(bool finished) {
       gameLayer->setVisible(true);
       const int m = HelloWorld::getLevel();
       if (!gameLayer->GoToNextLevel()) {
-        // The next level cannot be read: the player stays on this screen.
+        // The next level cannot be played (refused and logged): the player is told so, over
+        // level selection, where the other levels can be chosen.
         HelloWorld::setLevel(m);
-        stayOnScreen();
+        eng::Scene* levels =
+            results::destinations().levelSelection ? results::destinations().levelSelection() : nullptr;
+        if (levels == nullptr) {
+          HelloWorld::tellLevelRefused(this, m);
+          stayOnScreen();
+          return;
+        }
+        HelloWorld::tellLevelRefused(levels, m);
+        MediaPlayer::StopBackgroundMusic();
+        MediaPlayer::playBackgroundMusic(MediaPlayer::kMenuMusic, true);
+        GameEngine::getinstance()->setCurrentScene(STATE_LEVELSCENE);
+        results::goTo(levels, 0.0f);
         return;
       }
       GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);

@@ -44,6 +44,8 @@ class LevelCompleted : public ResultOverlay, public AdListener, public FacebookL
   void SetRateUsLayer(RateUsLayer* layer) { rateUsLayer = layer; }
 
   void Show(bool flag) override;
+  bool leaveOnBack() override;
+  void onViewResized() override;
   void StartStarAnimation(bool flag);
   void MenuCallback(eng::Ref* sender);
   void UnLoadAsset();

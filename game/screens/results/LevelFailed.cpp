@@ -26,6 +26,7 @@
 #include "services/Prices.h"
 #include "services/ZVInApp.h"
 #include "screens/results/ResultKit.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 #include "services/StoreKeys.h"
 #include "services/Unlocks.h"
@@ -169,6 +170,9 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     question->setPosition(centre);
     extraCutLayer->addChild(question, 3);
   }
+  kit::showMissingMenus(fellOffLayer, {{fellOffGroup, kFellOffMenu}}, centre, 10);
+  kit::showMissingMenus(outOfCutsLayer, {{outOfCutsGroup, kOutOfCutsMenu}}, centre, 10);
+  onViewResized();
   fellOffLayer->setVisible(false);
   outOfCutsLayer->setVisible(false);
 
@@ -180,6 +184,20 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     coin->setPosition(0.64f * win.width, 0.23f * win.height);
     outOfCutsLayer->addChild(coin, 2);
   }
+}
+
+void LevelFailed::onViewResized() {
+  // A narrow window: each panel's layer shrinks about the centre to show it whole.
+  fit::layerToVisibleWidth(fellOffLayer, fellOffPanel);
+  fit::layerToVisibleWidth(outOfCutsLayer, outOfCutsPanel);
+}
+
+bool LevelFailed::leaveOnBack() {
+  // The shown panel's menu is missing: it has no button, so back leads to level selection.
+  const bool outOfCuts = isOutOfCutsShown();
+  if (!outOfCuts && !isFellOffShown()) return false;
+  if ((outOfCuts ? outOfCutsGroup : fellOffGroup) != nullptr) return false;
+  return results::toLevelSelection();
 }
 
 bool LevelFailed::isOutOfCutsShown() const {

@@ -40,6 +40,8 @@ class LevelFailed : public ResultOverlay, public AdListener {
   void SetGameLayer(HelloWorld* game) { gameLayer = game; }
 
   void Show(bool outOfCuts) override;
+  bool leaveOnBack() override;
+  void onViewResized() override;
   void MenuCallback(eng::Ref* sender);
   void MenuCallbackOutOfCut(eng::Ref* sender);
   void ExtraSlicecallback(eng::Ref* sender);

@@ -8,6 +8,7 @@
 #include "framework/ZVMenu.h"
 #include "framework/zvhMenuGroup.h"
 #include "screens/results/ResultKit.h"
+#include "screens/FitToView.h"
 #include "services/ScreenKit.h"
 #include "services/StoreKeys.h"
 
@@ -46,17 +47,22 @@ RateUsLayer::~RateUsLayer() {
 
 void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
   if (panel == nullptr) panel = kit::cloneFrame(economyAsset, kFramePanel);
+  // The popup in a full-window holder that shrinks to a narrow window; the veil stays the window.
+  body = eng::Layer::create();
+  if (body == nullptr) return;
+  addChild(body, 0);
+  popupPanel = panel;
   eng::Rect panelBox(centre, eng::Size());
   if (panel != nullptr) {
     panel->setPosition(centre);
-    addChild(panel, 0);
+    body->addChild(panel, 0);
     panelBox = panel->getBoundingBox();
   }
   menu = ZVMenu::create();
   menu->setTouchPriority(kMenuPriority);
   menu->setPosition(centre);
   menu->setCallback(this, &RateUsLayer::RateUsMenuCallback);
-  addChild(menu, 0);
+  body->addChild(menu, 0);
   if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
 
   // The popup font is large: the question is shown smaller than the other popup texts.
@@ -65,7 +71,7 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
                          panelBox.size.width * 0.8f)) {
     question->setScale(kQuestionScale);
     question->setPosition(panelBox.getMidX(), (panelBox.getMaxY() + panelBox.getMidY()) * 0.5f);
-    addChild(question, 3);
+    body->addChild(question, 3);
   }
   for (int i = 0; i < 3; ++i) {
     eng::Node* frame = kit::cloneFrame(economyAsset, kFrameAnswer[i]);
@@ -78,9 +84,14 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
       const float room = box.size.width * 0.8f;
       caption->setScale(width * kCaptionScale > room && width > 0.0f ? room / width : kCaptionScale);
       caption->setPosition(box.getMidX(), box.getMidY() + kCaptionShift[i]);
-      addChild(caption, 3);
+      body->addChild(caption, 3);
     }
   }
+  onViewResized();
+}
+
+void RateUsLayer::onViewResized() {
+  if (body != nullptr) fit::layerToVisibleWidth(body, popupPanel);
 }
 
 void RateUsLayer::Open() {

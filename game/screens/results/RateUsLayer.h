@@ -17,6 +17,7 @@ class zvhMenuGroup;
 
 class RateUsLayer : public eng::LayerColor {
  public:
+  void onViewResized() override;
   enum Item { kRate = 0, kLater = 1, kNever = 2 };
   static constexpr int kTouchPriority = kit::kRateUsPriority;
   static constexpr int kMenuPriority = kit::kRateUsMenuPriority;
@@ -42,4 +43,6 @@ class RateUsLayer : public eng::LayerColor {
   zvhMenuGroup* menuGroup = nullptr;
   std::unique_ptr<zvhAsset> economyAsset;
   ZVMenu* menu = nullptr;
+  eng::Node* body = nullptr;        // the popup, shrunk to a narrow window
+  eng::Node* popupPanel = nullptr;
 };

@@ -57,6 +57,9 @@ void registerResultScreens() {
     }
     return layer;
   };
+  parts.messageBox = [](eng::Node* screen, const char* title, const char* message) {
+    PopupMessage::show(screen, title, message);
+  };
   // A charge or a payout that could not be saved is undone in memory too; the player hears of it.
   pf::economy::saveFailed() = [] {
     if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/GameEngine.h"
+#include "services/MediaPlayer.h"
 #include "engine/director/Director.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
@@ -59,6 +60,15 @@ bool goTo(eng::Scene* scene, float fade) {
     director->replaceScene(scene);
   }
   return true;
+}
+
+bool toLevelSelection() {
+  eng::Scene* levels = destinations().levelSelection ? destinations().levelSelection() : nullptr;
+  if (levels == nullptr) return false;
+  MediaPlayer::StopBackgroundMusic();
+  MediaPlayer::playBackgroundMusic(MediaPlayer::kMenuMusic, true);
+  GameEngine::getinstance()->setCurrentScene(STATE_LEVELSCENE);
+  return goTo(levels, 0.0f);
 }
 
 }  // namespace results

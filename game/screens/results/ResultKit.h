@@ -32,5 +32,7 @@ Destinations& destinations();
 // The player's attention moves to another screen: `scene` replaces the running one
 // (with a fade when `fade` > 0). False when there is no scene.
 bool goTo(eng::Scene* scene, float fade);
+// To level selection, with the menu music (a result screen's way out). False when there is none.
+bool toLevelSelection();
 
 }  // namespace results
