@@ -285,7 +285,8 @@ class ResizeProbe : public Node {
     return autoreleased(p, p->init());
   }
   void onViewResized() override {
-    log->push_back(name + "@" + std::to_string(static_cast<int>(Director::getInstance()->getVisibleSize().width)));
+    log->push_back(name + "@" +
+                   std::to_string(static_cast<int>(Director::getInstance()->getVisibleSize().width)));
     if (drop != nullptr) drop->removeFromParent();
     drop = nullptr;
   }
@@ -318,11 +319,14 @@ TEST_F(DirectorTest, AResizeReachesEveryNodeOfTheRunningSceneOnceOnTheNextFrame)
   EXPECT_EQ(log, std::vector<std::string>{});
 
   // A node that drops a sibling while told: the walk goes on safely, the dropped one is still told.
+  // The test keeps its own hold on the dropped node to look at it afterwards.
+  dropped->retain();
   parent->drop = dropped;
   director()->setFrameSize(1920, 1080);  // pillarboxed: the whole design
   director()->step();
   EXPECT_EQ(log, (std::vector<std::string>{"parent@640", "child@640", "dropped@640"}));
   EXPECT_EQ(dropped->getParent(), nullptr);
+  dropped->release();
 }
 
 }  // namespace
