@@ -230,7 +230,9 @@ void HintWorld::checkLevelProgress() {
   const bool sleeping = pf::rest::boardAtRest(*board.world(), bottom);
   busyTime = sleeping || cutsRunning ? 0.0f : busyTime + kStep;
   const bool rest = sleeping || busyTime >= pf::rest::kPatienceSeconds;
-  if (rest && !waiting) {
+  // A step whose cuts are still being drawn is not started again: a board that stirs and settles
+  // during the lead-in made the same cut twice and counted a step too many.
+  if (rest && !waiting && !cutsRunning) {
     if (!sleeping) eng::log("HintWorld: the board is still moving after step %d; the replay goes on", step);
     busyTime = 0.0f;
     std::vector<FakeCuts> now;

@@ -97,6 +97,36 @@ TEST_F(OverlayTest, TheReplayWaitsForATapOnceFinished) {
   expectUntouched(game(), before);
 }
 
+// A board that stirs while a step's cut is still being drawn and settles before the cut: the step
+// was started a second time, its cut made twice, and the replay counted a step too many.
+TEST_F(OverlayTest, ABoardThatStirsDuringACutsLeadInPlaysTheStepOnce) {
+  start(pegLevel(), 3);
+  driver->runUntilRest(300);
+  driver->step(90);  // level 3 opens the panel a second in, to introduce the hint
+  settleGesture(*driver, game());
+  startHint(game());
+  HintWorld* replay = replayOf(game());
+  ASSERT_NE(replay, nullptr);
+  auto runners = [replay] {
+    int n = 0;
+    for (eng::Node* child : replay->getChildren()) n += child->getTag() == HintWorld::kTagCutRunner ? 1 : 0;
+    return n;
+  };
+  for (int i = 0; i < 600 && runners() == 0; ++i) driver->step(1);
+  ASSERT_EQ(runners(), 1) << "the step's cut never started";
+  // Awake and still, the box falls asleep again after half a second, before the cut comes.
+  for (b2Body* body = replay->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext())
+    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+  int most = 1;
+  for (int i = 0; i < 1200 && !replay->isFinished(); ++i) {
+    driver->step(1);
+    most = std::max(most, runners());
+  }
+  ASSERT_TRUE(replay->isFinished());
+  EXPECT_EQ(most, 1) << "the step's cuts were started again";
+  EXPECT_EQ(replay->getStep(), replay->getCutTotal());
+}
+
 TEST_F(OverlayTest, TheReplayRebuildsAConveyorWithItsBelt) {
   pf::test::LevelBuilder level = pegLevel();
   const int wheel = level.rectClip(32, 32);
