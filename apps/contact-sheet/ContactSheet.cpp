@@ -274,14 +274,15 @@ bool makeContactSheet(const SheetOptions& options) {
     }
     const int x = Layout::kMargin;
     const int legendY = Layout::kMargin + Layout::kTitleHeight - 8;
-    page.text("Under each board: the fewest cuts that win \u00b7 the share of aimed single cuts that win \u00b7",
-              x, legendY, 14.f, false, kFigureColour);
-    page.text("random sequences earning three stars \u00b7 orders of the hint cuts that lose.", x, legendY + 18,
-              14.f, false, kFigureColour);
+    page.text(
+        "Under each board: the fewest cuts that win \u00b7 the share of aimed single cuts that win \u00b7", x,
+        legendY, 14.f, false, kFigureColour);
+    page.text("random sequences earning three stars \u00b7 orders of the hint cuts that lose.", x,
+              legendY + 18, 14.f, false, kFigureColour);
     const int at = x + page.text("Red frame: fails a gate (" + std::to_string(failing) + ").  ", x,
                                  legendY + 36, 14.f, true, kFailColour);
-    page.text("Amber frame: a listed exception (" + std::to_string(excused) + ").", at, legendY + 36, 14.f, true,
-              kExceptionColour);
+    page.text("Amber frame: a listed exception (" + std::to_string(excused) + ").", at, legendY + 36, 14.f,
+              true, kExceptionColour);
   }
 
   int y = Layout::kMargin + titleHeight;

@@ -72,7 +72,8 @@ TileFigures tileFigures(const MeterMarks& marks, int level) {
     const pf::sim::LevelRating& r = found->second;
     out.inTable = true;
     out.figures.push_back("fewest " + (r.fewestCuts > 0 ? std::to_string(r.fewestCuts) : std::string("?")) +
-                          " \u00b7 1 cut wins " + (r.full ? shareText(r.singleWins, r.singleCuts) : "\u2013"));
+                          " \u00b7 1 cut wins " +
+                          (r.full ? shareText(r.singleWins, r.singleCuts) : "\u2013"));
     out.figures.push_back("3 stars " + (r.full ? shareText(r.sequenceThreeStars, r.sequences) : "\u2013") +
                           " \u00b7 orders lost " + std::to_string(r.ordersLost) + "/" +
                           std::to_string(r.orders));

@@ -15,7 +15,7 @@
 namespace sheet {
 
 struct MeterMarks {
-  std::map<int, pf::sim::LevelRating> ratings;  // by level
+  std::map<int, pf::sim::LevelRating> ratings;       // by level
   std::map<int, std::vector<std::string>> failing;   // gates failed and not excused
   std::map<int, std::vector<std::string>> excepted;  // gates the exceptions list excuses
 };

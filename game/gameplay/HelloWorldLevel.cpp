@@ -56,7 +56,8 @@ std::unique_ptr<LevelReader> HelloWorld::readPlayableLevel(int level) {
 void HelloWorld::tellLevelRefused(eng::Node* screen, int level) {
   if (screen == nullptr || !gameLayerParts().messageBox) return;
   char text[128];
-  std::snprintf(text, sizeof text, "Level %d is missing some of its files. Please reinstall the game.", level);
+  std::snprintf(text, sizeof text, "Level %d is missing some of its files. Please reinstall the game.",
+                level);
   gameLayerParts().messageBox(screen, "Level Cannot Be Played", text);
 }
 

@@ -27,9 +27,12 @@ constexpr int kWorkshopInstructionFrame = 76;
 
 int InstructionLayer::cardFrameFor(int level) {
   switch (Utils::GetThemeOfLevelNo(level)) {
-    case 200: return kGardenInstructionFrame;
-    case 300: return kWorkshopInstructionFrame;
-    default: return kInstructionFrame;
+    case 200:
+      return kGardenInstructionFrame;
+    case 300:
+      return kWorkshopInstructionFrame;
+    default:
+      return kInstructionFrame;
   }
 }
 

@@ -82,8 +82,8 @@ class PowerUpLayer : public PowerUpPanel {
   void UnLoadAsset();
 
   HelloWorld* gameLayer = nullptr;
-  eng::Rect visibleRect;  // as laid out
-  eng::Rect buttonRect;   // the HUD's power button, from the visible bottom-left corner
+  eng::Rect visibleRect;         // as laid out
+  eng::Rect buttonRect;          // the HUD's power button, from the visible bottom-left corner
   eng::Node* bubbles = nullptr;  // the bubbles, their texts and pointers
   eng::Vec2 centre;
   zvhAsset* hudAsset = nullptr;  // the game layer's, or ownHudAsset

@@ -4,7 +4,6 @@
 // narrower than 2:3 crops the design's sides, and a 360-point button or a 540-point panel
 // would hang off them.
 
-
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 

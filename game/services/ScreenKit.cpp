@@ -30,7 +30,8 @@ void releaseMenu(zvhMenuGroup*& group) {
   group = nullptr;
 }
 
-ZVLabelFont* showMissingMenus(eng::Node* parent, std::initializer_list<std::pair<const zvhMenuGroup*, const char*>> menus,
+ZVLabelFont* showMissingMenus(eng::Node* parent,
+                              std::initializer_list<std::pair<const zvhMenuGroup*, const char*>> menus,
                               const eng::Vec2& at, int z) {
   std::string missing;
   for (const auto& [group, path] : menus) {

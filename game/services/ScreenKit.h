@@ -63,7 +63,8 @@ void releaseMenu(zvhMenuGroup*& group);
 // A screen whose menu files (paths inside kGroup) could not be loaded says so: a notice naming
 // the missing ones, at `at` on `parent` (tag kMissingNoticeTag). Null when every menu is there.
 inline constexpr int kMissingNoticeTag = 30;
-ZVLabelFont* showMissingMenus(eng::Node* parent, std::initializer_list<std::pair<const zvhMenuGroup*, const char*>> menus,
+ZVLabelFont* showMissingMenus(eng::Node* parent,
+                              std::initializer_list<std::pair<const zvhMenuGroup*, const char*>> menus,
                               const eng::Vec2& at, int z);
 // Drops the textures nothing shows any more, once a screen has freed its assets.
 void dropUnusedTextures();

@@ -44,8 +44,10 @@ TEST(ContactSheetFigures, ShareTexts) {
   const struct {
     int part, whole;
     const char* text;
-  } cases[] = {{0, 0, "\u2013"}, {0, 40, "0.0%"}, {3, 1100, "0.3%"}, {1, 40, "2.5%"}, {4, 40, "10%"}, {40, 40, "100%"}};
-  for (const auto& c : cases) EXPECT_EQ(sheet::shareText(c.part, c.whole), c.text) << c.part << "/" << c.whole;
+  } cases[] = {{0, 0, "\u2013"}, {0, 40, "0.0%"}, {3, 1100, "0.3%"},
+               {1, 40, "2.5%"},  {4, 40, "10%"},  {40, 40, "100%"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(sheet::shareText(c.part, c.whole), c.text) << c.part << "/" << c.whole;
 }
 
 // Level 5 fails a gate; 6 fails one the list excuses; 7 passes; 8 is listed though it passes;
@@ -61,8 +63,8 @@ TEST(ContactSheetFigures, FiguresAndMarksFromTheTable) {
   rows.push_back(cheap);
   sheet::MeterMarks marks;
   std::string error;
-  ASSERT_TRUE(sheet::meterMarksFrom(pf::sim::formatRatingCsv(rows), "6 single-share\n8 three-stars\n", "", marks,
-                                    error))
+  ASSERT_TRUE(sheet::meterMarksFrom(pf::sim::formatRatingCsv(rows), "6 single-share\n8 three-stars\n", "",
+                                    marks, error))
       << error;
 
   const struct {
@@ -70,10 +72,22 @@ TEST(ContactSheetFigures, FiguresAndMarksFromTheTable) {
     bool inTable;
     std::vector<std::string> figures, failing, excepted;
   } cases[] = {
-      {5, true, {"fewest 3 \u00b7 1 cut wins 4.5%", "3 stars 10% \u00b7 orders lost 2/6"}, {"single-share"}, {}},
-      {6, true, {"fewest 3 \u00b7 1 cut wins 4.5%", "3 stars 10% \u00b7 orders lost 2/6"}, {}, {"single-share"}},
+      {5,
+       true,
+       {"fewest 3 \u00b7 1 cut wins 4.5%", "3 stars 10% \u00b7 orders lost 2/6"},
+       {"single-share"},
+       {}},
+      {6,
+       true,
+       {"fewest 3 \u00b7 1 cut wins 4.5%", "3 stars 10% \u00b7 orders lost 2/6"},
+       {},
+       {"single-share"}},
       {7, true, {"fewest 3 \u00b7 1 cut wins 0.3%", "3 stars 10% \u00b7 orders lost 2/6"}, {}, {}},
-      {8, true, {"fewest 3 \u00b7 1 cut wins 0.3%", "3 stars 10% \u00b7 orders lost 2/6"}, {}, {"three-stars"}},
+      {8,
+       true,
+       {"fewest 3 \u00b7 1 cut wins 0.3%", "3 stars 10% \u00b7 orders lost 2/6"},
+       {},
+       {"three-stars"}},
       {9, false, {"not in the meter's table"}, {}, {}},
       {10, true, {"fewest ? \u00b7 1 cut wins \u2013", "3 stars \u2013 \u00b7 orders lost 2/6"}, {}, {}},
   };

@@ -48,8 +48,8 @@ std::vector<std::string> hudProblems(HelloWorld* game) {
   const eng::Rect view(d->getVisibleOrigin(), d->getVisibleSize());
   std::vector<std::string> out;
   auto inView = [&](const eng::Rect& r, const char* name) {
-    if (r.getMinX() < view.getMinX() - 1 || r.getMaxX() > view.getMaxX() + 1 || r.getMaxY() > view.getMaxY() + 1 ||
-        r.getMinY() < view.getMinY() - 1)
+    if (r.getMinX() < view.getMinX() - 1 || r.getMaxX() > view.getMaxX() + 1 ||
+        r.getMaxY() > view.getMaxY() + 1 || r.getMinY() < view.getMinY() - 1)
       out.push_back(std::string(name) + " panel leaves the view");
   };
   inView(left, "left");
@@ -169,8 +169,8 @@ TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
       eng::Rect card;
       ASSERT_TRUE(pf::test::shownRect(shop->getMenu()->getChildByTag(p.shopItem), card));
       EXPECT_TRUE(card.getMinX() >= view.getMinX() - 1 && card.getMaxX() <= view.getMaxX() + 1)
-          << "card at (" << card.getMinX() << ".." << card.getMaxX() << "), visible (" << view.getMinX() << ".."
-          << view.getMaxX() << ")";
+          << "card at (" << card.getMinX() << ".." << card.getMaxX() << "), visible (" << view.getMinX()
+          << ".." << view.getMaxX() << ")";
       for (ZVLabelFont* label : HintLayer::labels[p.shopItem]) {
         ASSERT_NE(label, nullptr);
         eng::Rect text;
@@ -180,9 +180,9 @@ TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
         constexpr float kRim = 6.0f;
         EXPECT_TRUE(text.getMinX() >= card.getMinX() + kRim && text.getMaxX() <= card.getMaxX() - kRim &&
                     text.getMinY() >= card.getMinY() && text.getMaxY() <= card.getMaxY())
-            << label->getString() << " at (" << text.getMinX() << ".." << text.getMaxX() << ", " << text.getMinY()
-            << ".." << text.getMaxY() << ") on a card at (" << card.getMinX() << ".." << card.getMaxX() << ", "
-            << card.getMinY() << ".." << card.getMaxY() << ")";
+            << label->getString() << " at (" << text.getMinX() << ".." << text.getMaxX() << ", "
+            << text.getMinY() << ".." << text.getMaxY() << ") on a card at (" << card.getMinX() << ".."
+            << card.getMaxX() << ", " << card.getMinY() << ".." << card.getMaxY() << ")";
       }
     }
   }

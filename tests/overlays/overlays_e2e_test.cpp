@@ -321,7 +321,8 @@ TEST_F(OverlayTest, TheInstructionCardAndItsSceneAreInTheLevelsThemeArt) {
     return found;
   };
   auto picture = [](const std::string& file) -> const eng::Texture2D* {
-    return eng::TextureCache::getInstance()->addImage(eng::FileUtils::getInstance()->fullPathForFilename(file));
+    return eng::TextureCache::getInstance()->addImage(
+        eng::FileUtils::getInstance()->fullPathForFilename(file));
   };
   struct Case {
     int level;

@@ -94,10 +94,10 @@ TEST_F(DamagedLevel, LevelSelectionTellsThePlayerAndStays) {
   LevelScene::setThemeData(100, 0);
   eng::Director::getInstance()->runWithScene(LevelScene::scene());
   driver->step(90);
-  auto* levels = dynamic_cast<LevelScene*>(
-      eng::Director::getInstance()->getRunningScene()->getChildren().empty()
-          ? nullptr
-          : eng::Director::getInstance()->getRunningScene()->getChildren().front());
+  auto* levels =
+      dynamic_cast<LevelScene*>(eng::Director::getInstance()->getRunningScene()->getChildren().empty()
+                                    ? nullptr
+                                    : eng::Director::getInstance()->getRunningScene()->getChildren().front());
   ASSERT_NE(levels, nullptr);
   pf::test::LogCapture log;
   eng::Node* button = levels->getButton(1);  // level 2

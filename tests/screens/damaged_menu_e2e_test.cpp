@@ -47,8 +47,8 @@ TEST_F(DamagedMenu, TheScreenSaysWhatIsMissingAndBackLeavesIt) {
     int shownState, afterBack;
   };
   const Case cases[] = {
-      {"pause", "Menu_HD/Menus/MainMenu/IngameMenu/ZVIngameMenu", false, 2,
-       [this] { driver->pressBack(); }, STATE_PAUSESCENE, STATE_GAMESCENE},
+      {"pause", "Menu_HD/Menus/MainMenu/IngameMenu/ZVIngameMenu", false, 2, [this] { driver->pressBack(); },
+       STATE_PAUSESCENE, STATE_GAMESCENE},
       {"shop", "Menu_HD/Menus/MainMenu/HintMenu/ZVHintMenu", true, 3,
        [] {
          eng::UserDefault::getInstance()->setIntegerForKey("HintCount", 0);

@@ -91,7 +91,8 @@ TEST_F(ButtonsInView, TheScreensFollowAResize) {
       frames(90);
       resizeTo(size);
       frames(2);
-      EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << (zones ? "zone" : "level") << " selection";
+      EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{})
+          << (zones ? "zone" : "level") << " selection";
     }
   }
 }

@@ -164,7 +164,8 @@ TEST_F(Selection, ALockedBoardsVeilLeavesItsZoneRibbonWhole) {
     const char* name;
     int highest, theme, board;
   };
-  for (const Case& c : std::vector<Case>{{"zone 2 locked", 1, 100, 1}, {"theme two at level 20", 20, 200, 0}}) {
+  for (const Case& c :
+       std::vector<Case>{{"zone 2 locked", 1, 100, 1}, {"theme two at level 20", 20, 200, 0}}) {
     SCOPED_TRACE(c.name);
     eng::Director::getInstance()->reset();
     unlock(c.highest);

@@ -69,7 +69,9 @@ class LevelScene : public eng::Layer {
   bool isBottomPanelShown() const;
   // The ribbon naming the theme's first (0) or second (1) zone, and a lock veil (0 top, 1 bottom).
   eng::Node* getRibbon(int zone) const { return zone == 0 || zone == 1 ? ribbons[zone] : nullptr; }
-  eng::Node* getLockPanel(int board) const { return board == 0 ? topPanel : board == 1 ? bottomPanel : nullptr; }
+  eng::Node* getLockPanel(int board) const {
+    return board == 0 ? topPanel : board == 1 ? bottomPanel : nullptr;
+  }
 
  private:
   LevelScene() = default;

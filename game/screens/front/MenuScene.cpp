@@ -209,7 +209,8 @@ void MenuScene::FitToWindow() {
   };
   // The game-complete popup, while it shows on the main layer, is wider than the buttons.
   eng::Node* main = layer(kMainLayer);
-  const bool popupOnMain = completePopup != nullptr && completePopup->isVisible() && completePopup->getParent() == main;
+  const bool popupOnMain =
+      completePopup != nullptr && completePopup->isVisible() && completePopup->getParent() == main;
   // The word mark is wider than the buttons: the layer fits the wider of the two.
   eng::Node* content = popupOnMain ? completePopup.get() : mainMenu;
   eng::Rect a, b;

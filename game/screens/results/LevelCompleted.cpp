@@ -317,9 +317,9 @@ void LevelCompleted::onStarArrived(eng::Node* star) {
   char text[32];
   std::snprintf(text, sizeof text, "+%d", ZVInApp::ConvertStarsToCoins(starsPaid));
   coinsLabel->setString(text);
-  coinsLabel->runAction(
-      eng::Sequence::create({eng::DelayTime::create(0.5f), eng::MoveTo::create(1.0f, convertToNodeSpace(coinCounterPosition())),
-                             eng::CallFunc::create([this] { onCoinsArrived(); })}));
+  coinsLabel->runAction(eng::Sequence::create(
+      {eng::DelayTime::create(0.5f), eng::MoveTo::create(1.0f, convertToNodeSpace(coinCounterPosition())),
+       eng::CallFunc::create([this] { onCoinsArrived(); })}));
 }
 
 eng::Vec2 LevelCompleted::coinCounterPosition() const {

@@ -43,6 +43,6 @@ class RateUsLayer : public eng::LayerColor {
   zvhMenuGroup* menuGroup = nullptr;
   std::unique_ptr<zvhAsset> economyAsset;
   ZVMenu* menu = nullptr;
-  eng::Node* body = nullptr;        // the popup, shrunk to a narrow window
+  eng::Node* body = nullptr;  // the popup, shrunk to a narrow window
   eng::Node* popupPanel = nullptr;
 };
