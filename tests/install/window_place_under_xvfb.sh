@@ -75,7 +75,7 @@ quit
 DRIVE
 chmod +x "$WORK/drive.sh"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" ||
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" ||
   { cat "$WORK"/log* 2>/dev/null; exit 1; }
 
 fail=0

@@ -19,7 +19,7 @@ stored() { sqlite3 "$WORK/save/settings.sqlite" "SELECT value FROM settings WHER
 sqlite3 "$WORK/save/settings.sqlite" \
   "INSERT OR REPLACE INTO settings VALUES('TotalCoinsEarned',10000),('HintCount',0);" || exit 1
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1280x24" \
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-noreset -screen 0 1024x1280x24" \
   "$APP" --mute --data "$DATA" --save-dir "$WORK/save" --level 3 --frames 1400 --script "$FLOW" > "$WORK/log" 2>&1
 rc=$?
 if [[ $rc != 0 ]]; then cat "$WORK/log"; echo "FAIL: the flow ended with $rc"; exit 1; fi

@@ -12,7 +12,7 @@ need_tools xvfb-run sqlite3
 work_folder
 cd "$WORK" || exit 1
 
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" \
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
   "$APP" --mute --data "$DATA" --save-dir "$WORK/save" --script "$FLOW" > "$WORK/log" 2>&1
 rc=$?
 if [[ $rc != 0 ]]; then cat "$WORK/log"; echo "FAIL: the flow ended with $rc"; exit 1; fi

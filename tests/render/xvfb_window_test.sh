@@ -54,7 +54,7 @@ echo "exit $?" >> "$WORK/log"
 DRIVE
 chmod +x "$WORK/drive.sh"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" || { cat "$WORK/log" 2>/dev/null; exit 1; }
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" || { cat "$WORK/log" 2>/dev/null; exit 1; }
 cat "$WORK/log"
 read -r W H < "$WORK/geometry"
 

@@ -73,7 +73,7 @@ echo "exit $?" >> "$LOG"
 DRIVE
 chmod +x "$WORK/drive.sh"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" "$WORK/log" full ||
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" "$WORK/log" full ||
   { cat "$WORK/log" 2>/dev/null; exit 1; }
 fail=0
 grep -q "screens: level 2 starts" "$WORK/log" && { echo "FAIL: locked level 2 started"; fail=1; }
@@ -82,7 +82,7 @@ grep -q "exit 0" "$WORK/log" || { echo "FAIL: the game did not end cleanly"; fai
 # Level 1 won with two stars, as the level-complete screen leaves the store: level 2 unlocked.
 sqlite3 "$WORK/save/settings.sqlite" \
   "INSERT OR REPLACE INTO settings VALUES('Stars101',2),('PrStarsOnLvl101',2),('IsUnlockedLevels2',1);"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" "$WORK/log2" again ||
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$WORK/drive.sh" "$APP" "$DATA" "$WORK" "$WORK/log2" again ||
   { cat "$WORK/log2" 2>/dev/null; exit 1; }
 grep -q "exit 0" "$WORK/log2" || { echo "FAIL: the second start did not end cleanly"; fail=1; }
 [[ $fail == 0 ]] && echo "PASS"
