@@ -57,6 +57,7 @@ class LevelScene : public eng::Layer {
   bool onTouchBegan(eng::Touch* touch) override;
   void onTouchMoved(eng::Touch* touch) override;
   void onTouchEnded(eng::Touch* touch) override;
+  void onViewResized() override;
   void BackCallback();
 
   // Null outside 0..29.
@@ -72,6 +73,7 @@ class LevelScene : public eng::Layer {
   eng::Node* getLockPanel(int board) const { return board == 0 ? topPanel : board == 1 ? bottomPanel : nullptr; }
 
  private:
+  void FitToWindow();
   LevelScene() = default;
   void CreateLockLayer();
   void CreateLevelLayer();
@@ -87,6 +89,7 @@ class LevelScene : public eng::Layer {
   ZVLabelFont* coinsLabel = nullptr;
   eng::Layer* levelLayer = nullptr;
   eng::Layer* lockLayer = nullptr;
+  eng::Layer* ribbonLayer = nullptr;
   eng::Node* topPanel = nullptr;
   eng::Node* bottomPanel = nullptr;
   eng::Node* ribbons[2] = {};
