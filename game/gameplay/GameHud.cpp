@@ -108,6 +108,27 @@ void GameHud::attach(eng::Node& gameLayer) {
   followView(art.visibleRect);
 }
 
+GameHud::~GameHud() {
+  for (auto& f : followers) f.first->release();
+}
+
+void GameHud::follow(eng::Node* node, bool highlight) {
+  node->retain();
+  followers.emplace_back(node, highlight);
+}
+
+void GameHud::placeFollower(eng::Node* node, bool highlight) const {
+  if (highlight) {
+    // Over the cut counter wherever the window has moved or shrunk its panel.
+    if (hudRightLayer == nullptr) return;
+    const eng::Vec2 corner(art.visibleRect.getMaxX(), art.visibleRect.getMaxY());
+    node->setPosition(hudRightLayer->nodeToParentTransform().apply(corner));
+    node->setScale(hudRightLayer->getScaleX());
+  } else if (auto* label = dynamic_cast<ZVLabelFont*>(node)) {
+    atPanelFoot(label, nodes.panelRect);
+  }
+}
+
 void GameHud::followView(const eng::Rect& v) {
   if (art.hudAsset == nullptr) return;
   const eng::Rect& built = art.visibleRect;
@@ -123,6 +144,17 @@ void GameHud::followView(const eng::Rect& v) {
   if (nodes.pauseAndPowerMenu != nullptr) nodes.pauseAndPowerMenu->setPosition(v.origin);
   if (nodes.pauseButton != nullptr)
     nodes.pauseButton->setPositionX(v.size.width - pauseSize.width * 0.5f - 10.0f);
+  // The tutorial's captions under the panel move with it; those its overlay let go are dropped.
+  std::vector<std::pair<eng::Node*, bool>> kept;
+  for (auto& f : followers) {
+    if (f.first->getParent() == nullptr) {
+      f.first->release();
+      continue;
+    }
+    placeFollower(f.first, f.second);
+    kept.push_back(f);
+  }
+  followers.swap(kept);
 }
 
 // Coin counter at the top-left corner; "Loading..." in the middle for the hint replay.
@@ -346,17 +378,15 @@ void GameHud::fillReplayProgress(int progressValue) {
 void GameHud::addCutsExplanation(eng::Node& overlay) {
   const eng::Vec2 corner(art.visibleRect.getMaxX(), art.visibleRect.getMaxY());
   if (eng::Node* highlight = addFrame(&overlay, art.hudAsset, kFrameCutsHighlight, corner, 1)) {
-    // Over the cut counter wherever the window has moved or shrunk its panel.
-    if (hudRightLayer != nullptr) {
-      highlight->setPosition(hudRightLayer->nodeToParentTransform().apply(corner));
-      highlight->setScale(hudRightLayer->getScaleX());
-    }
+    placeFollower(highlight, true);
+    follow(highlight, true);
     highlight->runAction(eng::Blink::create(1.0f, 4));
   }
   if (ZVLabelFont* label = levelLabel("Cuts Remaining")) {
     label->setScale(0.75f);
     label->setColor(kCaptionColour);
     atPanelFoot(label, nodes.panelRect);
+    follow(label, false);
     // Hidden until the blinking starts, and shown once it is over.
     overlay.addChild(label, 2);
     label->runAction(eng::Blink::create(2.0f, 3));
@@ -377,6 +407,7 @@ void GameHud::addTargetExplanation(eng::Node& overlay) {
     label->setScale(0.75f);
     label->setColor(kCaptionColour);
     atPanelFoot(label, nodes.panelRect);
+    follow(label, false);
     label->setOpacity(0);
     overlay.addChild(label, 2);
     label->runAction(eng::FadeIn::create(1.0f));

@@ -7,6 +7,8 @@
 // stay empty and every call below checks before it touches a node.
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -61,6 +63,7 @@ class GameHud : public HudPart {
 
   GameHud() = default;
   explicit GameHud(Art value) : art(std::move(value)) {}
+  ~GameHud() override;
 
   void attach(eng::Node& gameLayer) override;
   void setNodes(const Nodes& value) { nodes = value; }
@@ -93,6 +96,9 @@ class GameHud : public HudPart {
   void buildLeft();
   void buildRight();
   void buildMenu();
+  // The tutorial's caption or cut-counter highlight, kept at the panel through a resize.
+  void follow(eng::Node* node, bool highlight);
+  void placeFollower(eng::Node* node, bool highlight) const;
 
   Art art;
   Nodes nodes;
@@ -105,4 +111,6 @@ class GameHud : public HudPart {
   long long shownCoins = -1;
   float coinsMaxWidth = 120.0f;  // the number's room beside the coin
   int shownPercent = -1;
+  // Held (retained) while the tutorial's overlay shows them; dropped once it lets them go.
+  std::vector<std::pair<eng::Node*, bool>> followers;
 };

@@ -73,6 +73,13 @@ class HudPart {
   virtual void followView(const eng::Rect& /*visible*/) {}
 };
 
+// A popup over the game that may take the back key (the rate-us popup): true when it did.
+class TakesBackKey {
+ public:
+  virtual ~TakesBackKey() = default;
+  virtual bool leaveOnBack() = 0;
+};
+
 // Level complete (flag always false) and level failed (flag: out of cuts).
 class ResultOverlay : public eng::Layer {
  public:

@@ -40,9 +40,14 @@ float layerToVisibleWidth(eng::Node* layer, const eng::Node* content, float marg
   if (layer == nullptr) return 1.0f;
   layer->setScale(1.0f);
   eng::Rect box;
-  if (content == nullptr || !shownRect(content, box) || box.size.width <= 0.0f) return 1.0f;
+  if (content == nullptr || !shownRect(content, box)) return 1.0f;
+  return layerToVisibleWidth(layer, box.size.width, margin);
+}
+
+float layerToVisibleWidth(eng::Node* layer, float contentWidth, float margin) {
+  if (layer == nullptr) return 1.0f;
   const float room = eng::Director::getInstance()->getVisibleSize().width - 2.0f * margin;
-  const float scale = room > 0.0f ? std::min(1.0f, room / box.size.width) : 1.0f;
+  const float scale = room > 0.0f && contentWidth > 0.0f ? std::min(1.0f, room / contentWidth) : 1.0f;
   layer->setScale(scale);
   return scale;
 }

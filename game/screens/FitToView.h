@@ -31,6 +31,9 @@ bool shownRect(const eng::Node* node, eng::Rect& box);
 // what any window shows) so that `content`, a node inside it, fits the visible width with
 // `margin` points to spare on each side. Never enlarges; 1 restores the layer. Returns the scale.
 float layerToVisibleWidth(eng::Node* layer, const eng::Node* content, float margin = 8.0f);
+// The same for content whose width in the layer is known: a screen drawn as full-design
+// pictures has no node of the width that must show.
+float layerToVisibleWidth(eng::Node* layer, float contentWidth, float margin = 8.0f);
 
 // The part of the design the window shows now.
 eng::Rect visibleRect();

@@ -43,6 +43,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/HelloWorld.h"
+#include "screens/front/LevelScene.h"
 #include "level/FakeCuts.h"
 
 namespace {
@@ -241,7 +242,15 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   EXPECT_EQ(takeCalls(),
             (Lines{"DiscoveryItem.stopDiscoveryItem", "MyNotificationManager.setCurrentLevel 2"}));
   frames(60);  // the level boards' entry
-  tap(2, {204, 780});
+  // Level 2's button where the boards show it (a window narrower than the design shrinks them).
+  eng::Vec2 second(204, 780);
+  for (eng::Node* child : eng::Director::getInstance()->getRunningScene()->getChildren())
+    if (auto* levels = dynamic_cast<LevelScene*>(child); levels != nullptr && levels->getButton(1) != nullptr) {
+      eng::Node* button = levels->getButton(1);
+      const eng::Size s = button->getContentSize();
+      second = button->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+  tap(2, second);
   ASSERT_TRUE(framesUntilState(STATE_GAMESCENE, 120));
   for (int i = 0; i < 120 && gameLayer() == nullptr; ++i) frames(1);
   HelloWorld* game = gameLayer();

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "framework/ZVLabelFont.h"
 #include "gameplay/GameHud.h"
 #include "gameplay/HelloWorldProbe.h"
+#include "screens/FitToView.h"
 #include "tests/overlays/OverlayFixture.h"
 #include "gameplay/HintWorld.h"
 #include "overlays/PowerUpLayer.h"
@@ -165,6 +167,49 @@ TEST_F(OverlayTest, TheFirstLevelTutorialRunsFromTheHandToFreePlay) {
   EXPECT_EQ(game()->getTutorialStep(), static_cast<int>(pf::TutorialStep::ExplainTarget));
   EXPECT_FLOAT_EQ(HelloWorld::getTimeStamp(), HelloWorld::kFrameStep);
   EXPECT_EQ(game()->getChildByTag(HelloWorld::kTagTutorialOverlay), nullptr);
+}
+
+// The label with this text anywhere under `node` (a caption blinks: shown or not).
+ZVLabelFont* labelUnder(eng::Node* node, const std::string& text) {
+  if (node == nullptr) return nullptr;
+  if (auto* label = dynamic_cast<ZVLabelFont*>(node); label != nullptr && label->getString() == text) return label;
+  for (eng::Node* child : node->getChildren())
+    if (ZVLabelFont* label = labelUnder(child, text)) return label;
+  return nullptr;
+}
+
+// The window changes size while a tutorial caption shows: it stays at the foot of the HUD
+// panel, which has moved with its corner.
+TEST_F(OverlayTest, TheTutorialCaptionsFollowAResize) {
+  struct Size {
+    const char* name;
+    float width, height;
+  };
+  const Size sizes[] = {{"500x1000", 500, 1000}, {"300x900", 300, 900}, {"1200x600", 1200, 600}};
+  for (const Size& size : sizes) {
+    {
+      const char* caption = "Cuts Remaining";
+      SCOPED_TRACE(size.name);
+      driver = std::make_unique<pf::sim::GameDriver>();
+      eng::Director::getInstance()->setFrameSize(640, 960);
+      start(tutorialLevel(), 1);
+      driver->step(60);
+      cutMiddle();
+      driver->step(70);
+      ASSERT_EQ(game()->getTutorialStep(), static_cast<int>(pf::TutorialStep::ExplainCuts));
+      eng::Director::getInstance()->setFrameSize(size.width, size.height);
+      driver->step(2);
+      ZVLabelFont* label = labelUnder(game(), caption);
+      ASSERT_NE(label, nullptr);
+      const eng::Rect panel = hudOf(game())->getNodes().panelRect;
+      EXPECT_NEAR(label->getPosition().x, panel.getMidX(), 0.5f);
+      EXPECT_NEAR(label->getPosition().y, panel.getMinY(), 0.5f);
+      const eng::Rect v = fit::visibleRect();
+      EXPECT_TRUE(v.containsPoint(label->getPosition()))
+          << "at (" << label->getPosition().x << ", " << label->getPosition().y << "), visible ("
+          << v.getMinX() << ".." << v.getMaxX() << ")";
+    }
+  }
 }
 
 // A solid box and a target box, each on its peg; the hint splits the target.

@@ -45,6 +45,7 @@ TEST_F(DamagedMenu, TheScreenSaysWhatIsMissingAndBackLeavesIt) {
     int level;
     std::function<void()> open;
     int shownState, afterBack;
+    std::function<bool()> leftOpen = nullptr;  // the popup still shows after back
   };
   const Case cases[] = {
       {"pause", "Menu_HD/Menus/MainMenu/IngameMenu/ZVIngameMenu", false, 2, [this] { driver->pressBack(); },
@@ -64,6 +65,15 @@ TEST_F(DamagedMenu, TheScreenSaysWhatIsMissingAndBackLeavesIt) {
        STATE_LEVELOVER, STATE_LEVELSCENE},
       {"out of cuts", "Menu_HD/Menus/Ingame/LevelLoseOutCut/ZVLevelLoseOutCut", true, 6,
        [this] { runOutOfCuts(*this, *driver); }, STATE_LEVELFAILEDSCENE, STATE_LEVELSCENE},
+      // Over the level-complete screen, whose own buttons stay: back closes the popup only.
+      {"rate us", "Menu_HD/Menus/MainMenu/RateUS/ZVRateUS", true, 4,
+       [this] {
+         eng::UserDefault::getInstance()->setIntegerForKey("IsShowRateMe", 1);
+         winPegLevel();
+         driver->step(200);
+         ASSERT_TRUE(rateUs()->isVisible());
+       },
+       STATE_LEVELOVER, STATE_LEVELOVER, [this] { return rateUs()->isVisible(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
@@ -86,6 +96,9 @@ TEST_F(DamagedMenu, TheScreenSaysWhatIsMissingAndBackLeavesIt) {
       driver->pressBack();
       driver->step(30);
       EXPECT_EQ(state(), c.afterBack);
+      if (c.leftOpen) {
+        EXPECT_FALSE(c.leftOpen()) << "back left the popup up";
+      }
     }
     std::filesystem::remove(file);
     std::filesystem::rename(keep, file);

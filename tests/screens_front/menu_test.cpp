@@ -334,7 +334,7 @@ TEST_F(Menu, AnOversizedAboutTextIsCutAndTheMenuOpens) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(log.count("About.txt has " + std::to_string(text.size()) + " bytes; the credits show its first"),
             1u);
-  auto* credits = dynamic_cast<ZVLabelFont*>(menu->getScrollLayer()->getChildByTag(MenuScene::kCreditsTag));
+  auto* credits = dynamic_cast<ZVLabelFont*>(menu->getCredits());
   ASSERT_NE(credits, nullptr);
   const std::string& shown = credits->getString();
   EXPECT_LE(shown.size(), MenuScene::kMaxCreditsBytes);

@@ -3,15 +3,13 @@
 // Finds the buttons a screen shows whose rectangle leaves the part of the design that the
 // window shows (the director's visible origin and size).
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
+#include "screens/FitToView.h"
 
 namespace pf::test {
 
@@ -22,33 +20,8 @@ inline void collectButtons(eng::Node* node, std::vector<eng::MenuItem*>& out) {
   for (eng::Node* child : node->getChildren()) collectButtons(child, out);
 }
 
-// The world rectangle of a node's picture and of everything shown under it (a menu file's
-// items carry their pictures as children).
-inline bool shownRect(eng::Node* node, eng::Rect& box) {
-  if (node == nullptr || !node->isVisible()) return false;
-  bool any = false;
-  const eng::Size s = node->getContentSize();
-  // A layer is a full-window holder: only what it holds counts.
-  if (dynamic_cast<const eng::Layer*>(node) == nullptr && s.width > 1.0f && s.height > 1.0f) {
-    const eng::Vec2 a = node->convertToWorldSpace({0, 0});
-    const eng::Vec2 b = node->convertToWorldSpace({s.width, s.height});
-    box = eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    any = true;
-  }
-  for (eng::Node* child : node->getChildren()) {
-    eng::Rect c;
-    if (!shownRect(child, c)) continue;
-    if (!any) {
-      box = c;
-      any = true;
-      continue;
-    }
-    const float minX = std::min(box.getMinX(), c.getMinX()), minY = std::min(box.getMinY(), c.getMinY());
-    const float maxX = std::max(box.getMaxX(), c.getMaxX()), maxY = std::max(box.getMaxY(), c.getMaxY());
-    box = eng::Rect(minX, minY, maxX - minX, maxY - minY);
-  }
-  return any;
-}
+// What a node shows is measured by the rule the screens fit themselves with.
+using fit::shownRect;
 
 // The buttons whose rectangle leaves the visible part of the design.
 inline std::vector<std::string> buttonsOutOfView(eng::Node* root) {
@@ -62,7 +35,7 @@ inline std::vector<std::string> buttonsOutOfView(eng::Node* root) {
   int seen = 0;
   for (eng::MenuItem* item : items) {
     eng::Rect r;
-    if (!shownRect(item, r)) continue;  // a stand-in with no picture
+    if (!fit::shownRect(item, r)) continue;  // a stand-in with no picture
     ++seen;
     if (r.getMinX() < o.x - kSlack || r.getMaxX() > o.x + v.width + kSlack || r.getMinY() < o.y - kSlack ||
         r.getMaxY() > o.y + v.height + kSlack) {

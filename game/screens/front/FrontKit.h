@@ -19,6 +19,9 @@ class zvhAsset;
 namespace front {
 
 constexpr float kFadeSeconds = 0.5f;
+// The selection screens' boards, doors and signs are full-design pictures whose art stops
+// this many points short of each side (the signs reach x = 625 of 640).
+constexpr float kArtRim = 15.0f;
 
 // Frames of the main-menu asset that every screen here uses.
 enum MainMenuFrame { kBackButton = 16, kBackButtonPressed = 17 };

@@ -13,6 +13,7 @@
 #include "framework/ZVLabelFont.h"
 #include "gameplay/HelloWorld.h"
 #include "gameplay/LevelProgress.h"
+#include "screens/FitToView.h"
 #include "screens/front/FrontKit.h"
 #include "screens/front/LogoScene.h"
 #include "screens/front/ZoneScene.h"
@@ -90,6 +91,7 @@ bool LevelScene::init() {
   CreateLockLayer();
   CreateLevelLayer();
   CreateHud();
+  FitToWindow();
   eng::log("screens: level selection of theme %d, highest unlocked level %d", currentTheme, maxPlayedLevel);
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(0);
@@ -135,10 +137,13 @@ void LevelScene::CreateLevelLayer() {
   levelLayer = eng::Layer::create();
   addChild(levelLayer, 0, kLevelLayer);
   const eng::Vec2 centre = front::anchors().centre;
+  // The backdrop fills the window; only the boards shrink to a narrow one.
   if (eng::Node* background = kit::takeFrame(boardAsset, kBoardBackground)) {
     background->setPosition(centre);
-    levelLayer->addChild(background, -1);
+    addChild(background, -1);
   }
+  ribbonLayer = eng::Layer::create();
+  addChild(ribbonLayer, 2);
   for (int i = 0; i < 6; ++i) {
     if (eng::Node* picture = kit::takeFrame(boardAsset, firstThemePicture(currentTheme) + i)) {
       picture->setPosition(centre);
@@ -146,7 +151,7 @@ void LevelScene::CreateLevelLayer() {
       // half under it.
       const bool ribbon = i == kFirstRibbon || i == kFirstRibbon + 1;
       if (ribbon) {
-        addChild(picture, 2);
+        ribbonLayer->addChild(picture, 0);
         ribbons[i - kFirstRibbon] = picture;
       } else {
         levelLayer->addChild(picture, 0);
@@ -227,7 +232,21 @@ bool LevelScene::isBottomPanelShown() const {
   return lockLayer->isVisible() && bottomPanel != nullptr;
 }
 
-int LevelScene::slotAt(const eng::Vec2& point) const {
+void LevelScene::onViewResized() {
+  FitToWindow();
+}
+
+void LevelScene::FitToWindow() {
+  // The boards, their ribbons and the theme's sign are drawn in full-design pictures whose
+  // art stops a rim short of the sides: a narrow window shrinks their layers to that span.
+  const float width = eng::Director::getInstance()->getWinSize().width - 2.0f * front::kArtRim;
+  for (eng::Node* layer : {static_cast<eng::Node*>(levelLayer), static_cast<eng::Node*>(lockLayer),
+                           static_cast<eng::Node*>(ribbonLayer)})
+    fit::layerToVisibleWidth(layer, width);
+}
+
+int LevelScene::slotAt(const eng::Vec2& touched) const {
+  const eng::Vec2 point = levelLayer != nullptr ? levelLayer->convertToNodeSpace(touched) : touched;
   for (int n = 0; n < kSlots; ++n)
     if (buttons[n] != nullptr && buttons[n]->getBoundingBox().containsPoint(point)) return n;
   return -1;

@@ -57,6 +57,7 @@ class LevelScene : public eng::Layer {
   bool onTouchBegan(eng::Touch* touch) override;
   void onTouchMoved(eng::Touch* touch) override;
   void onTouchEnded(eng::Touch* touch) override;
+  void onViewResized() override;
   void BackCallback();
 
   // Null outside 0..29.
@@ -74,6 +75,7 @@ class LevelScene : public eng::Layer {
   }
 
  private:
+  void FitToWindow();
   LevelScene() = default;
   void CreateLockLayer();
   void CreateLevelLayer();
@@ -89,6 +91,7 @@ class LevelScene : public eng::Layer {
   ZVLabelFont* coinsLabel = nullptr;
   eng::Layer* levelLayer = nullptr;
   eng::Layer* lockLayer = nullptr;
+  eng::Layer* ribbonLayer = nullptr;
   eng::Node* topPanel = nullptr;
   eng::Node* bottomPanel = nullptr;
   eng::Node* ribbons[2] = {};

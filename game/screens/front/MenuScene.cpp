@@ -220,6 +220,8 @@ void MenuScene::FitToWindow() {
   fit::layerToVisibleWidth(main, content);
   fit::layerToVisibleWidth(layer(kSettingsLayer), firstChild(layer(kSettingsLayer)));
   fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
+  if (creditsHolder != nullptr)
+    fit::layerToVisibleWidth(creditsHolder, creditsHolder->getChildByTag(kCreditsTag));
 }
 
 void MenuScene::CreateSettingsLayer() {
@@ -286,11 +288,16 @@ void MenuScene::CreateHelpLayer() {
     eng::logWarning("MenuScene: About.txt has %zu bytes; the credits show its first %zu", text.size(), cut);
     text.resize(cut);
   }
-  if (ZVLabelFont* credits = kit::makeLabel(kit::Font::Credit, text.c_str(), 0.8f * win.width)) {
+  // The lines wrap to the part of the design the window shows; a later, narrower window
+  // shrinks their holder (scaled about the centre, so the scroll still moves it).
+  creditsHolder = eng::Layer::create();
+  scrollLayer->addChild(creditsHolder, 0);
+  const float wrap = 0.8f * std::min(win.width, front::anchors().visible.width);
+  if (ZVLabelFont* credits = kit::makeLabel(kit::Font::Credit, text.c_str(), wrap)) {
     textHeight = credits->getContentSize().height;
     // Centred across the screen; the text's top starts at the middle and rises from there.
     credits->setPosition(0.5f * win.width, 0.5f * win.height - textHeight / 2.0f);
-    scrollLayer->addChild(credits, 0, kCreditsTag);
+    creditsHolder->addChild(credits, 0, kCreditsTag);
   }
   scrollDuration = textHeight / (0.1f * win.height);
   scrollStart = {0.0f, 0.0f};

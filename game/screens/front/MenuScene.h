@@ -93,6 +93,8 @@ class MenuScene : public eng::Layer, public AdListener {
   ZVMenu* getSettingsMenu() const { return settingsMenu; }
   ZVMenu* getExitMenu() const { return exitMenu; }
   eng::Node* getScrollLayer() const { return scrollLayer; }
+  // The credits' label, inside the scrolling node's holder.
+  eng::Node* getCredits() const { return creditsHolder != nullptr ? creditsHolder->getChildByTag(kCreditsTag) : nullptr; }
   float getTextHeight() const { return textHeight; }
   // Tells the exit popup's yes how to end the game (the desktop ends the director).
   static void setQuitAction(void (*quit)());
@@ -135,6 +137,7 @@ class MenuScene : public eng::Layer, public AdListener {
   ZVMenu* completeMenu = nullptr;
   ZVLabelFont* coinsLabel = nullptr;
   eng::Node* scrollLayer = nullptr;
+  eng::Node* creditsHolder = nullptr;
   eng::RefPtr<eng::Node> completePopup;
   bool gameCompleted = false;
   bool popupShowing = false;

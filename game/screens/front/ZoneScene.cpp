@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/textures/TextureCache.h"
+#include "screens/FitToView.h"
 #include "screens/Utils.h"
 #include "screens/front/FrontKit.h"
 #include "screens/front/LevelScene.h"
@@ -65,6 +66,7 @@ bool ZoneScene::init() {
   CreateHud();
   CreateZones();
   CreateSparkles();
+  FitToWindow();
 
   ready = true;
   const int theme = Utils::GetThemeOfLevelNo(LogoScene::maxPlayedLevel) / 100;
@@ -104,7 +106,11 @@ void ZoneScene::CreateZones() {
       zoneLayer->addChild(node, z, tag);
     }
   };
-  place(kZoneBackground, -1, -1, true);
+  // The backdrop fills the window; only the doors shrink to a narrow one.
+  if (eng::Node* backdrop = kit::takeFrame(zoneAsset, kZoneBackground)) {
+    backdrop->setPosition(centre);
+    addChild(backdrop, 1);
+  }
   for (int theme = 1; theme <= 3; ++theme) place(kPanelFrames[theme - 1], 0, panelTag(theme), false);
   for (int theme = 1; theme <= 3; ++theme) place(kDoorFrames[theme - 1], 2, doorTag(theme), true);
   place(kDoorFrame, 1, -1, true);
@@ -117,8 +123,6 @@ void ZoneScene::CreateSparkles() {
   for (int theme = 1; theme <= 3; ++theme) {
     eng::ParticleSystemQuad* p = eng::ParticleSystemQuad::create(150);
     if (p == nullptr) continue;
-    float top = win.height * 0.5f;
-    if (eng::Node* door = zoneLayer->getChildByTag(doorTag(theme))) top = door->getBoundingBox().getMaxY();
     p->setDuration(-1.0f);
     p->setLife(2.0f);
     p->setLifeVar(0.0f);
@@ -130,8 +134,7 @@ void ZoneScene::CreateSparkles() {
     p->setAngleVar(360.0f);
     p->setStartSpinVar(45.0f);
     p->setGravity({0.0f, -100.0f});
-    p->setPosition(win.width * 0.5f, top);
-    p->setPosVar({win.width * 0.5f, 0.0f});
+    p->setPosition(win.width * 0.5f, win.height * 0.5f);
     p->setStartColor({0.62f, 1.0f, 0.0f, 0.25f});
     p->setStartColorVar({1.0f, 1.0f, 1.0f, 0.1f});
     p->setEndColor({0.91f, 1.0f, 0.91f, 0.1f});
@@ -142,6 +145,29 @@ void ZoneScene::CreateSparkles() {
     p->setEmissionRate(150.0f / 2.0f);
     p->setVisible(false);
     addChild(p, 5, sparkleTag(theme));
+  }
+}
+
+void ZoneScene::onViewResized() {
+  FitToWindow();
+}
+
+void ZoneScene::FitToWindow() {
+  // The doors and the THEMES sign are drawn in full-design pictures whose art stops a rim
+  // short of the sides: a narrow window shrinks the layer that holds them to show that span,
+  // and the sparkles follow the doors' tops.
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  const float scale = fit::layerToVisibleWidth(zoneLayer, win.width - 2.0f * front::kArtRim);
+  for (int theme = 1; theme <= 3; ++theme) {
+    auto* p = dynamic_cast<eng::ParticleSystemQuad*>(getChildByTag(sparkleTag(theme)));
+    if (p == nullptr) continue;
+    float top = win.height * 0.5f;
+    if (eng::Node* d = zoneLayer->getChildByTag(doorTag(theme))) {
+      const eng::Rect box = d->getBoundingBox();
+      top = zoneLayer->convertToWorldSpace({box.getMidX(), box.getMaxY()}).y;
+    }
+    p->setPosition(win.width * 0.5f, top);
+    p->setPosVar({win.width * 0.5f * scale, 0.0f});
   }
 }
 
@@ -184,7 +210,7 @@ bool ZoneScene::onTouchBegan(eng::Touch*) {
 
 void ZoneScene::onTouchEnded(eng::Touch* touch) {
   if (!ready || leaving) return;
-  const eng::Vec2 p = touch->getLocation();
+  const eng::Vec2 p = zoneLayer->convertToNodeSpace(touch->getLocation());
   for (int theme : {3, 2, 1}) {
     eng::Node* panel = zoneLayer->getChildByTag(panelTag(theme));
     if (panel != nullptr && panel->getBoundingBox().containsPoint(p)) {

@@ -30,6 +30,7 @@ class ZoneScene : public eng::Layer {
 
   void onEnterTransitionDidFinish() override;
   void keyBackClicked() override;
+  void onViewResized() override;
   void update(float dt) override;
   bool onTouchBegan(eng::Touch* touch) override;
   void onTouchEnded(eng::Touch* touch) override;
@@ -44,6 +45,7 @@ class ZoneScene : public eng::Layer {
   bool isDoorOpen() const { return doorOpen; }
 
  private:
+  void FitToWindow();
   ZoneScene() = default;
   void CreateHud();
   void CreateZones();

@@ -64,6 +64,7 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
   menu->setCallback(this, &RateUsLayer::RateUsMenuCallback);
   body->addChild(menu, 0);
   if (menuGroup != nullptr) menuGroup->runMenu(menu, 1);
+  kit::showMissingMenus(body, {{menuGroup, kMenuPath}}, centre, 10);
 
   // The popup font is large: the question is shown smaller than the other popup texts.
   if (ZVLabelFont* question =
@@ -99,6 +100,13 @@ void RateUsLayer::Open() {
   setTouchMode(eng::TouchMode::OneByOne);
   setTouchPriority(kTouchPriority);
   setTouchEnabled(true);
+}
+
+bool RateUsLayer::leaveOnBack() {
+  if (!isVisible() || menuGroup != nullptr) return false;
+  MediaPlayer::playSoundEffect(MediaPlayer::kButtonClick);
+  close();
+  return true;
 }
 
 void RateUsLayer::close() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/scene/Layer.h"
+#include "gameplay/GameLayerParts.h"
 #include "framework/zvhAsset.h"
 #include "services/ScreenKit.h"
 
@@ -15,7 +16,7 @@ class ZVMenu;
 class zvhAsset;
 class zvhMenuGroup;
 
-class RateUsLayer : public eng::LayerColor {
+class RateUsLayer : public eng::LayerColor, public TakesBackKey {
  public:
   void onViewResized() override;
   enum Item { kRate = 0, kLater = 1, kNever = 2 };
@@ -33,6 +34,8 @@ class RateUsLayer : public eng::LayerColor {
   void RateUsMenuCallback(eng::Ref* sender);
 
   bool onTouchBegan(eng::Touch*) override { return true; }
+  // Without its menu file the popup has no answer to tap: back closes it as "Later" would.
+  bool leaveOnBack() override;
   ZVMenu* getMenu() const { return menu; }
 
  private:
