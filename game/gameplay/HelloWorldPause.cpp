@@ -69,7 +69,8 @@ void HelloWorld::applyTutorialAction(pf::TutorialAction action) {
 void HelloWorld::keyBackClicked() {
   GameEngine* engine = GameEngine::getinstance();
   eng::log("keyBackClicked()%d", engine->getCurrentScene());
-  if (auto* popup = dynamic_cast<TakesBackKey*>(rateUsLayer); popup != nullptr && popup->leaveOnBack()) return;
+  if (auto* popup = dynamic_cast<TakesBackKey*>(rateUsLayer); popup != nullptr && popup->leaveOnBack())
+    return;
   for (ResultOverlay* overlay : {levelCompleteLayer, levelFailedLayer}) {
     if (overlay != nullptr && overlay->isVisible() && overlay->leaveOnBack()) return;
   }

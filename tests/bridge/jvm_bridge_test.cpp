@@ -245,7 +245,8 @@ TEST_F(Jvm, StartUpWinShareRateAndExitMakeTheJavaCallsInOrder) {
   // Level 2's button where the boards show it (a window narrower than the design shrinks them).
   eng::Vec2 second(204, 780);
   for (eng::Node* child : eng::Director::getInstance()->getRunningScene()->getChildren())
-    if (auto* levels = dynamic_cast<LevelScene*>(child); levels != nullptr && levels->getButton(1) != nullptr) {
+    if (auto* levels = dynamic_cast<LevelScene*>(child);
+        levels != nullptr && levels->getButton(1) != nullptr) {
       eng::Node* button = levels->getButton(1);
       const eng::Size s = button->getContentSize();
       second = button->convertToWorldSpace({s.width / 2, s.height / 2});

@@ -172,7 +172,8 @@ TEST_F(OverlayTest, TheFirstLevelTutorialRunsFromTheHandToFreePlay) {
 // The label with this text anywhere under `node` (a caption blinks: shown or not).
 ZVLabelFont* labelUnder(eng::Node* node, const std::string& text) {
   if (node == nullptr) return nullptr;
-  if (auto* label = dynamic_cast<ZVLabelFont*>(node); label != nullptr && label->getString() == text) return label;
+  if (auto* label = dynamic_cast<ZVLabelFont*>(node); label != nullptr && label->getString() == text)
+    return label;
   for (eng::Node* child : node->getChildren())
     if (ZVLabelFont* label = labelUnder(child, text)) return label;
   return nullptr;

@@ -109,8 +109,8 @@ TEST_F(ButtonsInView, TheDoorsTheLevelButtonsAndTheCreditsShowWhole) {
     const eng::Rect v = fit::visibleRect();
     if (r.getMinX() >= v.getMinX() - 1 && r.getMaxX() <= v.getMaxX() + 1) return "";
     char text[160];
-    std::snprintf(text, sizeof text, "%s at (%.0f..%.0f), visible (%.0f..%.0f)", what, r.getMinX(), r.getMaxX(),
-                  v.getMinX(), v.getMaxX());
+    std::snprintf(text, sizeof text, "%s at (%.0f..%.0f), visible (%.0f..%.0f)", what, r.getMinX(),
+                  r.getMaxX(), v.getMinX(), v.getMaxX());
     return text;
   };
   for (bool resized : {false, true}) {

@@ -94,7 +94,9 @@ class MenuScene : public eng::Layer, public AdListener {
   ZVMenu* getExitMenu() const { return exitMenu; }
   eng::Node* getScrollLayer() const { return scrollLayer; }
   // The credits' label, inside the scrolling node's holder.
-  eng::Node* getCredits() const { return creditsHolder != nullptr ? creditsHolder->getChildByTag(kCreditsTag) : nullptr; }
+  eng::Node* getCredits() const {
+    return creditsHolder != nullptr ? creditsHolder->getChildByTag(kCreditsTag) : nullptr;
+  }
   float getTextHeight() const { return textHeight; }
   // Tells the exit popup's yes how to end the game (the desktop ends the director).
   static void setQuitAction(void (*quit)());
