@@ -102,8 +102,8 @@ ZVLabelFont* makeText(TextRole role, Font font, const char* text, float width) {
   ZVLabelFont* label = makeLabel(font, text, width);
   if (label == nullptr) return nullptr;
   const TextStyle& style = textStyle(role);
-  // Setting a scale lays the text out again, and a wrapped label's lines come out wider; a
-  // label already in the role's look is left as made.
+  // Setting a scale or colour touches every glyph (a scale lays the text out again): a label
+  // already in the role's look is left as made.
   if (!(label->getColor() == style.colour)) label->setColor(style.colour);
   if (label->getScale() != style.scale) label->setScale(style.scale);
   return label;
