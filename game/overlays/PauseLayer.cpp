@@ -110,7 +110,7 @@ void PauseLayer::CreateLayer() {
   // by the item's centre, as its picture comes only when the menu has appeared.
   eng::Node* skip = menu->getChildByTag(kSkip);
   ZVLabelFont* price = skip != nullptr
-                           ? kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kSkipLevel).c_str())
+                           ? kit::makeText(kit::TextRole::Count, std::to_string(pf::prices::kSkipLevel).c_str())
                            : nullptr;
   if (price != nullptr) {
     price->setScale(kPriceScale);
@@ -119,7 +119,7 @@ void PauseLayer::CreateLayer() {
     body->addChild(price, 3);
   }
 
-  title = kit::makeLabel(kit::Font::Level, "");
+  title = kit::makeText(kit::TextRole::Title, "");
   if (title != nullptr) {
     eng::Rect box = panel != nullptr ? panel->getBoundingBox() : eng::Rect(centre, eng::Size());
     title->setPosition(box.getMidX(), box.getMaxY() + (box.getMaxY() - box.getMidY()) * 0.2f);

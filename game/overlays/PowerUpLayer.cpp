@@ -145,14 +145,14 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
                        eng::Node* parent) {
     if (bubble == nullptr) return;
     const eng::Rect b = bubble->getBoundingBox();
-    s.title = kit::makeLabel(kit::Font::Credit, i.title, 0.8f * b.size.width);
+    s.title = kit::makeText(kit::TextRole::Heading, kit::Font::Credit, i.title, 0.8f * b.size.width);
     if (s.title != nullptr) {
       s.title->setPosition(b.getMidX(), b.getMaxY() - (b.getMaxY() - b.getMidY()) * 0.4f);
       s.title->setColor(kBubbleText);
       s.title->setVisible(false);
       parent->addChild(s.title, 6);
     }
-    s.description = kit::makeLabel(kit::Font::Level, i.tooltip, descriptionShare * b.size.width);
+    s.description = kit::makeText(kit::TextRole::Body, kit::Font::Level, i.tooltip, descriptionShare * b.size.width);
     if (s.description != nullptr) {
       s.description->setScale(0.8f);
       s.description->setPosition(b.getMidX(), b.getMidY() - 10.0f);
@@ -209,7 +209,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     s.button->setEnabled(type == PowerUp::PowerCut);
     char text[16];
     std::snprintf(text, sizeof text, "%d", store()->getIntegerForKey(i.countKey));
-    s.count = kit::makeLabel(kit::Font::Credit, text);
+    s.count = kit::makeText(kit::TextRole::Count, kit::Font::Credit, text);
     if (s.count != nullptr) {
       // On the button's dark lower edge, where it reads as the button's own count.
       s.count->setPosition(r.size.width - 24.0f, 24.0f);

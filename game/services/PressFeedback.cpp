@@ -28,7 +28,7 @@ void refuse(eng::Node* button, const std::string& line) {
   if (scene == nullptr) return;
   if (eng::Node* old = scene->getChildByTag(kLineTag)) old->removeFromParentAndCleanup(true);
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  ZVLabelFont* label = kit::makeLabel(kit::Font::Level, line.c_str(), 0.8f * win.width);
+  ZVLabelFont* label = kit::makeText(kit::TextRole::Notice, line.c_str(), 0.8f * win.width);
   if (label == nullptr) return;
   const eng::Size size = button->getContentSize();
   const eng::Vec2 top = button->convertToWorldSpace({size.width * 0.5f, size.height});

@@ -1,7 +1,7 @@
 #include "services/ScreenKit.h"
 
+#include <iterator>
 #include <set>
-
 #include <string>
 
 #include "engine/director/Director.h"
@@ -41,9 +41,8 @@ ZVLabelFont* showMissingMenus(eng::Node* parent,
   // The player sees why buttons are gone; the back key still leads out.
   const std::string text = "Missing or damaged game files: " + missing + ". Reinstall the game.";
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  ZVLabelFont* notice = makeLabel(Font::Level, text.c_str(), 0.9f * win.width);
+  ZVLabelFont* notice = makeText(TextRole::Notice, text.c_str(), 0.9f * win.width);
   if (notice == nullptr) return nullptr;
-  notice->setScale(0.6f);
   notice->setPosition(at);
   parent->addChild(notice, z, kMissingNoticeTag);
   return notice;
@@ -75,6 +74,39 @@ ZVLabelFont* makeLabel(Font which, const char* text, float width) {
     return nullptr;
   }
   return ZVLabelFont::create(face, text, width, ZVLabelFont::kAlignCenter);
+}
+
+namespace {
+constexpr eng::Color3B kTextWhite{255, 255, 255};
+// Fonts and scales are the ones most screens already gave the role.
+constexpr TextStyle kStyles[] = {
+    {Font::Level, kTextWhite, 1.0f},  // Title
+    {Font::Level, kTextWhite, 0.85f}, // Heading
+    {Font::Popup, kTextWhite, 1.0f},  // Body
+    {Font::Popup, kTextWhite, 1.0f},  // Button
+    {Font::Popup, kTextWhite, 1.0f},  // Count
+    {Font::Level, kTextWhite, 0.8f},  // Notice
+};
+}  // namespace
+
+const TextStyle& textStyle(TextRole role) {
+  static_assert(std::size(kStyles) == static_cast<std::size_t>(TextRole::Notice) + 1);
+  return kStyles[static_cast<std::size_t>(role)];
+}
+
+ZVLabelFont* makeText(TextRole role, const char* text, float width) {
+  return makeText(role, textStyle(role).font, text, width);
+}
+
+ZVLabelFont* makeText(TextRole role, Font font, const char* text, float width) {
+  ZVLabelFont* label = makeLabel(font, text, width);
+  if (label == nullptr) return nullptr;
+  const TextStyle& style = textStyle(role);
+  // Setting a scale or colour touches every glyph (a scale lays the text out again): a label
+  // already in the role's look is left as made.
+  if (!(label->getColor() == style.colour)) label->setColor(style.colour);
+  if (label->getScale() != style.scale) label->setScale(style.scale);
+  return label;
 }
 
 }  // namespace kit

@@ -87,4 +87,26 @@ inline eng::Rect frameBox(const std::unique_ptr<zvhAsset>& asset, int index) {
 // null, logged once per font, when that font is not loaded.
 ZVLabelFont* makeLabel(Font font, const char* text, float width = -1.0f);
 
+// What a text is for. Each role has one look on every screen, so a title reads as a title
+// wherever it stands.
+enum class TextRole {
+  Title,    // a screen's or layer's name ("SETTINGS", the pause title)
+  Heading,  // a popup's or bubble's heading
+  Body,     // running text and questions
+  Button,   // a caption on a button
+  Count,    // counts, coin totals and prices
+  Notice,   // notices and feedback lines over a screen
+};
+struct TextStyle {
+  Font font;
+  eng::Color3B colour;
+  float scale;
+};
+const TextStyle& textStyle(TextRole role);
+// A centred label in the role's style (as makeLabel: `width` before scaling, -1 one line; null
+// when the font is not loaded). Where a screen's layout names another font for one label, the
+// second form keeps the role's colour and scale in that font.
+ZVLabelFont* makeText(TextRole role, const char* text, float width = -1.0f);
+ZVLabelFont* makeText(TextRole role, Font font, const char* text, float width = -1.0f);
+
 }  // namespace kit

@@ -23,6 +23,7 @@
 #include "overlays/PauseLayer.h"
 #include "overlays/PowerUpLayer.h"
 #include "services/Prices.h"
+#include "services/ScreenKit.h"
 #include "tests/overlays/OverlayFixture.h"
 
 namespace {
@@ -57,6 +58,11 @@ TEST_F(OverlayTest, WhilePausedASwipeCutsNothingAndAfterResumeItCuts) {
   ASSERT_NE(pause, nullptr);
   EXPECT_TRUE(pause->isVisible());
   EXPECT_EQ(pause->getTitle()->getString(), "Zone 1-2");
+  // A title, styled as the settings' "SETTINGS" and every other screen title.
+  const kit::TextStyle& title = kit::textStyle(kit::TextRole::Title);
+  EXPECT_EQ(pause->getTitle()->getFntFile(), kit::font(title.font));
+  EXPECT_EQ(pause->getTitle()->getColor(), title.colour);
+  EXPECT_FLOAT_EQ(pause->getTitle()->getScale(), title.scale);
 
   cutMiddle();
   driver->step(30);

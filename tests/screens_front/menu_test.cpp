@@ -14,6 +14,7 @@
 #include "screens/front/ZoneScene.h"
 #include "services/MediaPlayer.h"
 #include "services/PressFeedback.h"
+#include "services/ScreenKit.h"
 #include "tests/screens_front/FrontFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -169,12 +170,52 @@ TEST_F(Menu, PagesThatNeedTheJavaSideShakeAndSaySoOnTheDesktop) {
         eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->getString(), MenuScene::kNoPageLine);
+    const kit::TextStyle& notice = kit::textStyle(kit::TextRole::Notice);
+    EXPECT_EQ(line->getFntFile(), kit::font(notice.font));
+    EXPECT_FLOAT_EQ(line->getScale(), notice.scale) << "a feedback line in another look";
     const eng::Rect box = line->getBoundingBox();
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     EXPECT_TRUE(box.getMinX() >= 0 && box.getMaxX() <= win.width && box.getMaxY() <= win.height)
         << "the line leaves the window";
     seconds(2.0f);
     EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->getChildByTag(feedback::kLineTag), nullptr);
+  }
+}
+
+// The label `text` among `parent`'s children, or null.
+ZVLabelFont* labelOf(eng::Node* parent, const std::string& text) {
+  if (parent == nullptr) return nullptr;
+  for (eng::Node* child : parent->getChildren()) {
+    auto* label = dynamic_cast<ZVLabelFont*>(child);
+    if (label != nullptr && label->getString() == text) return label;
+  }
+  return nullptr;
+}
+
+TEST_F(Menu, EachTextOfTheMenuWearsItsRolesLook) {
+  FRONT_REQUIRE_DATA();
+  MenuScene* menu = open();
+  ASSERT_NE(menu, nullptr);
+  eng::Node* settings = menu->getChildByTag(MenuScene::kSettingsLayer);
+  eng::Node* exit = menu->getChildByTag(MenuScene::kExitLayer);
+  const struct {
+    eng::Node* parent;
+    const char* text;
+    kit::TextRole role;
+  } cases[] = {
+      {settings, "SETTINGS", kit::TextRole::Title},
+      {exit, "Do you really want to exit?", kit::TextRole::Body},
+      {exit, "no", kit::TextRole::Button},
+      {exit, "yes", kit::TextRole::Button},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ZVLabelFont* label = labelOf(c.parent, c.text);
+    ASSERT_NE(label, nullptr);
+    const kit::TextStyle& style = kit::textStyle(c.role);
+    EXPECT_EQ(label->getFntFile(), kit::font(style.font));
+    EXPECT_EQ(label->getColor(), style.colour);
+    EXPECT_FLOAT_EQ(label->getScale(), style.scale);
   }
 }
 

@@ -234,14 +234,14 @@ void MenuScene::CreateSettingsLayer() {
     settings->addChild(panel, 0);
     box = panel->getBoundingBox();
   }
-  if (ZVLabelFont* title = kit::makeLabel(kit::Font::Level, "SETTINGS")) {
+  if (ZVLabelFont* title = kit::makeText(kit::TextRole::Title, "SETTINGS")) {
     title->setPosition(box.getMidX(), box.getMaxY() + title->getContentSize().height);
     settings->addChild(title, 3, kSettingsTitleTag);
   }
   // The switches' names under them.
   const char* names[] = {"SOUND", "MUSIC"};
   for (int i = 0; i < 2; ++i) {
-    if (ZVLabelFont* name = kit::makeLabel(kit::Font::Level, names[i])) {
+    if (ZVLabelFont* name = kit::makeText(kit::TextRole::Button, kit::Font::Level, names[i])) {
       name->setPosition(centre.x + (i == 0 ? -90.0f : 90.0f), centre.y - 60.0f);
       settings->addChild(name, 3);
     }
@@ -293,7 +293,7 @@ void MenuScene::CreateHelpLayer() {
   creditsHolder = eng::Layer::create();
   scrollLayer->addChild(creditsHolder, 0);
   const float wrap = 0.8f * std::min(win.width, front::anchors().visible.width);
-  if (ZVLabelFont* credits = kit::makeLabel(kit::Font::Credit, text.c_str(), wrap)) {
+  if (ZVLabelFont* credits = kit::makeText(kit::TextRole::Body, kit::Font::Credit, text.c_str(), wrap)) {
     textHeight = credits->getContentSize().height;
     // Centred across the screen; the text's top starts at the middle and rises from there.
     credits->setPosition(0.5f * win.width, 0.5f * win.height - textHeight / 2.0f);
@@ -332,7 +332,7 @@ void MenuScene::CreateExitPopup() {
     if (exitGroup != nullptr) exitGroup->runMenu(exitMenu, 1);
   }
   if (ZVLabelFont* question =
-          kit::makeLabel(kit::Font::Popup, "Do you really want to exit?", 0.8f * box.size.width)) {
+          kit::makeText(kit::TextRole::Body, "Do you really want to exit?", 0.8f * box.size.width)) {
     question->setPosition(box.getMidX(), (box.getMaxY() + box.getMidY()) / 2.0f);
     popup->addChild(question, 3);
   }
@@ -350,7 +350,7 @@ void MenuScene::CreateExitPopup() {
     } else if (exitMenu != nullptr) {
       if (eng::Node* button = exitMenu->getChildByTag(item)) at = centre + button->getPosition();
     }
-    if (ZVLabelFont* word = kit::makeLabel(kit::Font::Popup, words[item])) {
+    if (ZVLabelFont* word = kit::makeText(kit::TextRole::Button, words[item])) {
       word->setPosition(at);
       popup->addChild(word, 3);
     }
@@ -371,14 +371,14 @@ eng::Node* MenuScene::CreateGameCompletePopup() {
     completeMenu->setCallback(this, &MenuScene::GameCompleteCallback);
     if (completeGroup != nullptr) completeGroup->runMenu(completeMenu, 1);
   }
-  if (ZVLabelFont* title = kit::makeLabel(kit::Font::Popup, "Congratulations!", 0.45f * win.width)) {
+  if (ZVLabelFont* title = kit::makeText(kit::TextRole::Title, kit::Font::Popup, "Congratulations!", 0.45f * win.width)) {
     // One word wraps nowhere: it is scaled to its line instead of running over the panel.
     title->fitWidth(0.45f * win.width);
     title->setPosition(box.getMidX(), box.getMaxY() - (box.getMaxY() - box.getMidY()) / 2.0f);
     popup->addChild(title, 3);
   }
-  if (ZVLabelFont* message = kit::makeLabel(
-          kit::Font::Level, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates",
+  if (ZVLabelFont* message = kit::makeText(
+          kit::TextRole::Body, kit::Font::Level, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates",
           0.8f * box.size.width)) {
     message->setScale(0.7f);
     message->setPosition(box.getMidX(), box.getMidY());

@@ -143,7 +143,7 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
     box->setPosition(centre);
     labelBox = box->getBoundingBox();
   }
-  masteredLabel = kit::makeLabel(kit::Font::Level, "Level Mastered");
+  masteredLabel = kit::makeText(kit::TextRole::Title, "Level Mastered");
   if (masteredLabel != nullptr) {
     masteredLabel->setScale(0.75f);
     addAt(this, masteredLabel, eng::Vec2(labelBox.getMidX(), labelBox.getMinY()), 2);
@@ -160,7 +160,7 @@ void LevelCompleted::CreateLayer(zvhAsset* asset) {
   improvementNode->setVisible(false);
 
   coinsSlot = kit::frameBox(resultAsset, kFrameCoinsSlot);
-  coinsLabel = kit::makeLabel(kit::Font::Level, "");
+  coinsLabel = kit::makeText(kit::TextRole::Count, kit::Font::Level, "");
   if (coinsLabel != nullptr) {
     addAt(this, coinsLabel, eng::Vec2(coinsSlot.getMidX(), coinsSlot.getMidY()), 3);
     coinsLabel->setVisible(false);

@@ -51,7 +51,7 @@ eng::Sprite* picture(const char* file) {
 void addPriceLabel(eng::Node* layer, eng::Node* menu, int item, int price) {
   eng::Node* button = menu->getChildByTag(item);
   ZVLabelFont* label =
-      button != nullptr ? kit::makeLabel(kit::Font::Popup, std::to_string(price).c_str()) : nullptr;
+      button != nullptr ? kit::makeText(kit::TextRole::Count, std::to_string(price).c_str()) : nullptr;
   if (label == nullptr) return;
   label->setScale(kPriceScale);
   label->setPosition(layer->convertToNodeSpace(
@@ -155,7 +155,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
     extraCutLayer->addChild(menu, 0);
     extraCutItem = item;
     if (ZVLabelFont* price =
-            kit::makeLabel(kit::Font::Popup, std::to_string(pf::prices::kExtraCut).c_str())) {
+            kit::makeText(kit::TextRole::Count, std::to_string(pf::prices::kExtraCut).c_str())) {
       price->setScale(kPriceScale);
       const eng::Rect box = item->getBoundingBox();
       price->setPosition(box.getMidX(), box.getMidY() + kPriceRaise);
@@ -164,7 +164,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   }
   // Half the screen wide on screen: the popup font is large, so it is laid out unscaled
   // over the matching wider line.
-  if (ZVLabelFont* question = kit::makeLabel(kit::Font::Popup, "Do you want to buy extra cut?",
+  if (ZVLabelFont* question = kit::makeText(kit::TextRole::Body, "Do you want to buy extra cut?",
                                              win.width * 0.5f / kQuestionScale)) {
     question->setScale(kQuestionScale);
     question->setPosition(centre);

@@ -47,13 +47,12 @@ bool PopupMessage::build(const char* title, const char* message) {
   addChild(panel, 0);
   const eng::Rect box = panel->getBoundingBox();
 
-  if (ZVLabelFont* heading = kit::makeLabel(kit::Font::Level, title, box.size.width * 0.8f)) {
-    heading->setScale(0.85f);
+  if (ZVLabelFont* heading = kit::makeText(kit::TextRole::Heading, title, box.size.width * 0.8f)) {
     heading->setPosition(box.getMidX(), box.getMaxY() - 50.0f);
     addChild(heading, 2);
   }
   // The popup font is large: the message is shown smaller than a caption.
-  if (ZVLabelFont* text = kit::makeLabel(kit::Font::Popup, message, box.size.width * 0.75f)) {
+  if (ZVLabelFont* text = kit::makeText(kit::TextRole::Body, message, box.size.width * 0.75f)) {
     text->setScale(0.6f);
     text->setPosition(box.getMidX(), box.getMidY() + 20.0f);
     addChild(text, 2);
@@ -68,7 +67,7 @@ bool PopupMessage::build(const char* title, const char* message) {
     menu->setPosition(eng::Vec2(0.0f, 0.0f));
     ok->setPosition(box.getMidX(), box.getMinY() + 70.0f);
     addChild(menu, 3);
-    if (ZVLabelFont* caption = kit::makeLabel(kit::Font::Popup, "OK")) {
+    if (ZVLabelFont* caption = kit::makeText(kit::TextRole::Button, "OK")) {
       caption->setPosition(box.getMidX(), box.getMinY() + 72.0f);
       addChild(caption, 4);
     }

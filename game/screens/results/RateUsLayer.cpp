@@ -68,7 +68,7 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
 
   // The popup font is large: the question is shown smaller than the other popup texts.
   if (ZVLabelFont* question =
-          kit::makeLabel(kit::Font::Popup, "Enjoying playing Plankfall,Please rate us 5 Stars!",
+          kit::makeText(kit::TextRole::Body, "Enjoying playing Plankfall,Please rate us 5 Stars!",
                          panelBox.size.width * 0.8f)) {
     question->setScale(kQuestionScale);
     question->setPosition(panelBox.getMidX(), (panelBox.getMaxY() + panelBox.getMidY()) * 0.5f);
@@ -79,7 +79,7 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
     if (frame == nullptr) continue;
     frame->setPosition(centre);
     const eng::Rect box = frame->getBoundingBox();
-    if (ZVLabelFont* caption = kit::makeLabel(kit::Font::Popup, kCaptions[i])) {
+    if (ZVLabelFont* caption = kit::makeText(kit::TextRole::Button, kCaptions[i])) {
       // On its button, whatever the word: smaller than usual where the word is long.
       const float width = caption->getContentSize().width;
       const float room = box.size.width * 0.8f;
