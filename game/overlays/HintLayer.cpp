@@ -113,7 +113,8 @@ void HintLayer::createHintLayer() {
     const char* texts[3] = {p.shopName, size, price};
     for (int k = 0; k < 3; ++k) {
       const LabelSpot& spot = kSpots[p.shopItem][k];
-      ZVLabelFont* label = kit::makeText(k == 0 ? kit::TextRole::Heading : kit::TextRole::Count, kit::Font::Popup, texts[k]);
+      ZVLabelFont* label =
+          kit::makeText(k == 0 ? kit::TextRole::Heading : kit::TextRole::Count, kit::Font::Popup, texts[k]);
       labels[p.shopItem][k] = label;
       if (label == nullptr) continue;
       // Centred on its spot, the label may take twice the room between the spot and the

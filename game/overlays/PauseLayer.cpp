@@ -109,9 +109,9 @@ void PauseLayer::CreateLayer() {
   // The skip's price, from the constant: its button leaves its middle free for it. Placed
   // by the item's centre, as its picture comes only when the menu has appeared.
   eng::Node* skip = menu->getChildByTag(kSkip);
-  ZVLabelFont* price = skip != nullptr
-                           ? kit::makeText(kit::TextRole::Count, std::to_string(pf::prices::kSkipLevel).c_str())
-                           : nullptr;
+  ZVLabelFont* price =
+      skip != nullptr ? kit::makeText(kit::TextRole::Count, std::to_string(pf::prices::kSkipLevel).c_str())
+                      : nullptr;
   if (price != nullptr) {
     price->setScale(kPriceScale);
     // On the panel's holder (still unscaled here), so that it shrinks with the button.

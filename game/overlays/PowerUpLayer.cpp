@@ -152,7 +152,8 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
       s.title->setVisible(false);
       parent->addChild(s.title, 6);
     }
-    s.description = kit::makeText(kit::TextRole::Body, kit::Font::Level, i.tooltip, descriptionShare * b.size.width);
+    s.description =
+        kit::makeText(kit::TextRole::Body, kit::Font::Level, i.tooltip, descriptionShare * b.size.width);
     if (s.description != nullptr) {
       s.description->setScale(0.8f);
       s.description->setPosition(b.getMidX(), b.getMidY() - 10.0f);

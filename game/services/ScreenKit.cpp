@@ -80,12 +80,12 @@ namespace {
 constexpr eng::Color3B kTextWhite{255, 255, 255};
 // Fonts and scales are the ones most screens already gave the role.
 constexpr TextStyle kStyles[] = {
-    {Font::Level, kTextWhite, 1.0f},  // Title
-    {Font::Level, kTextWhite, 0.85f}, // Heading
-    {Font::Popup, kTextWhite, 1.0f},  // Body
-    {Font::Popup, kTextWhite, 1.0f},  // Button
-    {Font::Popup, kTextWhite, 1.0f},  // Count
-    {Font::Level, kTextWhite, 0.8f},  // Notice
+    {Font::Level, kTextWhite, 1.0f},   // Title
+    {Font::Level, kTextWhite, 0.85f},  // Heading
+    {Font::Popup, kTextWhite, 1.0f},   // Body
+    {Font::Popup, kTextWhite, 1.0f},   // Button
+    {Font::Popup, kTextWhite, 1.0f},   // Count
+    {Font::Level, kTextWhite, 0.8f},   // Notice
 };
 }  // namespace
 

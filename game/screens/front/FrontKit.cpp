@@ -54,7 +54,8 @@ ZVLabelFont* addCoinCounter(eng::Node* into, zvhAsset* hud, int z) {
   }
   ZVInApp* inApp = ZVInApp::getinstance();
   GameEngine::getinstance()->setLableCoinsEarned(inApp->getTotalCoinsEarned());
-  ZVLabelFont* label = kit::makeText(kit::TextRole::Count, kit::Font::Level, GameEngine::getinstance()->getLableCoinsEarned());
+  ZVLabelFont* label =
+      kit::makeText(kit::TextRole::Count, kit::Font::Level, GameEngine::getinstance()->getLableCoinsEarned());
   if (label != nullptr) {
     // The coin sits at the box's left end; the number takes the rest.
     label->setPosition(box.getMidX() + box.size.width * 0.1f, box.getMidY());

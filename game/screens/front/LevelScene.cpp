@@ -194,7 +194,8 @@ void LevelScene::CreateLevelLayer() {
       levelLayer->addChild(starPicture, 4);
       stars[n] = starPicture;
     }
-    if (ZVLabelFont* number = kit::makeText(kit::TextRole::Count, kit::Font::Level, std::to_string(n + 1).c_str())) {
+    if (ZVLabelFont* number =
+            kit::makeText(kit::TextRole::Count, kit::Font::Level, std::to_string(n + 1).c_str())) {
       number->setPosition(mid.x, mid.y - number->getContentSize().height / 4.0f);
       number->setVisible(unlocked);
       levelLayer->addChild(number, 1, kNumberTag + n);

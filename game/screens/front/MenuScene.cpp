@@ -371,15 +371,17 @@ eng::Node* MenuScene::CreateGameCompletePopup() {
     completeMenu->setCallback(this, &MenuScene::GameCompleteCallback);
     if (completeGroup != nullptr) completeGroup->runMenu(completeMenu, 1);
   }
-  if (ZVLabelFont* title = kit::makeText(kit::TextRole::Title, kit::Font::Popup, "Congratulations!", 0.45f * win.width)) {
+  if (ZVLabelFont* title =
+          kit::makeText(kit::TextRole::Title, kit::Font::Popup, "Congratulations!", 0.45f * win.width)) {
     // One word wraps nowhere: it is scaled to its line instead of running over the panel.
     title->fitWidth(0.45f * win.width);
     title->setPosition(box.getMidX(), box.getMaxY() - (box.getMaxY() - box.getMidY()) / 2.0f);
     popup->addChild(title, 3);
   }
-  if (ZVLabelFont* message = kit::makeText(
-          kit::TextRole::Body, kit::Font::Level, "You Have Completed The Game! New Levels Will Be Coming Soon With Updates",
-          0.8f * box.size.width)) {
+  if (ZVLabelFont* message =
+          kit::makeText(kit::TextRole::Body, kit::Font::Level,
+                        "You Have Completed The Game! New Levels Will Be Coming Soon With Updates",
+                        0.8f * box.size.width)) {
     message->setScale(0.7f);
     message->setPosition(box.getMidX(), box.getMidY());
     popup->addChild(message, 3);

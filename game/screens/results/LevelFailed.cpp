@@ -165,7 +165,7 @@ void LevelFailed::CreateLayer(zvhAsset* asset, eng::Node*, ZVLabelFont*) {
   // Half the screen wide on screen: the popup font is large, so it is laid out unscaled
   // over the matching wider line.
   if (ZVLabelFont* question = kit::makeText(kit::TextRole::Body, "Do you want to buy extra cut?",
-                                             win.width * 0.5f / kQuestionScale)) {
+                                            win.width * 0.5f / kQuestionScale)) {
     question->setScale(kQuestionScale);
     question->setPosition(centre);
     extraCutLayer->addChild(question, 3);

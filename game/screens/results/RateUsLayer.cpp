@@ -69,7 +69,7 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
   // The popup font is large: the question is shown smaller than the other popup texts.
   if (ZVLabelFont* question =
           kit::makeText(kit::TextRole::Body, "Enjoying playing Plankfall,Please rate us 5 Stars!",
-                         panelBox.size.width * 0.8f)) {
+                        panelBox.size.width * 0.8f)) {
     question->setScale(kQuestionScale);
     question->setPosition(panelBox.getMidX(), (panelBox.getMaxY() + panelBox.getMidY()) * 0.5f);
     body->addChild(question, 3);
