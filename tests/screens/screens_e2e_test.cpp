@@ -3,6 +3,7 @@
 // extra cut bought when the cuts ran out lets the lost level play on; the first win of the
 // last level completes the game; the rate-us popup on its levels.
 
+#include "screens/FitToView.h"
 #include "screens/results/PopupMessage.h"
 #include "tests/screens/ScreensTest.h"
 #include "tests/support/LogCapture.h"
@@ -194,6 +195,26 @@ TEST_F(ScreensTest, TheRateUsPopupOnItsLevelsWhileTheKeyIsOneAndItsAnswersPersis
   start(15);
   driver->step(70);
   EXPECT_FALSE(rateUs()->isVisible());
+}
+
+// The art put "Never" half below the panel's edge; every answer is drawn on the panel.
+TEST_F(ScreensTest, TheRateUsAnswersSitOnTheirPanel) {
+  write(trivialLevel(), 4);
+  eng::UserDefault::getInstance()->setIntegerForKey("IsShowRateMe", 1);
+  start(4);
+  driver->step(270);
+  ASSERT_TRUE(rateUs()->isVisible());
+  eng::Rect panel;
+  ASSERT_TRUE(fit::shownRect(rateUs()->getPanel(), panel));
+  int answers = 0;
+  for (eng::Node* item : rateUs()->getMenu()->getChildren()) {
+    eng::Rect box;
+    if (!fit::shownRect(item, box)) continue;
+    ++answers;
+    EXPECT_GE(box.getMinY(), panel.getMinY()) << "answer " << answers << " hangs below the panel";
+    EXPECT_LE(box.getMaxY(), panel.getMaxY());
+  }
+  EXPECT_EQ(answers, 3);
 }
 
 TEST_F(ScreensTest, LaterLeavesThePopupForTheNextRateUsLevel) {

@@ -1,5 +1,7 @@
 #include "screens/results/RateUsLayer.h"
 
+#include <algorithm>
+
 #include "services/MediaPlayer.h"
 #include "bridge/PlatformHelper.h"
 #include "engine/director/Director.h"
@@ -19,6 +21,8 @@ constexpr const char* kMenuPath = "/Menus/MainMenu/RateUS/ZVRateUS";
 constexpr int kFrameAnswer[3] = {54, 55, 56};
 constexpr int kFramePanel = 57;
 constexpr float kCaptionShift[3] = {5.0f, 0.0f, -5.0f};
+// Room between the lowest answer and the panel's edge.
+constexpr float kAnswerMargin = 18.0f;
 constexpr const char* kCaptions[3] = {"Rate Us", "Later", "Never"};
 constexpr float kQuestionScale = 0.6f;
 constexpr float kCaptionScale = 0.8f;
@@ -74,11 +78,13 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
     question->setPosition(panelBox.getMidX(), (panelBox.getMaxY() + panelBox.getMidY()) * 0.5f);
     body->addChild(question, 3);
   }
+  float lowest = panelBox.getMinY();
   for (int i = 0; i < 3; ++i) {
     eng::Node* frame = kit::cloneFrame(economyAsset, kFrameAnswer[i]);
     if (frame == nullptr) continue;
     frame->setPosition(centre);
     const eng::Rect box = frame->getBoundingBox();
+    lowest = std::min(lowest, box.getMinY());
     if (ZVLabelFont* caption = kit::makeText(kit::TextRole::Button, kCaptions[i])) {
       // On its button, whatever the word: smaller than usual where the word is long.
       const float width = caption->getContentSize().width;
@@ -87,6 +93,14 @@ void RateUsLayer::CreateRateUsPopup(eng::Node* panel) {
       caption->setPosition(box.getMidX(), box.getMidY() + kCaptionShift[i]);
       body->addChild(caption, 3);
     }
+  }
+  // The art draws the last answer below the panel's edge: the panel grows down to hold it, its top
+  // and the question where they were.
+  if (panel != nullptr && lowest < panelBox.getMinY() + kAnswerMargin && panelBox.size.height > 0.0f) {
+    const float grown = panelBox.getMaxY() - (lowest - kAnswerMargin);
+    panel->setScaleY(panel->getScaleY() * grown / panelBox.size.height);
+    const eng::Rect stretched = panel->getBoundingBox();
+    panel->setPositionY(panel->getPositionY() + panelBox.getMaxY() - stretched.getMaxY());
   }
   onViewResized();
 }

@@ -37,6 +37,7 @@ class RateUsLayer : public eng::LayerColor, public TakesBackKey {
   // Without its menu file the popup has no answer to tap: back closes it as "Later" would.
   bool leaveOnBack() override;
   ZVMenu* getMenu() const { return menu; }
+  eng::Node* getPanel() const { return popupPanel; }
 
  private:
   RateUsLayer() = default;
