@@ -101,7 +101,7 @@ TEST_F(ButtonsInView, TheScreensFollowAResize) {
 // What the selection screens are for (the doors, the level buttons: the art around them is
 // drawn in full-design pictures) and the credits' lines
 // show whole across the window, laid out at each size and after a resize to it.
-TEST_F(ButtonsInView, TheDoorsTheLevelButtonsAndTheCreditsShowWhole) {
+TEST_F(ButtonsInView, TheDoorsTheLevelButtonsTheCreditsAndTheHelpTitleShowWhole) {
   FRONT_REQUIRE_DATA();
   auto across = [](eng::Node* node, const char* what) -> std::string {
     eng::Rect r;
@@ -147,6 +147,7 @@ TEST_F(ButtonsInView, TheDoorsTheLevelButtonsAndTheCreditsShowWhole) {
       menu->SwitchLayer(MenuScene::kToHelp);
       frames(30);
       note(across(menu->getCredits(), "the credits"));
+      note(across(menu->getHelpTitle(), "the help title"));
       EXPECT_EQ(problems, std::vector<std::string>{});
     }
   }

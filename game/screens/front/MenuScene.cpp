@@ -222,6 +222,8 @@ void MenuScene::FitToWindow() {
   fit::layerToVisibleWidth(layer(kExitLayer), firstChild(layer(kExitLayer)));
   if (creditsHolder != nullptr)
     fit::layerToVisibleWidth(creditsHolder, creditsHolder->getChildByTag(kCreditsTag));
+  if (helpTitleHolder != nullptr)
+    fit::layerToVisibleWidth(helpTitleHolder, helpTitleHolder->getChildByTag(kHelpTitleTag));
 }
 
 void MenuScene::CreateSettingsLayer() {
@@ -270,9 +272,13 @@ void MenuScene::CreateHelpLayer() {
     panel->setPosition(centre);
     help->addChild(panel, 3);
   }
+  // The word mark in a full-window holder of its own: it is wider than the panel, so it shrinks
+  // to a narrow window by itself.
+  helpTitleHolder = eng::Layer::create();
+  help->addChild(helpTitleHolder, 5);
   if (eng::Node* title = kit::takeFrame(mainMenuAsset, kHelpTitle)) {
     title->setPosition(centre);
-    help->addChild(title, 5);
+    helpTitleHolder->addChild(title, 0, kHelpTitleTag);
     title->runAction(wobble());
   }
   scrollLayer = eng::Node::create();

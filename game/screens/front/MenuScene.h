@@ -37,6 +37,7 @@ class MenuScene : public eng::Layer, public AdListener {
   static constexpr int kGameCompleteTag = 7;
   static constexpr int kScrollTag = 400;
   static constexpr int kCreditsTag = 500;
+  static constexpr int kHelpTitleTag = 501;
   // About.txt past this is cut at a line break (logged).
   static constexpr size_t kMaxCreditsBytes = 16 * 1024;
   // The line naming menu files that did not load.
@@ -94,6 +95,9 @@ class MenuScene : public eng::Layer, public AdListener {
   ZVMenu* getExitMenu() const { return exitMenu; }
   eng::Node* getScrollLayer() const { return scrollLayer; }
   // The credits' label, inside the scrolling node's holder.
+  eng::Node* getHelpTitle() const {
+    return helpTitleHolder != nullptr ? helpTitleHolder->getChildByTag(kHelpTitleTag) : nullptr;
+  }
   eng::Node* getCredits() const {
     return creditsHolder != nullptr ? creditsHolder->getChildByTag(kCreditsTag) : nullptr;
   }
@@ -140,6 +144,7 @@ class MenuScene : public eng::Layer, public AdListener {
   ZVLabelFont* coinsLabel = nullptr;
   eng::Node* scrollLayer = nullptr;
   eng::Node* creditsHolder = nullptr;
+  eng::Node* helpTitleHolder = nullptr;
   eng::RefPtr<eng::Node> completePopup;
   bool gameCompleted = false;
   bool popupShowing = false;
