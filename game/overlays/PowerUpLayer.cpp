@@ -1,5 +1,6 @@
 #include "overlays/PowerUpLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "services/GameEngine.h"
@@ -28,6 +29,10 @@ namespace {
 
 // Texts on the cream bubble are tinted dark, as the introduction captions are.
 constexpr eng::Color3B kBubbleText{92, 48, 30};
+// Room between a bubble and the window's right edge.
+constexpr float kBubbleMargin = 6.0f;
+// Room for a bubble's pointer between the buttons and the bubble.
+constexpr float kPointerRoom = 30.0f;
 
 using pf::PowerUp;
 using pf::powerUpOf;
@@ -105,6 +110,10 @@ const PowerUpLayer::Slot& PowerUpLayer::slot(PowerUp type) const {
 
 ZVMenuItemSprite* PowerUpLayer::getButton(PowerUp type) const {
   return slot(type).button;
+}
+
+eng::Node* PowerUpLayer::getBubble(PowerUp type) const {
+  return type == PowerUp::Hint ? hintBubble : upperBubble;
 }
 
 ZVLabelFont* PowerUpLayer::getCountLabel(PowerUp type) const {
@@ -246,6 +255,7 @@ void PowerUpLayer::CreateLayer(const eng::Rect& r) {
     });
     addChild(menu, 0);
   }
+  if (bubbles != nullptr) fitBubbles(fit::visibleRect());
   setVisible(false);
 }
 
@@ -310,9 +320,39 @@ void PowerUpLayer::setvisibilityfalse() {
 void PowerUpLayer::onViewResized() {
   const eng::Rect v = fit::visibleRect();
   if (menu != nullptr) menu->setPosition(v.origin);
-  if (bubbles != nullptr) bubbles->setPosition(0.0f, v.origin.y - visibleRect.origin.y);
+  if (bubbles != nullptr) fitBubbles(v);
   if (pPowerupGlow != nullptr)
     pPowerupGlow->setPosition(v.origin.x + buttonRect.getMinX(), v.origin.y + buttonRect.getMinY());
+}
+
+// The bubbles stand beside the buttons, wider than a narrow window leaves them: they shrink into
+// the room right of the buttons, about the hint bubble's height.
+void PowerUpLayer::fitBubbles(const eng::Rect& v) {
+  bubbles->setScale(1.0f);
+  const float dy = v.origin.y - visibleRect.origin.y;
+  bubbles->setPosition(0.0f, dy);
+  float left = 0.0f, right = 0.0f;
+  bool any = false;
+  for (const eng::Node* b : {hintBubble, upperBubble}) {
+    if (b == nullptr) continue;
+    const eng::Rect r = b->getBoundingBox();
+    left = any ? std::min(left, r.getMinX()) : r.getMinX();
+    right = any ? std::max(right, r.getMaxX()) : r.getMaxX();
+    any = true;
+  }
+  const float limit = v.getMaxX() - kBubbleMargin;
+  if (!any || right <= limit || right <= left) return;
+  // Nor may a bubble slide under the buttons: its pointer keeps the room it has on a wide window.
+  float start = left;
+  if (hint.button != nullptr) {
+    const float buttonsRight = v.origin.x + shownX + hint.button->getContentSize().width * 0.5f;
+    start = std::max(left, buttonsRight + kPointerRoom);
+  }
+  if (limit <= start) return;
+  const float scale = std::min(1.0f, (limit - start) / (right - left));
+  const float pivotY = hintBubble != nullptr ? hintBubble->getPositionY() : 0.0f;
+  bubbles->setScale(scale);
+  bubbles->setPosition(start - left * scale, dy + pivotY * (1.0f - scale));
 }
 
 void PowerUpLayer::ShowGlow() {

@@ -53,6 +53,8 @@ class PowerUpLayer : public PowerUpPanel {
   HintLayer* getShop() const { return shop; }
   ZVMenuItemSprite* getButton(pf::PowerUp type) const;
   ZVLabelFont* getCountLabel(pf::PowerUp type) const;
+  // The bubble that explains a power-up (the hint's, or the one the other two share).
+  eng::Node* getBubble(pf::PowerUp type) const;
   bool isIntroductionShown(pf::PowerUp type) const;
   // The count label of a power-up's button, refreshed from the store.
   void showCount(pf::PowerUp type);
@@ -61,6 +63,7 @@ class PowerUpLayer : public PowerUpPanel {
   static eng::Sprite* pPowerupGlow;
 
  private:
+  void fitBubbles(const eng::Rect& visible);
   PowerUpLayer() = default;
   struct Slot {
     ZVMenuItemSprite* button = nullptr;

@@ -90,6 +90,25 @@ TEST_F(OverlayTest, TheResultButtonsStayInViewAtEverySize) {
   }
 }
 
+// Level 3 opens the panel with the hint's bubble beside the buttons: the bubble, wider than a
+// narrow window leaves it, stays in view.
+TEST_F(OverlayTest, TheHintsBubbleStaysInViewAtEverySize) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    driver = std::make_unique<pf::sim::GameDriver>();
+    eng::Director::getInstance()->setFrameSize(size.width, size.height);
+    start(pegLevel(), 3);
+    driver->runUntilRest(300);
+    driver->step(90);  // the introduction opens the panel a second in
+    ASSERT_TRUE(panel()->isIntroductionShown(pf::PowerUp::Hint));
+    eng::Rect bubble;
+    ASSERT_TRUE(fit::shownRect(panel()->getBubble(pf::PowerUp::Hint), bubble));
+    const eng::Rect v = fit::visibleRect();
+    EXPECT_GE(bubble.getMinX(), v.getMinX());
+    EXPECT_LE(bubble.getMaxX(), v.getMaxX()) << "the bubble runs off the right edge";
+  }
+}
+
 // The window changes size while a screen is up (from the design size to each size): what the
 // screen shows follows the new visible part.
 TEST_F(OverlayTest, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
