@@ -149,24 +149,26 @@ void Canvas::blit(const Canvas& src, int x, int y) {
   }
 }
 
-int Canvas::textWidth(const std::string& s, float size, bool bold) {
+namespace {
+// One left-aligned line in the sheet's regular or bold face.
+eng::TextDefinition lineOf(const std::string& s, float size, bool bold) {
   eng::TextDefinition def;
   def.text = s;
   def.fontName = bold ? kBoldFont : kRegularFont;
   def.fontSize = size;
   def.alignment = eng::TextAlignment::Left;
+  return def;
+}
+}  // namespace
+
+int Canvas::textWidth(const std::string& s, float size, bool bold) {
   eng::Image glyphs;
-  return eng::TextRasterizer::getInstance()->render(def, glyphs) ? glyphs.getWidth() : 0;
+  return eng::TextRasterizer::getInstance()->render(lineOf(s, size, bold), glyphs) ? glyphs.getWidth() : 0;
 }
 
 int Canvas::text(const std::string& s, int x, int y, float size, bool bold, uint32_t rgb) {
-  eng::TextDefinition def;
-  def.text = s;
-  def.fontName = bold ? kBoldFont : kRegularFont;
-  def.fontSize = size;
-  def.alignment = eng::TextAlignment::Left;
   eng::Image glyphs;
-  if (!eng::TextRasterizer::getInstance()->render(def, glyphs)) return 0;
+  if (!eng::TextRasterizer::getInstance()->render(lineOf(s, size, bold), glyphs)) return 0;
   // White coverage in alpha, premultiplied: tint by the colour and blend over the canvas.
   const std::vector<uint8_t>& g = glyphs.getData();
   const int colour[3] = {channel(rgb, 16), channel(rgb, 8), channel(rgb, 0)};

@@ -58,12 +58,20 @@ std::vector<std::string> hudProblems(HelloWorld* game) {
   return out;
 }
 
-TEST_F(OverlayTest, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
+// The overlay fixture with the peg board opened in a window of a given size.
+class InView : public OverlayTest {
+ protected:
+  void openPegLevelAt(float width, float height, int level) {
+    driver = std::make_unique<pf::sim::GameDriver>();
+    eng::Director::getInstance()->setFrameSize(width, height);
+    start(pegLevel(), level);
+  }
+};
+
+TEST_F(InView, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
-    driver = std::make_unique<pf::sim::GameDriver>();
-    eng::Director::getInstance()->setFrameSize(size.width, size.height);
-    start(pegLevel(), 8);
+    openPegLevelAt(size.width, size.height, 8);
     driver->step(90);
     EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "in play";
     EXPECT_EQ(hudProblems(game()), std::vector<std::string>{});
@@ -74,13 +82,11 @@ TEST_F(OverlayTest, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
   }
 }
 
-TEST_F(OverlayTest, TheResultButtonsStayInViewAtEverySize) {
+TEST_F(InView, TheResultButtonsStayInViewAtEverySize) {
   registerResultScreens();  // the fixture brings the overlays only
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
-    driver = std::make_unique<pf::sim::GameDriver>();
-    eng::Director::getInstance()->setFrameSize(size.width, size.height);
-    start(pegLevel(), 8);
+    openPegLevelAt(size.width, size.height, 8);
     driver->runUntilRest(300);
     cutMiddle();
     for (int i = 0; i < 600 && state() != STATE_LEVELOVER; ++i) driver->step(1);
@@ -92,12 +98,10 @@ TEST_F(OverlayTest, TheResultButtonsStayInViewAtEverySize) {
 
 // Level 3 opens the panel with the hint's bubble beside the buttons: the bubble, wider than a
 // narrow window leaves it, stays in view.
-TEST_F(OverlayTest, TheHintsBubbleStaysInViewAtEverySize) {
+TEST_F(InView, TheHintsBubbleStaysInViewAtEverySize) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
-    driver = std::make_unique<pf::sim::GameDriver>();
-    eng::Director::getInstance()->setFrameSize(size.width, size.height);
-    start(pegLevel(), 3);
+    openPegLevelAt(size.width, size.height, 3);
     driver->runUntilRest(300);
     driver->step(90);  // the introduction opens the panel a second in
     ASSERT_TRUE(panel()->isIntroductionShown(pf::PowerUp::Hint));
@@ -111,7 +115,7 @@ TEST_F(OverlayTest, TheHintsBubbleStaysInViewAtEverySize) {
 
 // The window changes size while a screen is up (from the design size to each size): what the
 // screen shows follows the new visible part.
-TEST_F(OverlayTest, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
+TEST_F(InView, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
   struct Screen {
     const char* name;
     int level;
@@ -135,9 +139,7 @@ TEST_F(OverlayTest, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
   for (const Screen& screen : screens) {
     for (const Size& size : kSizes) {
       SCOPED_TRACE(std::string(screen.name) + " at " + size.name);
-      driver = std::make_unique<pf::sim::GameDriver>();
-      eng::Director::getInstance()->setFrameSize(640, 960);
-      start(pegLevel(), screen.level);
+      openPegLevelAt(640, 960, screen.level);
       driver->runUntilRest(300);
       screen.open(*this);
       driver->step(60);
@@ -149,13 +151,11 @@ TEST_F(OverlayTest, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
   }
 }
 
-TEST_F(OverlayTest, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
+TEST_F(InView, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
   registerResultScreens();  // the fixture brings the overlays only
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
-    driver = std::make_unique<pf::sim::GameDriver>();
-    eng::Director::getInstance()->setFrameSize(640, 960);
-    start(pegLevel(), 8);
+    openPegLevelAt(640, 960, 8);
     driver->runUntilRest(300);
     cutMiddle();
     for (int i = 0; i < 600 && state() != STATE_LEVELOVER; ++i) driver->step(1);
@@ -168,12 +168,10 @@ TEST_F(OverlayTest, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
 }
 
 // Each card shows whole, and its pack's name, size and price stay inside it, at every window size.
-TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
+TEST_F(InView, TheShopsTextsStayInsideTheirCards) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
-    driver = std::make_unique<pf::sim::GameDriver>();
-    eng::Director::getInstance()->setFrameSize(size.width, size.height);
-    start(pegLevel(), 3);
+    openPegLevelAt(size.width, size.height, 3);
     driver->runUntilRest(300);
     eng::UserDefault::getInstance()->setIntegerForKey("HintCount", 0);
     GameEngine::getinstance()->setCurrentScene(STATE_GAMESCENE);
@@ -208,14 +206,12 @@ TEST_F(OverlayTest, TheShopsTextsStayInsideTheirCards) {
 }
 
 // The level-complete screen's panel with its menu shows whole, at every size and after a resize.
-TEST_F(OverlayTest, TheLevelCompletePanelShowsWholeAtEverySize) {
+TEST_F(InView, TheLevelCompletePanelShowsWholeAtEverySize) {
   registerResultScreens();  // the fixture brings the overlays only
   for (bool resized : {false, true}) {
     for (const Size& size : kSizes) {
       SCOPED_TRACE(std::string(size.name) + (resized ? " after a resize" : ""));
-      driver = std::make_unique<pf::sim::GameDriver>();
-      eng::Director::getInstance()->setFrameSize(resized ? 640 : size.width, resized ? 960 : size.height);
-      start(pegLevel(), 8);
+      openPegLevelAt(resized ? 640 : size.width, resized ? 960 : size.height, 8);
       driver->runUntilRest(300);
       cutMiddle();
       for (int i = 0; i < 600 && state() != STATE_LEVELOVER; ++i) driver->step(1);
