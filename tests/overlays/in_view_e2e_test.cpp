@@ -20,14 +20,8 @@ namespace {
 using ovtest::OverlayTest;
 using pf::test::buttonsOutOfView;
 
-struct Size {
-  const char* name;
-  float width, height;
-};
-const Size kSizes[] = {
-    {"640x960", 640, 960},   {"500x1000", 500, 1000},   {"300x900", 300, 900},
-    {"1200x600", 1200, 600}, {"1920x1080", 1920, 1080},
-};
+using pf::test::kWindowSizes;
+using Size = pf::test::WindowSize;
 
 eng::Node* stage() {
   return eng::Director::getInstance()->getRunningScene();
@@ -69,7 +63,7 @@ class InView : public OverlayTest {
 };
 
 TEST_F(InView, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
-  for (const Size& size : kSizes) {
+  for (const Size& size : kWindowSizes) {
     SCOPED_TRACE(size.name);
     openPegLevelAt(size.width, size.height, 8);
     driver->step(90);
@@ -84,7 +78,7 @@ TEST_F(InView, TheLevelsButtonsAndItsPauseMenuStayInViewAtEverySize) {
 
 TEST_F(InView, TheResultButtonsStayInViewAtEverySize) {
   registerResultScreens();  // the fixture brings the overlays only
-  for (const Size& size : kSizes) {
+  for (const Size& size : kWindowSizes) {
     SCOPED_TRACE(size.name);
     openPegLevelAt(size.width, size.height, 8);
     driver->runUntilRest(300);
@@ -99,7 +93,7 @@ TEST_F(InView, TheResultButtonsStayInViewAtEverySize) {
 // Level 3 opens the panel with the hint's bubble beside the buttons: the bubble, wider than a
 // narrow window leaves it, stays in view.
 TEST_F(InView, TheHintsBubbleStaysInViewAtEverySize) {
-  for (const Size& size : kSizes) {
+  for (const Size& size : kWindowSizes) {
     SCOPED_TRACE(size.name);
     openPegLevelAt(size.width, size.height, 3);
     driver->runUntilRest(300);
@@ -137,7 +131,7 @@ TEST_F(InView, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
        }},
   };
   for (const Screen& screen : screens) {
-    for (const Size& size : kSizes) {
+    for (const Size& size : kWindowSizes) {
       SCOPED_TRACE(std::string(screen.name) + " at " + size.name);
       openPegLevelAt(640, 960, screen.level);
       driver->runUntilRest(300);
@@ -153,7 +147,7 @@ TEST_F(InView, AResizeMidScreenKeepsTheButtonsAndTheHudInView) {
 
 TEST_F(InView, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
   registerResultScreens();  // the fixture brings the overlays only
-  for (const Size& size : kSizes) {
+  for (const Size& size : kWindowSizes) {
     SCOPED_TRACE(size.name);
     openPegLevelAt(640, 960, 8);
     driver->runUntilRest(300);
@@ -169,7 +163,7 @@ TEST_F(InView, AResizeOnTheLevelCompleteScreenKeepsItsButtonsInView) {
 
 // Each card shows whole, and its pack's name, size and price stay inside it, at every window size.
 TEST_F(InView, TheShopsTextsStayInsideTheirCards) {
-  for (const Size& size : kSizes) {
+  for (const Size& size : kWindowSizes) {
     SCOPED_TRACE(size.name);
     openPegLevelAt(size.width, size.height, 3);
     driver->runUntilRest(300);
@@ -209,7 +203,7 @@ TEST_F(InView, TheShopsTextsStayInsideTheirCards) {
 TEST_F(InView, TheLevelCompletePanelShowsWholeAtEverySize) {
   registerResultScreens();  // the fixture brings the overlays only
   for (bool resized : {false, true}) {
-    for (const Size& size : kSizes) {
+    for (const Size& size : kWindowSizes) {
       SCOPED_TRACE(std::string(size.name) + (resized ? " after a resize" : ""));
       openPegLevelAt(resized ? 640 : size.width, resized ? 960 : size.height, 8);
       driver->runUntilRest(300);

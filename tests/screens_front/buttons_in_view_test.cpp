@@ -20,14 +20,8 @@ namespace {
 
 using pf::test::buttonsOutOfView;
 
-struct Size {
-  const char* name;
-  float width, height;
-};
-const Size kSizes[] = {
-    {"640x960", 640, 960},   {"500x1000", 500, 1000},   {"300x900", 300, 900},
-    {"1200x600", 1200, 600}, {"1920x1080", 1920, 1080},
-};
+using pf::test::kWindowSizes;
+using Size = pf::test::WindowSize;
 
 class ButtonsInView : public FrontTest {
  protected:
@@ -40,7 +34,7 @@ class ButtonsInView : public FrontTest {
 
 TEST_F(ButtonsInView, TheMenuItsPanelsAndTheSelectionScreens) {
   FRONT_REQUIRE_DATA();
-  for (const Size& size : kSizes) {
+  for (const Size& size : kWindowSizes) {
     SCOPED_TRACE(size.name);
     eng::Director::getInstance()->reset();
     eng::Director::getInstance()->setFrameSize(size.width, size.height);
@@ -68,7 +62,7 @@ TEST_F(ButtonsInView, TheScreensFollowAResize) {
   auto resizeTo = [](const Size& size) {
     eng::Director::getInstance()->setFrameSize(size.width, size.height);
   };
-  for (const Size& size : kSizes) {
+  for (const Size& size : kWindowSizes) {
     SCOPED_TRACE(size.name);
     eng::Director::getInstance()->reset();
     run(MenuScene::scene());
@@ -78,7 +72,7 @@ TEST_F(ButtonsInView, TheScreensFollowAResize) {
     frames(2);
     EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "main menu";
     for (MenuScene::Target t : {MenuScene::kToSettings, MenuScene::kToHelp, MenuScene::kToExit}) {
-      resizeTo(kSizes[0]);
+      resizeTo(kWindowSizes[0]);
       frames(2);
       menu->SwitchLayer(t);
       frames(30);
@@ -87,7 +81,7 @@ TEST_F(ButtonsInView, TheScreensFollowAResize) {
       EXPECT_EQ(buttonsOutOfView(stage()), std::vector<std::string>{}) << "menu layer " << t;
     }
     for (bool zones : {true, false}) {
-      resizeTo(kSizes[0]);
+      resizeTo(kWindowSizes[0]);
       eng::Director::getInstance()->replaceScene(zones ? ZoneScene::scene() : LevelScene::scene());
       frames(90);
       resizeTo(size);
@@ -114,7 +108,7 @@ TEST_F(ButtonsInView, TheDoorsTheLevelButtonsTheCreditsAndTheHelpTitleShowWhole)
     return text;
   };
   for (bool resized : {false, true}) {
-    for (const Size& size : kSizes) {
+    for (const Size& size : kWindowSizes) {
       SCOPED_TRACE(std::string(size.name) + (resized ? " after a resize" : ""));
       auto open = [&](eng::Scene* (*make)(), int settle) {
         eng::Director::getInstance()->reset();

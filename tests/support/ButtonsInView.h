@@ -13,6 +13,16 @@
 
 namespace pf::test {
 
+// The window sizes every layout must hold at: portrait, tall, narrow, landscape and fullscreen.
+struct WindowSize {
+  const char* name;
+  float width, height;
+};
+inline constexpr WindowSize kWindowSizes[] = {
+    {"640x960", 640, 960},   {"500x1000", 500, 1000},   {"300x900", 300, 900},
+    {"1200x600", 1200, 600}, {"1920x1080", 1920, 1080},
+};
+
 // The buttons a player can see: menu items shown with every ancestor.
 inline void collectButtons(eng::Node* node, std::vector<eng::MenuItem*>& out) {
   if (node == nullptr || !node->isVisible()) return;
